@@ -1,0 +1,45 @@
+#include "cli/cli.h"
+
+#include "cli/loan_command.h"
+
+#include <functional>
+#include <map>
+#include <ostream>
+
+namespace quorvant::cli {
+
+namespace {
+
+using Command = std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)>;
+
+const std::map<std::string, Command>& commands() {
+    static const std::map<std::string, Command> table{
+        {"loan", runLoan},
+    };
+    return table;
+}
+
+void usage(std::ostream& out) {
+    out << "usage: quorvant-cli COMMAND [OPTIONS]\n\ncommands:\n";
+    for (const auto& [name, command] : commands())
+        out << "  " << name << "\n";
+    out << "\n'quorvant-cli COMMAND --help' lists a command's options.\n";
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        usage(args.empty() ? err : out);
+        return args.empty() ? exitUsage : exitOk;
+    }
+    auto it = commands().find(args[0]);
+    if (it == commands().end()) {
+        err << "quorvant-cli: unknown command '" << args[0] << "'\n";
+        usage(err);
+        return exitUsage;
+    }
+    return it->second(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+}
+
+} // namespace quorvant::cli

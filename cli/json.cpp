@@ -1,0 +1,51 @@
+#include "cli/json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace quorvant::cli {
+
+namespace {
+template <class T> std::string shortest(T value) {
+    if (!std::isfinite(value))
+        return "null";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
+} // namespace
+
+std::string jsonNumber(double value) { return shortest(value); }
+std::string jsonNumber(float value) { return shortest(value); }
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+JsonObject& JsonObject::raw(std::string_view key, const std::string& json) {
+    if (!body_.empty())
+        body_ += ",";
+    body_ += jsonString(key) + ":" + json;
+    return *this;
+}
+
+} // namespace quorvant::cli

@@ -1,0 +1,222 @@
+#include "cli/loan_command.h"
+
+#include "calculators/buf_loan.h"
+#include "cli/cli.h"
+#include "cli/csv.h"
+#include "cli/json.h"
+#include "cli/options.h"
+#include "foundation/errors.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iostream>
+#include <map>
+
+namespace quorvant::cli {
+
+namespace {
+
+const char* const solvedNames[] = {"", "amount", "periods", "rate", "payment"};
+
+// One loan as typed: the record's inputs.
+struct LoanInputs {
+    double amount = 0;
+    long periods = 0;
+    double rate = 0;
+    double payment = 0;
+    int paymentPeriod = 5;
+    int compounding = 6;
+    int timing = 0;
+    int method = 0;
+};
+
+void fillRecord(TbufLoan& buffer, const LoanInputs& in) {
+    auto& r = buffer.Record;
+    r.PV = in.amount;
+    r.NumPmts = static_cast<std::int16_t>(in.periods);
+    r.Rate = static_cast<float>(in.rate);
+    r.Pmt = in.payment;
+    r.PYR.index = in.paymentPeriod;
+    r.CmpPYR.index = in.compounding;
+    r.PmtMthd.index = in.timing;
+    r.AmortMthd.index = in.method;
+}
+
+std::string resultJson(TbufLoan& buffer) {
+    const auto& r = buffer.Record;
+    JsonObject o;
+    o.number("amount", r.PV)
+        .integer("periods", r.NumPmts)
+        .number("rate", r.Rate)
+        .number("payment", r.Pmt)
+        .number("total_interest", r.Interest)
+        .string("solved_for", solvedNames[buffer.Unknown()])
+        .string("payment_period", r.PYR.text())
+        .string("compounding", r.CmpPYR.text())
+        .string("timing", r.PmtMthd.text())
+        .string("method", r.AmortMthd.text());
+    return o.str();
+}
+
+std::string oneLine(std::string message) {
+    for (auto& c : message)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return message;
+}
+
+const std::array<std::string, 8> batchColumns{
+    "amount", "periods", "rate", "payment", "payment_period", "compounding", "timing", "method"};
+
+// Reads one batch case; raises UsageError for a value that cannot be used.
+LoanInputs parseCase(const std::vector<std::string>& fields, const std::array<int, 8>& at) {
+    auto field = [&](int column) -> std::string {
+        const int i = at[static_cast<std::size_t>(column)];
+        return i >= 0 && i < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(i)]
+                                                             : std::string();
+    };
+    auto number = [&](int column) {
+        const std::string t = field(column);
+        if (t.empty())
+            return 0.0;
+        auto v = parseNumber(t);
+        if (!v || *v < 0)
+            throw UsageError(batchColumns[static_cast<std::size_t>(column)] + ": '" + t +
+                             "' is not a non-negative number");
+        return *v;
+    };
+    auto caption = [&](int column, CaptionList list, int fallback) {
+        const std::string t = field(column);
+        return t.empty() ? fallback
+                         : parseCaption(batchColumns[static_cast<std::size_t>(column)], t, list);
+    };
+    LoanInputs in;
+    in.amount = number(0);
+    const double periods = number(1);
+    if (periods != static_cast<long>(periods) || periods > TequLoan::MaxTerm)
+        throw UsageError("periods: '" + field(1) + "' is not a whole number up to 32767");
+    in.periods = static_cast<long>(periods);
+    in.rate = number(2);
+    in.payment = number(3);
+    in.paymentPeriod = caption(4, PaymentPeriodCaptions, 5);
+    in.compounding = caption(5, CompoundingCaptions, 6);
+    in.timing = caption(6, PaymentMethodCaptions, 0);
+    in.method = caption(7, AmortizingMethodCaptions, 0);
+    return in;
+}
+
+int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << "quorvant-cli loan: cannot open '" << path << "'\n";
+        return exitUsage;
+    }
+    std::vector<std::string> fields;
+    if (!readCsvRecord(in, fields)) {
+        err << "quorvant-cli loan: '" << path << "' is empty\n";
+        return exitUsage;
+    }
+    std::array<int, 8> at;
+    at.fill(-1);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        bool known = false;
+        for (std::size_t c = 0; c < batchColumns.size(); ++c)
+            if (fields[i] == batchColumns[c]) {
+                at[c] = static_cast<int>(i);
+                known = true;
+            }
+        if (!known) {
+            err << "quorvant-cli loan: unknown column '" << fields[i] << "' in '" << path
+                << "'\n";
+            return exitUsage;
+        }
+    }
+    out << "amount,periods,rate,payment,total_interest,solved_for,payment_period,compounding,"
+           "timing,method,error\n";
+    std::string line;
+    while (readCsvRecord(in, fields)) {
+        if (fields.size() == 1 && fields[0].empty())
+            continue;
+        std::string error;
+        try {
+            const LoanInputs inputs = parseCase(fields, at);
+            TbufLoan buffer;
+            fillRecord(buffer, inputs);
+            buffer.Calculate();
+            const auto& r = buffer.Record;
+            line = jsonNumber(r.PV) + "," + std::to_string(r.NumPmts) + "," +
+                   jsonNumber(r.Rate) + "," + jsonNumber(r.Pmt) + "," + jsonNumber(r.Interest) +
+                   "," + solvedNames[buffer.Unknown()] + "," + csvField(r.PYR.text()) + "," +
+                   csvField(r.CmpPYR.text()) + "," + csvField(r.PmtMthd.text()) + "," +
+                   csvField(r.AmortMthd.text()) + ",\n";
+        } catch (const std::exception& e) {
+            line.clear();
+            for (std::size_t c = 0; c < 10; ++c)
+                line += ",";
+            line += csvField(oneLine(e.what())) + "\n";
+        }
+        out << line;
+    }
+    return exitOk;
+}
+
+} // namespace
+
+int runLoan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
+    try {
+        Options opts(args,
+                     {"amount", "periods", "rate", "payment", "payment-period", "compounding",
+                      "timing", "method", "batch"},
+                     {"json", "help"});
+        if (opts.flag("help")) {
+            out << "usage: quorvant-cli loan --amount X --periods N --rate R --payment P\n"
+                   "         [--payment-period Monthly] [--compounding Monthly]\n"
+                   "         [--timing Arrears] [--method Normal] [--json]\n"
+                   "       quorvant-cli loan --batch FILE.csv\n"
+                   "Leave the unknown at 0. Values of the lists are their captions.\n";
+            return exitOk;
+        }
+        if (auto batch = opts.text("batch"))
+            return runBatch(*batch, out, err);
+
+        LoanInputs in;
+        in.amount = opts.number("amount");
+        in.periods = opts.integer("periods", 0, TequLoan::MaxTerm);
+        in.rate = opts.number("rate");
+        in.payment = opts.number("payment");
+        in.paymentPeriod = opts.caption("payment-period", PaymentPeriodCaptions, 5);
+        in.compounding = opts.caption("compounding", CompoundingCaptions, 6);
+        in.timing = opts.caption("timing", PaymentMethodCaptions, 0);
+        in.method = opts.caption("method", AmortizingMethodCaptions, 0);
+
+        TbufLoan buffer;
+        buffer.SetTitle(TbufLoan::KindCaption);
+        fillRecord(buffer, in);
+        try {
+            buffer.Calculate();
+        } catch (const EQuorvantError& e) {
+            if (json)
+                out << JsonObject()
+                           .raw("error", JsonObject()
+                                             .integer("code", e.code())
+                                             .string("message", e.what())
+                                             .str())
+                           .str()
+                    << "\n";
+            err << e.what() << "\n";
+            return exitCalcError;
+        }
+        if (json)
+            out << resultJson(buffer) << "\n";
+        else
+            out << buffer.ClipboardText();
+        return exitOk;
+    } catch (const UsageError& e) {
+        err << "quorvant-cli loan: " << e.what() << "\n";
+        return exitUsage;
+    }
+}
+
+} // namespace quorvant::cli

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "foundation/captions.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quorvant::cli {
+
+// A command line that cannot be used as given; exit code 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "--name value" options and "--flag" switches of one command.
+class Options {
+public:
+    // `valued` names the options that take a value, `flags` the switches.
+    Options(const std::vector<std::string>& args, const std::set<std::string>& valued,
+            const std::set<std::string>& flags);
+
+    bool flag(const std::string& name) const { return flags_.count(name) != 0; }
+    std::optional<std::string> text(const std::string& name) const;
+
+    // A non-negative decimal number; `fallback` when the option is absent.
+    double number(const std::string& name, double fallback = 0) const;
+    // A whole number within [low, high].
+    long integer(const std::string& name, long low, long high, long fallback = 0) const;
+    // The index of a caption in `captions`, ignoring case.
+    int caption(const std::string& name, CaptionList captions, int fallback) const;
+
+private:
+    std::map<std::string, std::string> values_;
+    std::set<std::string> flags_;
+};
+
+// Parses a number written with a point, in any locale; nullopt when it is not one.
+std::optional<double> parseNumber(const std::string& text);
+// The index of `text` in `captions` (ignoring case); raises UsageError naming `what`.
+int parseCaption(const std::string& what, const std::string& text, CaptionList captions);
+
+} // namespace quorvant::cli

@@ -1,0 +1,1 @@
+// Keeps the buffers library non-empty while its folders fill up.

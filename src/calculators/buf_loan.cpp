@@ -1,0 +1,112 @@
+#include "calculators/buf_loan.h"
+
+#include "equations/period_tables.h"
+#include "foundation/float_guard.h"
+#include "foundation/text_forms.h"
+#include "foundation/text_helpers.h"
+
+namespace quorvant {
+
+TbufLoan::TbufLoan() {
+    ResetRecord();
+    ResetDefaultsRecord();
+}
+
+void TbufLoan::ResetRecord() {
+    auto& r = Record;
+    for (std::size_t i = 0; i < r.captions.size(); ++i)
+        r.captions[i] = TLoanRecord::DefaultCaptions[i];
+    r.PV = 0;
+    r.NumPmts = 0;
+    r.Rate = 0;
+    r.Pmt = 0;
+    r.PYR = TChoice(PaymentPeriodCaptions, 5);
+    r.CmpPYR = TChoice(CompoundingCaptions, 6);
+    r.PmtMthd = TChoice(PaymentMethodCaptions, 0);
+    r.AmortMthd = TChoice(AmortizingMethodCaptions, 0);
+    r.Interest = 0;
+}
+
+void TbufLoan::ResetDefaultsRecord() {
+    auto& d = DefaultsRecord;
+    for (std::size_t i = 0; i < d.captions.size(); ++i)
+        d.captions[i] = TLoanDefaults::DefaultCaptions[i];
+    d.AmortMthd = TChoice(AmortizingMethodCaptions, 0);
+    d.PmtMthd = TChoice(PaymentMethodCaptions, 0);
+    d.CmpPYR = TChoice(CompoundingCaptions, 6);
+    d.PYR = TChoice(PaymentPeriodCaptions, 5);
+    d.Rate = 0;
+    d.Local = false;
+    d.Global = false;
+    d.Publisher = true;
+    d.LastCalc = true;
+    d.Defaults = false;
+}
+
+void TbufLoan::LoadLocalDefaults() {
+    Record.AmortMthd.index = DefaultsRecord.AmortMthd.index;
+    Record.PmtMthd.index = DefaultsRecord.PmtMthd.index;
+    Record.CmpPYR.index = DefaultsRecord.CmpPYR.index;
+    Record.PYR.index = DefaultsRecord.PYR.index;
+    Record.Rate = DefaultsRecord.Rate;
+}
+
+void TbufLoan::CopyInputs(const TLoanRecord& source, TLoanRecord& target) {
+    target.PV = source.PV;
+    target.NumPmts = source.NumPmts;
+    target.Rate = source.Rate;
+    target.Pmt = source.Pmt;
+    target.PYR.index = source.PYR.index;
+    target.CmpPYR.index = source.CmpPYR.index;
+    target.PmtMthd.index = source.PmtMthd.index;
+    target.AmortMthd.index = source.AmortMthd.index;
+    target.Interest = source.Interest;
+}
+
+void TbufLoan::Calculate() {
+    TLoanRecord result = Record;
+    guardedCalculation([&] {
+        const int freq = result.PYR.index + 1;
+        const int comp = result.CmpPYR.index == CompSimple ? freq : result.CmpPYR.index;
+        const long double r =
+            rateConverter_.PeriodicRate(freq, comp, rateBasis_, result.Rate / 100.0L);
+        SetInputs(result.NumPmts, result.PmtMthd.index, MoneyFromFloat(result.PV),
+                  static_cast<double>(r), MoneyFromFloat(result.Pmt), result.AmortMthd.index);
+        TequLoan::Calculate();
+        result.Interest = MoneyToFloat(TotalInterest());
+        result.PV = MoneyToFloat(Amount());
+        result.NumPmts = static_cast<std::int16_t>(Term());
+        if (Unknown() == luRate) {
+            const int p = PeriodsPerYear(freq);
+            const int c = CompPerYear(comp);
+            const long double rate = Rate();
+            const long double annual = c > 0 ? TequRate::ConvertRateBack(p, c, rate * p) * 100
+                                             : TequRate::ConvertRateBack(p, c, rate) * 100 * p;
+            result.Rate = static_cast<float>(checkedFinite(annual));
+        }
+        result.Pmt = MoneyToFloat(Payment());
+    });
+    Record = result;
+}
+
+std::string TbufLoan::ClipboardText() const {
+    const auto& r = Record;
+    auto caption = [&](int row) { return StripChar('&', r.captions[static_cast<std::size_t>(row)]); };
+    std::string text = title_ + "\r\n\r\n";
+    auto line = [&](int row, const std::string& value) {
+        text += labelValueLine(caption(row), value) + "\r\n";
+    };
+    line(TLoanRecord::lPV, formatMoney(r.PV, 2, 16));
+    line(TLoanRecord::lNumPmts, formatInteger(r.NumPmts, 16));
+    line(TLoanRecord::lRate, formatNumber(r.Rate, 2, 16));
+    line(TLoanRecord::lPmt, formatMoney(r.Pmt, 2, 16));
+    line(TLoanRecord::lPYR, padLeft(r.PYR.text(), 16));
+    line(TLoanRecord::lCmpPYR, padLeft(r.CmpPYR.text(), 16));
+    line(TLoanRecord::lPmtMthd, padLeft(r.PmtMthd.text(), 16));
+    line(TLoanRecord::lAmortMthd, padLeft(r.AmortMthd.text(), 16));
+    text += labelValueLine(r.captions[TLoanRecord::lInterest], formatMoney(r.Interest, 2, 16)) +
+            "\r\n";
+    return text;
+}
+
+} // namespace quorvant

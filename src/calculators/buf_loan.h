@@ -1,0 +1,85 @@
+#pragma once
+
+#include "calculators/choice.h"
+#include "equations/tequ_loan.h"
+#include "equations/tequ_rate.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quorvant {
+
+// The Loan calculator's input/output record, in transfer order.
+struct TLoanRecord {
+    static constexpr std::array<const char*, 9> DefaultCaptions{
+        "&Amount of Loan?:",    "&Total Periods? (#):", "Annual &Rate? (%):",
+        "Per&iodic Payment?:",  "Payme&nt Period?:",    "Compounding Perio&d?:",
+        "Payment &Method?:",    "Amorti&zing Method?:", "Interest For Term:"};
+    enum CaptionRow { lPV, lNumPmts, lRate, lPmt, lPYR, lCmpPYR, lPmtMthd, lAmortMthd, lInterest };
+
+    std::array<std::string, 9> captions;
+    double PV = 0;                // money
+    std::int16_t NumPmts = 0;     // count
+    float Rate = 0;               // annual percent
+    double Pmt = 0;               // money
+    TChoice PYR;                  // payment period
+    TChoice CmpPYR;               // compounding period
+    TChoice PmtMthd;              // payment method (timing)
+    TChoice AmortMthd;            // amortizing method
+    double Interest = 0;          // total interest (result)
+};
+
+// The Loan calculator's defaults record (Options page).
+struct TLoanDefaults {
+    static constexpr std::array<const char*, 5> DefaultCaptions{
+        "Amorti&zing Method?:", "Payment &Method?:", "Compounding Perio&d?:",
+        "Payme&nt Period?:", "Annual &Rate? (%):"};
+
+    std::array<std::string, 5> captions;
+    TChoice AmortMthd;
+    TChoice PmtMthd;
+    TChoice CmpPYR;
+    TChoice PYR;
+    float Rate = 0;
+    bool Local = false;
+    bool Global = false;
+    bool Publisher = true;
+    bool LastCalc = true;
+    bool Defaults = false;
+};
+
+// The Loan calculator buffer. It is itself the loan equation, so the field
+// solved for survives from one Calc to the next.
+class TbufLoan : public TequLoan {
+public:
+    TbufLoan();
+
+    TLoanRecord Record;
+    TLoanDefaults DefaultsRecord;
+
+    // Solves the record for the one main field left at zero. The record
+    // changes only when the calculation succeeds.
+    void Calculate();
+
+    void ResetRecord();
+    void ResetDefaultsRecord();
+    void LoadLocalDefaults();
+    static void CopyInputs(const TLoanRecord& source, TLoanRecord& target);
+
+    void SetTitle(const std::string& caption) { title_ = caption; }
+    const std::string& Title() const { return title_; }
+
+    // The text Copy puts on the clipboard.
+    std::string ClipboardText() const;
+
+    static constexpr int HelpTopic = 125;
+    static constexpr const char* KindCaption = "Loan Calculator";
+
+private:
+    std::string title_;
+    TequRate rateConverter_;
+    int rateBasis_ = 0; // Ordinary, fixed
+};
+
+} // namespace quorvant

@@ -1,0 +1,346 @@
+#include "equations/tequ_loan.h"
+
+#include "equations/loan_exception.h"
+#include "equations/tequ_power.h"
+#include "foundation/float_guard.h"
+#include "foundation/rounding.h"
+
+#include <cfenv>
+#include <cmath>
+#include <vector>
+
+namespace quorvant {
+
+int TequLoan::SetInputs(int term, int timing, Money amount, double rate, Money payment,
+                        int method) {
+    calculated_ = false;
+    amount_ = amount;
+    term_ = term;
+    termExact_ = term;
+    payment_ = payment;
+    timing_ = timing;
+    method_ = method;
+    rate_ = method == amNoInterest ? 0.0 : rate;
+
+    int zeros = 0;
+    int unknown = unknown_;
+    if (std::llabs(amount_) < MoneyScale / 100) {
+        ++zeros;
+        unknown = luAmount;
+    }
+    if (termExact_ == 0) {
+        ++zeros;
+        unknown = luTerm;
+    }
+    if (method_ != amNoInterest && !(std::fabs(rate_) > 0)) {
+        ++zeros;
+        unknown = luRate;
+    }
+    if (std::llabs(payment_) < MoneyScale / 100) {
+        ++zeros;
+        unknown = luPayment;
+    }
+    if (zeros >= 2)
+        throw ELoanException(708);
+    if (zeros == 0 && unknown == luNone)
+        unknown = luPayment;
+    unknown_ = unknown;
+    return unknown_;
+}
+
+void TequLoan::Calculate() {
+    if (unknown_ < luAmount || unknown_ > luPayment)
+        throw ELoanException(709);
+    totalInterest_ = 0;
+    guardedCalculation([this] {
+        switch (unknown_) {
+        case luAmount: solveAmount(); break;
+        case luTerm: solveTerm(); break;
+        case luRate: solveRate(); break;
+        default: solvePayment(); break;
+        }
+        const long double a = static_cast<long double>(amount_);
+        const long double p = static_cast<long double>(payment_);
+        const long double n = termExact_;
+        long double interest = 0;
+        switch (method_) {
+        case amNoInterest: interest = 0; break;
+        case amFixedPrincipal:
+            // equal principal parts: interest on a balance falling by A / n each period
+            interest = rate_ * a * (timing_ == 0 ? n + 1 : n - 1) / 2;
+            break;
+        case amInterestOnly: interest = n * p; break;
+        default: interest = n * p - a; break;
+        }
+        totalInterest_ = roundHalfEvenToInt64(interest);
+    });
+    calculated_ = true;
+}
+
+// The annuity-due factor (1 - (1 + r)^(1 - n)) / r kept to four decimals,
+// as an integer of 1/10000.
+long double TequLoan::annuityDueFactor() const {
+    const long double f =
+        (1.0L - TequPower::Power(1.0L + rate_, 1.0L - term_)) / rate_ * MoneyScale;
+    return static_cast<long double>(roundHalfEvenToInt64(f));
+}
+
+void TequLoan::solvePayment() {
+    const long double a = static_cast<long double>(amount_);
+    const long double r = rate_;
+    const long double n = term_;
+    long double p = 0;
+    switch (method_) {
+    case amNormal:
+    case amCanadian:
+    case amRuleOf78:
+        if (timing_ == 0)
+            p = a * r / (1.0L - TequPower::Power(1.0L + r, -n));
+        else
+            p = a / (annuityDueFactor() + MoneyScale) * MoneyScale;
+        break;
+    case amFixedPrincipal:
+    case amNoInterest: p = a / n; break;
+    case amInterestOnly:
+        // in advance the interest is paid at the start of the period it is for
+        p = timing_ == 0 ? a * r : a * r / (1.0L + r);
+        break;
+    default: throw ELoanException(701);
+    }
+    checkedFinite(p);
+    payment_ = MoneyFromFloat(
+        RoundToDecimals(MoneyDecimals, static_cast<double>(p / MoneyScale)));
+}
+
+void TequLoan::solveAmount() {
+    const long double p = static_cast<long double>(payment_);
+    const long double r = rate_;
+    const long double n = term_;
+    long double a = 0;
+    switch (method_) {
+    case amNormal:
+    case amCanadian:
+    case amRuleOf78:
+        if (timing_ == 0)
+            a = p * (1.0L - TequPower::Power(1.0L + r, -n)) / r;
+        else
+            a = p * (annuityDueFactor() + MoneyScale) / MoneyScale;
+        break;
+    case amFixedPrincipal:
+        if (timing_ == 0)
+            throw ELoanException(713);
+        a = n * p;
+        break;
+    case amInterestOnly:
+        if (timing_ != 0)
+            throw ELoanException(701);
+        a = p / r;
+        break;
+    case amNoInterest: a = n * p; break;
+    default: throw ELoanException(701);
+    }
+    amount_ = roundHalfEvenToInt64(a);
+}
+
+void TequLoan::solveTerm() {
+    const long double a = static_cast<long double>(amount_);
+    const long double p = static_cast<long double>(payment_);
+    const long double r = rate_;
+    // The payment must exceed the interest it is charged: r x A in arrears,
+    // r x A / (1 + r) when it is paid at the start of the period.
+    const long double interest = timing_ == 0 ? r * a : r * a / (1.0L + r);
+    if (!(p > interest) || !(p > 0))
+        throw ELoanException(702);
+    long double n = 0;
+    switch (method_) {
+    case amNormal:
+    case amCanadian:
+    case amRuleOf78:
+        if (timing_ == 0)
+            n = std::log(std::fabs(1.0L / (1.0L - r * a / p))) / std::log1p(r);
+        else
+            n = std::log(std::fabs(1.0L / (1.0L - r * (a - p) / p))) / std::log1p(r) + 1.0L;
+        break;
+    case amFixedPrincipal: n = timing_ == 0 ? a / (p - r * a) : a / p; break;
+    case amInterestOnly: throw ELoanException(702);
+    case amNoInterest: n = a / p; break;
+    default: throw ELoanException(701);
+    }
+    checkedFinite(n);
+    const long double rounded = std::nearbyint(n);
+    if (rounded > MaxTerm)
+        throw EMathError("The number of periods needed is more than " + std::to_string(MaxTerm) +
+                         ".\rIncrease the payment or reduce the amount of the loan.");
+    termExact_ = static_cast<double>(n);
+    term_ = static_cast<std::int32_t>(rounded);
+}
+
+void TequLoan::solveRate() {
+    const long double a = static_cast<long double>(amount_);
+    const long double p = static_cast<long double>(payment_);
+    switch (method_) {
+    case amFixedPrincipal:
+    case amNoInterest: throw ELoanException(707);
+    case amInterestOnly:
+        // inverse of the interest-only payment of either timing
+        rate_ = static_cast<double>(timing_ == 0 ? p / a : p / (a - p));
+        return;
+    default:
+        rate_ = static_cast<double>(
+            SolveRate(term_, timing_, a / MoneyScale, -p / MoneyScale, 0.0L, 0.0L));
+    }
+}
+
+namespace {
+
+// Runs a search in which probing rates may overflow or fail on the way:
+// its own flags are dropped, the caller's kept.
+class QuietFloatScope {
+public:
+    QuietFloatScope() {
+        std::fegetexceptflag(&saved_, FE_ALL_EXCEPT);
+        std::feclearexcept(FE_ALL_EXCEPT);
+    }
+    ~QuietFloatScope() { std::fesetexceptflag(&saved_, FE_ALL_EXCEPT); }
+
+private:
+    std::fexcept_t saved_;
+};
+
+} // namespace
+
+long double TequLoan::SolveRate(int n, int timing, long double pv, long double payment,
+                                long double target, long double guess) {
+    QuietFloatScope quiet;
+    auto f = [&](long double r) {
+        return TequFV::FVAnnuityExact(n, timing, pv, payment, r) - target;
+    };
+    // An error in FV small against the amounts involved counts as a root.
+    const long double scale = std::fabs(pv) + std::fabs(payment) * std::abs(n) +
+                              std::fabs(target) + 1.0L;
+    auto isRoot = [&](long double r) {
+        const long double v = f(r);
+        return r > -1.0L && std::isfinite(v) && std::fabs(v) <= scale * 1e-9L;
+    };
+
+    if (guess == 0) {
+        // from the average balance: interest over the term against the amount
+        const long double paid = -payment * n;
+        guess = (pv > 0 && paid > 0) ? 2.0L * (paid - pv - target) / (pv * (n + 1.0L)) : 0.01L;
+        if (!std::isfinite(guess) || guess <= -1.0L || guess > 10.0L)
+            guess = 0.01L;
+    }
+
+    // Stage 1: secant steps over a fixed step of 0.0001, on unrounded values.
+    constexpr long double step = 0.0001L;
+    long double c = guess;
+    for (int i = 0; i < 100; ++i) {
+        const long double l = c > -1.0L ? c : -0.999L;
+        const long double m = f(l);
+        const long double g = f(l + step);
+        if (!std::isfinite(m) || !std::isfinite(g) || g == m)
+            break;
+        c = l - m * step / (g - m);
+        if (!std::isfinite(c))
+            break;
+        if (std::fabs(c - l) < 1e-12L * std::max(1.0L, std::fabs(l))) {
+            if (isRoot(c))
+                return c;
+            break;
+        }
+    }
+
+    // Stage 2: find a sign change on a grid over (-1, 1000], the rates
+    // nearest to zero first, then bisect it.
+    std::vector<long double> positive{0.0L};
+    for (long double decade = 1e-9L; decade < 1000.0L; decade *= 10.0L)
+        for (long double k : {1.0L, 2.0L, 5.0L})
+            positive.push_back(k * decade);
+    positive.push_back(1000.0L);
+    std::vector<long double> negative{0.0L};
+    for (long double decade = 1e-9L; decade < 1.0L; decade *= 10.0L)
+        for (long double k : {1.0L, 2.0L, 5.0L})
+            negative.push_back(-k * decade);
+    for (long double gap = 0.1L; gap > 1e-12L; gap /= 10.0L)
+        negative.push_back(-1.0L + gap);
+
+    auto bisect = [&](long double lo, long double hi) -> long double {
+        long double flo = f(lo);
+        for (int i = 0; i < 200 && hi - lo > 1e-16L * std::max(1.0L, std::fabs(lo)); ++i) {
+            const long double mid = lo + (hi - lo) / 2;
+            const long double fm = f(mid);
+            if (fm == 0)
+                return mid;
+            if ((fm < 0) == (flo < 0)) {
+                lo = mid;
+                flo = fm;
+            } else {
+                hi = mid;
+            }
+        }
+        return lo + (hi - lo) / 2;
+    };
+    for (const auto* grid : {&positive, &negative}) {
+        long double prev = (*grid)[0];
+        long double fprev = f(prev);
+        if (fprev == 0)
+            return prev;
+        for (std::size_t i = 1; i < grid->size(); ++i) {
+            const long double r = (*grid)[i];
+            const long double fr = f(r);
+            if (!std::isfinite(fr))
+                break;
+            if (fr == 0)
+                return r;
+            // FV is continuous in the rate on (-1, inf): a sign change holds a root
+            if ((fr < 0) != (fprev < 0))
+                return r > prev ? bisect(prev, r) : bisect(r, prev);
+            prev = r;
+            fprev = fr;
+        }
+    }
+    throw ELoanException(706);
+}
+
+Money TequLoan::TotalInterest() {
+    if (!calculated_)
+        Calculate();
+    return totalInterest_;
+}
+int TequLoan::Term() {
+    if (!calculated_)
+        Calculate();
+    return term_;
+}
+Money TequLoan::Payment() {
+    if (!calculated_)
+        Calculate();
+    return payment_;
+}
+Money TequLoan::Amount() {
+    if (!calculated_)
+        Calculate();
+    return amount_;
+}
+double TequLoan::Rate() {
+    if (!calculated_)
+        Calculate();
+    return rate_;
+}
+
+void TequLoan::SetTerm(int term) {
+    if (term != term_) {
+        term_ = term;
+        termExact_ = term;
+        calculated_ = false;
+    }
+}
+
+void TequLoan::SetAmount(Money amount) {
+    if (amount != amount_) {
+        amount_ = amount;
+        calculated_ = false;
+    }
+}
+
+} // namespace quorvant

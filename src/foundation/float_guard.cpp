@@ -1,0 +1,22 @@
+#include "foundation/float_guard.h"
+
+namespace quorvant {
+
+void checkFloatFlags(std::fexcept_t flags) {
+    if (flags & FE_INVALID)
+        throw EMathError::invalidOperation();
+    if (flags & FE_DIVBYZERO)
+        throw EMathError::divisionByZero();
+    if (flags & FE_OVERFLOW)
+        throw EMathError::overflow();
+}
+
+long double checkedFinite(long double value) {
+    if (std::isnan(value))
+        throw EMathError::invalidOperation();
+    if (std::isinf(value))
+        throw EMathError::overflow();
+    return value;
+}
+
+} // namespace quorvant

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace quorvant {
+
+// A value written in fixed-point notation the way the platform's float
+// writer does it: the 18 most significant decimal digits of the binary value
+// (nearest, halves to even), then cut to `decimals` places with halves away
+// from zero. Digits only, no separators; a leading '-' for negative values.
+// The value must be finite.
+std::string decimalFixedText(long double value, int decimals);
+
+// Rounds through decimal text: decimalFixedText, cut to 17 characters, read back.
+// Raises EFinanceException 401 when the value is not finite.
+long double RoundToDecimals(unsigned char decimals, double value);
+
+// Rounds by the next digit: a remainder above 0.45 of the last kept unit
+// rounds away from zero, smaller remainders are truncated.
+long double RoundAtDigit(int decimals, long double value);
+
+} // namespace quorvant
