@@ -66,8 +66,8 @@ std::string oneLine(std::string message) {
     return message;
 }
 
-const std::array<std::string, 8> batchColumns{
-    "amount", "periods", "rate", "payment", "payment_period", "compounding", "timing", "method"};
+const std::array<std::string, 8> batchColumns{"amount",         "periods",     "rate",   "payment",
+                                              "payment_period", "compounding", "timing", "method"};
 
 // Reads one batch case; raises UsageError for a value that cannot be used.
 LoanInputs parseCase(const std::vector<std::string>& fields, const std::array<int, 8>& at) {
@@ -127,8 +127,7 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
                 known = true;
             }
         if (!known) {
-            err << "quorvant-cli loan: unknown column '" << fields[i] << "' in '" << path
-                << "'\n";
+            err << "quorvant-cli loan: unknown column '" << fields[i] << "' in '" << path << "'\n";
             return exitUsage;
         }
     }
@@ -145,9 +144,9 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
             fillRecord(buffer, inputs);
             buffer.Calculate();
             const auto& r = buffer.Record;
-            line = jsonNumber(r.PV) + "," + std::to_string(r.NumPmts) + "," +
-                   jsonNumber(r.Rate) + "," + jsonNumber(r.Pmt) + "," + jsonNumber(r.Interest) +
-                   "," + solvedNames[buffer.Unknown()] + "," + csvField(r.PYR.text()) + "," +
+            line = jsonNumber(r.PV) + "," + std::to_string(r.NumPmts) + "," + jsonNumber(r.Rate) +
+                   "," + jsonNumber(r.Pmt) + "," + jsonNumber(r.Interest) + "," +
+                   solvedNames[buffer.Unknown()] + "," + csvField(r.PYR.text()) + "," +
                    csvField(r.CmpPYR.text()) + "," + csvField(r.PmtMthd.text()) + "," +
                    csvField(r.AmortMthd.text()) + ",\n";
         } catch (const std::exception& e) {

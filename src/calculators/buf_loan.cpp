@@ -91,7 +91,9 @@ void TbufLoan::Calculate() {
 
 std::string TbufLoan::ClipboardText() const {
     const auto& r = Record;
-    auto caption = [&](int row) { return StripChar('&', r.captions[static_cast<std::size_t>(row)]); };
+    auto caption = [&](int row) {
+        return StripChar('&', r.captions[static_cast<std::size_t>(row)]);
+    };
     std::string text = title_ + "\r\n\r\n";
     auto line = [&](int row, const std::string& value) {
         text += labelValueLine(caption(row), value) + "\r\n";
@@ -104,8 +106,8 @@ std::string TbufLoan::ClipboardText() const {
     line(TLoanRecord::lCmpPYR, padLeft(r.CmpPYR.text(), 16));
     line(TLoanRecord::lPmtMthd, padLeft(r.PmtMthd.text(), 16));
     line(TLoanRecord::lAmortMthd, padLeft(r.AmortMthd.text(), 16));
-    text += labelValueLine(r.captions[TLoanRecord::lInterest], formatMoney(r.Interest, 2, 16)) +
-            "\r\n";
+    text +=
+        labelValueLine(r.captions[TLoanRecord::lInterest], formatMoney(r.Interest, 2, 16)) + "\r\n";
     return text;
 }
 

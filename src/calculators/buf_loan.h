@@ -13,28 +13,28 @@ namespace quorvant {
 // The Loan calculator's input/output record, in transfer order.
 struct TLoanRecord {
     static constexpr std::array<const char*, 9> DefaultCaptions{
-        "&Amount of Loan?:",    "&Total Periods? (#):", "Annual &Rate? (%):",
-        "Per&iodic Payment?:",  "Payme&nt Period?:",    "Compounding Perio&d?:",
-        "Payment &Method?:",    "Amorti&zing Method?:", "Interest For Term:"};
+        "&Amount of Loan?:",   "&Total Periods? (#):", "Annual &Rate? (%):",
+        "Per&iodic Payment?:", "Payme&nt Period?:",    "Compounding Perio&d?:",
+        "Payment &Method?:",   "Amorti&zing Method?:", "Interest For Term:"};
     enum CaptionRow { lPV, lNumPmts, lRate, lPmt, lPYR, lCmpPYR, lPmtMthd, lAmortMthd, lInterest };
 
     std::array<std::string, 9> captions;
-    double PV = 0;                // money
-    std::int16_t NumPmts = 0;     // count
-    float Rate = 0;               // annual percent
-    double Pmt = 0;               // money
-    TChoice PYR;                  // payment period
-    TChoice CmpPYR;               // compounding period
-    TChoice PmtMthd;              // payment method (timing)
-    TChoice AmortMthd;            // amortizing method
-    double Interest = 0;          // total interest (result)
+    double PV = 0;            // money
+    std::int16_t NumPmts = 0; // count
+    float Rate = 0;           // annual percent
+    double Pmt = 0;           // money
+    TChoice PYR;              // payment period
+    TChoice CmpPYR;           // compounding period
+    TChoice PmtMthd;          // payment method (timing)
+    TChoice AmortMthd;        // amortizing method
+    double Interest = 0;      // total interest (result)
 };
 
 // The Loan calculator's defaults record (Options page).
 struct TLoanDefaults {
     static constexpr std::array<const char*, 5> DefaultCaptions{
-        "Amorti&zing Method?:", "Payment &Method?:", "Compounding Perio&d?:",
-        "Payme&nt Period?:", "Annual &Rate? (%):"};
+        "Amorti&zing Method?:", "Payment &Method?:", "Compounding Perio&d?:", "Payme&nt Period?:",
+        "Annual &Rate? (%):"};
 
     std::array<std::string, 5> captions;
     TChoice AmortMthd;

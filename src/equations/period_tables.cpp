@@ -13,8 +13,8 @@ template <std::size_t N>
 int lookup(const std::array<int, N>& table, int first, int code, const char* what) {
     const int index = code - first;
     if (index < 0 || index >= static_cast<int>(N))
-        throw EQuorvantError(0, std::string("Unknown ") + what + " code " +
-                                    std::to_string(code) + ".");
+        throw EQuorvantError(0, std::string("Unknown ") + what + " code " + std::to_string(code) +
+                                    ".");
     return table[static_cast<std::size_t>(index)];
 }
 
@@ -27,9 +27,17 @@ constexpr std::array<int, 5> daysInYear{360, 365, 360, 360, 365};
 
 } // namespace
 
-int PeriodsPerYear(int freq) { return lookup(periodsPerYear, 1, freq, "payment period"); }
-int DaysPerPeriod(int freq) { return lookup(daysPerPeriod, 1, freq, "payment period"); }
-int CompPerYear(int comp) { return lookup(compPerYear, 0, comp, "compounding period"); }
-int DaysInYearOfBasis(int basis) { return lookup(daysInYear, 0, basis, "rate basis"); }
+int PeriodsPerYear(int freq) {
+    return lookup(periodsPerYear, 1, freq, "payment period");
+}
+int DaysPerPeriod(int freq) {
+    return lookup(daysPerPeriod, 1, freq, "payment period");
+}
+int CompPerYear(int comp) {
+    return lookup(compPerYear, 0, comp, "compounding period");
+}
+int DaysInYearOfBasis(int basis) {
+    return lookup(daysInYear, 0, basis, "rate basis");
+}
 
 } // namespace quorvant

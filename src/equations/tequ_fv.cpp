@@ -14,8 +14,7 @@ long double TequFV::finish(long double pv, long double fv) {
     return FV;
 }
 
-long double TequFV::FVAnnuity(int n, int timing, long double pv, long double payment,
-                              double rate) {
+long double TequFV::FVAnnuity(int n, int timing, long double pv, long double payment, double rate) {
     if (n == 0)
         return finish(pv, pv);
     const long double g = TequPower::Power(1.0L + rate, n);
@@ -52,8 +51,8 @@ long double TequFV::EffectiveRate() const {
            100.0L;
 }
 
-long double TequFV::FVAnnuityExact(long double n, int timing, long double pv,
-                                   long double payment, long double rate) {
+long double TequFV::FVAnnuityExact(long double n, int timing, long double pv, long double payment,
+                                   long double rate) {
     if (rate == 0)
         return pv + payment * n;
     // g - 1 through expm1/log1p keeps its precision for small rates

@@ -17,8 +17,7 @@ public:
     long double FVAnnuity(int n, int timing, long double pv, long double payment, double rate);
     long double FVContinuous(long double pv, long double rate, double time);
     long double FVLumpSum(int n, bool simple, long double pv, double rate);
-    long double FVLumpSumFractional(bool simple, long double pv, long double periods,
-                                    double rate);
+    long double FVLumpSumFractional(bool simple, long double pv, long double periods, double rate);
     // Percentage: ((1 + Interest / PV)^(YearLength / TermLength) - 1) x 100.
     long double EffectiveRate() const;
 

@@ -54,23 +54,37 @@ void TequLoan::Calculate() {
     totalInterest_ = 0;
     guardedCalculation([this] {
         switch (unknown_) {
-        case luAmount: solveAmount(); break;
-        case luTerm: solveTerm(); break;
-        case luRate: solveRate(); break;
-        default: solvePayment(); break;
+        case luAmount:
+            solveAmount();
+            break;
+        case luTerm:
+            solveTerm();
+            break;
+        case luRate:
+            solveRate();
+            break;
+        default:
+            solvePayment();
+            break;
         }
         const long double a = static_cast<long double>(amount_);
         const long double p = static_cast<long double>(payment_);
         const long double n = termExact_;
         long double interest = 0;
         switch (method_) {
-        case amNoInterest: interest = 0; break;
+        case amNoInterest:
+            interest = 0;
+            break;
         case amFixedPrincipal:
             // equal principal parts: interest on a balance falling by A / n each period
             interest = rate_ * a * (timing_ == 0 ? n + 1 : n - 1) / 2;
             break;
-        case amInterestOnly: interest = n * p; break;
-        default: interest = n * p - a; break;
+        case amInterestOnly:
+            interest = n * p;
+            break;
+        default:
+            interest = n * p - a;
+            break;
         }
         totalInterest_ = roundHalfEvenToInt64(interest);
     });
@@ -100,16 +114,18 @@ void TequLoan::solvePayment() {
             p = a / (annuityDueFactor() + MoneyScale) * MoneyScale;
         break;
     case amFixedPrincipal:
-    case amNoInterest: p = a / n; break;
+    case amNoInterest:
+        p = a / n;
+        break;
     case amInterestOnly:
         // in advance the interest is paid at the start of the period it is for
         p = timing_ == 0 ? a * r : a * r / (1.0L + r);
         break;
-    default: throw ELoanException(701);
+    default:
+        throw ELoanException(701);
     }
     checkedFinite(p);
-    payment_ = MoneyFromFloat(
-        RoundToDecimals(MoneyDecimals, static_cast<double>(p / MoneyScale)));
+    payment_ = MoneyFromFloat(RoundToDecimals(MoneyDecimals, static_cast<double>(p / MoneyScale)));
 }
 
 void TequLoan::solveAmount() {
@@ -136,8 +152,11 @@ void TequLoan::solveAmount() {
             throw ELoanException(701);
         a = p / r;
         break;
-    case amNoInterest: a = n * p; break;
-    default: throw ELoanException(701);
+    case amNoInterest:
+        a = n * p;
+        break;
+    default:
+        throw ELoanException(701);
     }
     amount_ = roundHalfEvenToInt64(a);
 }
@@ -161,10 +180,16 @@ void TequLoan::solveTerm() {
         else
             n = std::log(std::fabs(1.0L / (1.0L - r * (a - p) / p))) / std::log1p(r) + 1.0L;
         break;
-    case amFixedPrincipal: n = timing_ == 0 ? a / (p - r * a) : a / p; break;
-    case amInterestOnly: throw ELoanException(702);
-    case amNoInterest: n = a / p; break;
-    default: throw ELoanException(701);
+    case amFixedPrincipal:
+        n = timing_ == 0 ? a / (p - r * a) : a / p;
+        break;
+    case amInterestOnly:
+        throw ELoanException(702);
+    case amNoInterest:
+        n = a / p;
+        break;
+    default:
+        throw ELoanException(701);
     }
     checkedFinite(n);
     const long double rounded = std::nearbyint(n);
@@ -180,7 +205,8 @@ void TequLoan::solveRate() {
     const long double p = static_cast<long double>(payment_);
     switch (method_) {
     case amFixedPrincipal:
-    case amNoInterest: throw ELoanException(707);
+    case amNoInterest:
+        throw ELoanException(707);
     case amInterestOnly:
         // inverse of the interest-only payment of either timing
         rate_ = static_cast<double>(timing_ == 0 ? p / a : p / (a - p));
@@ -216,8 +242,8 @@ long double TequLoan::SolveRate(int n, int timing, long double pv, long double p
         return TequFV::FVAnnuityExact(n, timing, pv, payment, r) - target;
     };
     // An error in FV small against the amounts involved counts as a root.
-    const long double scale = std::fabs(pv) + std::fabs(payment) * std::abs(n) +
-                              std::fabs(target) + 1.0L;
+    const long double scale =
+        std::fabs(pv) + std::fabs(payment) * std::abs(n) + std::fabs(target) + 1.0L;
     auto isRoot = [&](long double r) {
         const long double v = f(r);
         return r > -1.0L && std::isfinite(v) && std::fabs(v) <= scale * 1e-9L;

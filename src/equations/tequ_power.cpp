@@ -5,8 +5,8 @@
 namespace quorvant {
 
 long double TequPower::IntPower(long double base, long long n) {
-    unsigned long long e = n < 0 ? 0ULL - static_cast<unsigned long long>(n)
-                                 : static_cast<unsigned long long>(n);
+    unsigned long long e =
+        n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
     long double result = 1.0L;
     long double square = base;
     while (e != 0) {

@@ -8,6 +8,8 @@
 namespace quorvant {
 
 long double TequRate::ConvertRate(int a, int b, long double rate) {
+    if (b == a)
+        return rate; // the same compounding: exactly the rate itself
     if (b > 0)
         return a * (TequPower::Power(1.0L + rate / b, static_cast<long double>(b) / a) - 1.0L);
     if (b == -1)
@@ -16,6 +18,8 @@ long double TequRate::ConvertRate(int a, int b, long double rate) {
 }
 
 long double TequRate::ConvertRateBack(int a, int b, long double rate) {
+    if (b == a)
+        return rate;
     if (b > 0)
         return b * (TequPower::Power(1.0L + rate / a, static_cast<long double>(a) / b) - 1.0L);
     if (b == -1)
@@ -26,12 +30,16 @@ long double TequRate::ConvertRateBack(int a, int b, long double rate) {
 long double TequRate::SimplePeriodicRate(int freq, int basis, long double annualRate) {
     DaysInYear = basis > 4 ? 365 : DaysInYearOfBasis(basis);
     switch (basis) {
-    case 0: return annualRate / PeriodsPerYear(freq);
+    case 0:
+        return annualRate / PeriodsPerYear(freq);
     case 1:
-    case 2: return annualRate / DaysInYear * DaysPerPeriod(freq);
+    case 2:
+        return annualRate / DaysInYear * DaysPerPeriod(freq);
     case 3:
-    case 4: return annualRate / DaysInYear;
-    default: return annualRate;
+    case 4:
+        return annualRate / DaysInYear;
+    default:
+        return annualRate;
     }
 }
 
@@ -43,17 +51,23 @@ long double TequRate::PeriodicRate(int freq, int comp, int basis, long double an
         return SimplePeriodicRate(freq, basis, annualRate);
     if (comp == CompContinuous) {
         switch (basis) {
-        case 0: return std::exp(annualRate / PeriodsPerYear(freq)) - 1.0L;
+        case 0:
+            return std::exp(annualRate / PeriodsPerYear(freq)) - 1.0L;
         case 1:
-        case 2: return std::exp(annualRate / DaysInYear * DaysPerPeriod(freq)) - 1.0L;
-        default: return std::exp(annualRate / DaysInYear) - 1.0L;
+        case 2:
+            return std::exp(annualRate / DaysInYear * DaysPerPeriod(freq)) - 1.0L;
+        default:
+            return std::exp(annualRate / DaysInYear) - 1.0L;
         }
     }
     switch (basis) {
-    case 0: return r / PeriodsPerYear(freq);
+    case 0:
+        return r / PeriodsPerYear(freq);
     case 1:
-    case 2: return r / DaysInYear * DaysPerPeriod(freq);
-    default: return r / DaysInYear;
+    case 2:
+        return r / DaysInYear * DaysPerPeriod(freq);
+    default:
+        return r / DaysInYear;
     }
 }
 
@@ -77,12 +91,18 @@ long double TequRate::PeriodicRateOnDate(int freq, int comp, int year, int basis
 
 long double TequRate::YearFraction(int count, int freq, int basis) {
     switch (basis) {
-    case 0: return static_cast<long double>(count) / PeriodsPerYear(freq);
-    case 1: return static_cast<long double>(count) * DaysPerPeriod(freq) / 365.0L;
-    case 2: return static_cast<long double>(count) * DaysPerPeriod(freq) / 360.0L;
-    case 3: return count / 360.0L;
-    case 4: return count / 365.0L;
-    default: return -1.0L;
+    case 0:
+        return static_cast<long double>(count) / PeriodsPerYear(freq);
+    case 1:
+        return static_cast<long double>(count) * DaysPerPeriod(freq) / 365.0L;
+    case 2:
+        return static_cast<long double>(count) * DaysPerPeriod(freq) / 360.0L;
+    case 3:
+        return count / 360.0L;
+    case 4:
+        return count / 365.0L;
+    default:
+        return -1.0L;
     }
 }
 

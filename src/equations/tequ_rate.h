@@ -13,8 +13,7 @@ public:
     long double SimplePeriodicRate(int freq, int basis, long double annualRate);
     long double PeriodicRate(int freq, int comp, int basis, long double annualRate);
     // Basis 5 (Actual/Actual) measured on the calendar year `year`.
-    long double PeriodicRateOnDate(int freq, int comp, int year, int basis,
-                                   long double annualRate);
+    long double PeriodicRateOnDate(int freq, int comp, int year, int basis, long double annualRate);
 
     static long double YearFraction(int count, int freq, int basis);
     static long double YearFractionOnDate(int count, int freq, int year, int basis);

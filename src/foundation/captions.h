@@ -16,11 +16,11 @@ namespace quorvant {
 using CaptionList = std::span<const std::string_view>;
 
 inline constexpr std::array<std::string_view, 10> PaymentPeriodCaptions{
-    "Daily",        "Weekly",  "BiWeekly", "Twice Monthly", "Every 4 Weeks",
-    "Monthly",      "BiMonthly", "Quarterly", "Semiannually", "Annually"};
+    "Daily",   "Weekly",    "BiWeekly",  "Twice Monthly", "Every 4 Weeks",
+    "Monthly", "BiMonthly", "Quarterly", "Semiannually",  "Annually"};
 inline constexpr std::array<std::string_view, 12> CompoundingCaptions{
-    "Continuous",    "Daily",   "Weekly",    "BiWeekly",  "Twice Monthly", "Every 4 Weeks",
-    "Monthly",       "BiMonthly", "Quarterly", "Semiannually", "Annually",   "Simple"};
+    "Continuous", "Daily",     "Weekly",    "BiWeekly",     "Twice Monthly", "Every 4 Weeks",
+    "Monthly",    "BiMonthly", "Quarterly", "Semiannually", "Annually",      "Simple"};
 inline constexpr std::array<std::string_view, 2> PaymentMethodCaptions{"Arrears", "Advance"};
 inline constexpr std::array<std::string_view, 6> AmortizingMethodCaptions{
     "Normal", "Canadian", "Fixed Principal", "Interest Only", "No Interest", "Rule of 78's"};
@@ -31,12 +31,11 @@ inline constexpr std::array<std::string_view, 2> DaysPerYear360Captions{"360", "
 inline constexpr std::array<std::string_view, 4> StartingDateCaptions{
     "Today", "Last entered date", "First this month", "First next month"};
 inline constexpr std::array<std::string_view, 2> PointsPaidCaptions{"With First", "Amortized"};
-inline constexpr std::array<std::string_view, 3> FeesPaidCaptions{"With Origination",
-                                                                   "With First", "Amortized"};
+inline constexpr std::array<std::string_view, 3> FeesPaidCaptions{"With Origination", "With First",
+                                                                  "Amortized"};
 inline constexpr std::array<std::string_view, 4> FeesPaidWithNoneCaptions{
     "None", "With Origination", "With First", "Amortized"};
-inline constexpr std::array<std::string_view, 2> TaxEffectCaptions{"Deductible",
-                                                                    "Not Deductible"};
+inline constexpr std::array<std::string_view, 2> TaxEffectCaptions{"Deductible", "Not Deductible"};
 inline constexpr std::array<std::string_view, 3> LoanAccelerationCaptions{
     "No Acceleration", "Half Monthly", "Prepaid Principal"};
 inline constexpr std::array<std::string_view, 6> OddDaysInterestCaptions{
@@ -49,10 +48,9 @@ inline constexpr std::array<std::string_view, 3> FinalPaymentCaptions{
     "No Adjustment", "Increase Payment", "Reduce Interest"};
 inline constexpr std::array<std::string_view, 2> RoundingHandlingCaptions{"Ignore", "Adjust"};
 inline constexpr std::array<std::string_view, 13> TwiceMonthlyDaysCaptions{
-    "1st & 15th",         "1st & 16th",         "15th & Last Day",    "1st & 3rd Mon.",
-    "1st & 3rd Tues.",    "1st & 3rd Wed.",     "1st & 3rd Thurs.",   "1st & 3rd Fri.",
-    "2nd & 4th Mon.",     "2nd & 4th Tues.",    "2nd & 4th Wed.",     "2nd & 4th Thurs.",
-    "2nd & 4th Fri."};
+    "1st & 15th",     "1st & 16th",       "15th & Last Day", "1st & 3rd Mon.", "1st & 3rd Tues.",
+    "1st & 3rd Wed.", "1st & 3rd Thurs.", "1st & 3rd Fri.",  "2nd & 4th Mon.", "2nd & 4th Tues.",
+    "2nd & 4th Wed.", "2nd & 4th Thurs.", "2nd & 4th Fri."};
 inline constexpr std::array<std::string_view, 4> WeekendAdjustmentCaptions{
     "No Adjustment", "Closest Day", "Force Friday", "Force Monday"};
 inline constexpr std::array<std::string_view, 2> YesNoCaptions{"No", "Yes"};
@@ -62,8 +60,7 @@ inline constexpr std::array<std::string_view, 3> ScheduleSearchFieldCaptions{
 inline constexpr std::array<std::string_view, 1> LoanSearchFieldCaptions{"Loan No"};
 inline constexpr std::array<std::string_view, 3> SearchComparisonCaptions{"=", ">", "<"};
 inline constexpr std::array<std::string_view, 4> FontStyleCaptions{"fsBold", "fsItalic",
-                                                                    "fsUnderline",
-                                                                    "fsStrike Out"};
+                                                                   "fsUnderline", "fsStrike Out"};
 
 // Empties `list` and adds captions[0] to captions[highIndex] in order.
 void FillCaptionList(CaptionList captions, int highIndex, std::vector<std::string>& list);

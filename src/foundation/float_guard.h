@@ -22,12 +22,16 @@ template <class F> decltype(auto) guardedCalculation(F&& calculation) {
         std::fexcept_t flags;
         ~Restore() { std::fesetexceptflag(&flags, FE_ALL_EXCEPT); }
     } restore{outer};
+    // The compiler may move floating operations across the flag test; the
+    // barriers below make the calculation's results complete before it.
     if constexpr (std::is_void_v<decltype(calculation())>) {
         std::forward<F>(calculation)();
+        asm volatile("" ::: "memory");
         checkFloatFlags(static_cast<std::fexcept_t>(
             std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW)));
     } else {
         decltype(auto) result = std::forward<F>(calculation)();
+        asm volatile("" : : "m"(result) : "memory");
         checkFloatFlags(static_cast<std::fexcept_t>(
             std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW)));
         return result;

@@ -17,6 +17,8 @@ std::int64_t roundHalfEvenToInt64(long double value) {
     return static_cast<std::int64_t>(rounded);
 }
 
-Money MoneyFromFloat(long double amount) { return roundHalfEvenToInt64(amount * MoneyScale); }
+Money MoneyFromFloat(long double amount) {
+    return roundHalfEvenToInt64(amount * MoneyScale);
+}
 
 } // namespace quorvant

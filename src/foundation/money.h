@@ -20,7 +20,9 @@ std::int64_t roundHalfEvenToInt64(long double value);
 Money MoneyFromFloat(long double amount);
 
 // A money value back to record money.
-inline double MoneyToFloat(Money value) { return static_cast<double>(value) / MoneyScale; }
+inline double MoneyToFloat(Money value) {
+    return static_cast<double>(value) / MoneyScale;
+}
 inline long double MoneyToExtended(Money value) {
     return static_cast<long double>(value) / MoneyScale;
 }

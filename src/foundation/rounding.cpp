@@ -12,8 +12,8 @@ namespace quorvant {
 std::string decimalFixedText(long double value, int decimals) {
     constexpr int significant = 18;
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
-                             significant - 1);
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1);
     std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
 
     bool negative = false;

@@ -55,8 +55,12 @@ std::string withPattern(const std::string& pattern, const std::string& body) {
 
 } // namespace
 
-const TNumberFormat& numberFormat() { return current(); }
-void setNumberFormat(const TNumberFormat& format) { current() = format; }
+const TNumberFormat& numberFormat() {
+    return current();
+}
+void setNumberFormat(const TNumberFormat& format) {
+    current() = format;
+}
 
 std::size_t textWidth(std::string_view text) {
     std::size_t n = 0;

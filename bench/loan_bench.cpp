@@ -1,0 +1,85 @@
+// Loan solving: each of the four unknowns, and batch throughput of the
+// headless loan command.
+#include "calculators/buf_loan.h"
+#include "cli/cli.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+using namespace quorvant;
+
+namespace {
+
+void solve(benchmark::State& state, double pv, int n, float rate, double pmt) {
+    for (auto _ : state) {
+        TbufLoan b;
+        b.Record.PV = pv;
+        b.Record.NumPmts = static_cast<std::int16_t>(n);
+        b.Record.Rate = rate;
+        b.Record.Pmt = pmt;
+        b.Calculate();
+        benchmark::DoNotOptimize(b.Record);
+    }
+}
+
+void BM_SolvePayment(benchmark::State& s) {
+    solve(s, 10000, 360, 6, 0);
+}
+void BM_SolveAmount(benchmark::State& s) {
+    solve(s, 0, 360, 6, 59.96);
+}
+void BM_SolveTerm(benchmark::State& s) {
+    solve(s, 10000, 0, 6, 59.96);
+}
+void BM_SolveRate(benchmark::State& s) {
+    solve(s, 10000, 360, 0, 59.96);
+}
+void BM_SolveRateDaily(benchmark::State& s) {
+    for (auto _ : s) {
+        TbufLoan b;
+        b.Record.PV = 100000;
+        b.Record.NumPmts = 10950;
+        b.Record.Pmt = 14.76;
+        b.Record.PYR.index = 0;
+        b.Record.CmpPYR.index = 1;
+        b.Calculate();
+        benchmark::DoNotOptimize(b.Record);
+    }
+}
+
+// Cases a second through `quorvant-cli loan --batch`, a mix of all four unknowns.
+void BM_BatchThroughput(benchmark::State& state) {
+    const std::string path = "/tmp/quorvant_loan_bench.csv";
+    const int cases = static_cast<int>(state.range(0));
+    {
+        std::ofstream f(path);
+        f << "amount,periods,rate,payment,payment_period,compounding,timing,method\n";
+        const char* rows[] = {"10000,360,6,0,Monthly,Monthly,Arrears,Normal\n",
+                              "0,360,6,59.96,Monthly,Monthly,Arrears,Normal\n",
+                              "10000,0,6,59.96,Monthly,Monthly,Arrears,Normal\n",
+                              "10000,360,0,59.96,Monthly,Monthly,Arrears,Normal\n"};
+        for (int i = 0; i < cases; ++i)
+            f << rows[i % 4];
+    }
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        cli::runCli({"loan", "--batch", path}, out, err);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations() * cases);
+    std::remove(path.c_str());
+}
+
+} // namespace
+
+BENCHMARK(BM_SolvePayment);
+BENCHMARK(BM_SolveAmount);
+BENCHMARK(BM_SolveTerm);
+BENCHMARK(BM_SolveRate);
+BENCHMARK(BM_SolveRateDaily);
+BENCHMARK(BM_BatchThroughput)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

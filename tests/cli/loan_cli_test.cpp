@@ -1,0 +1,104 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+using namespace quorvant::cli;
+
+namespace {
+
+struct Run {
+    int code;
+    std::string out, err;
+};
+
+Run run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int code = runCli(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+} // namespace
+
+TEST(LoanCommand, JsonPaymentSolve) {
+    auto r = run({"loan", "--amount", "10000", "--periods", "360", "--rate", "6", "--payment", "0",
+                  "--json"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"amount\":10000,\"periods\":360,\"rate\":6,\"payment\":59.96,"
+                     "\"total_interest\":11585.6,\"solved_for\":\"payment\","
+                     "\"payment_period\":\"Monthly\",\"compounding\":\"Monthly\","
+                     "\"timing\":\"Arrears\",\"method\":\"Normal\"}\n");
+}
+
+TEST(LoanCommand, CaptionsIgnoreCaseAndTextIsTheClipboardText) {
+    auto r = run({"loan", "--amount=10000", "--periods", "360", "--rate", "6", "--payment", "0",
+                  "--payment-period", "monthly", "--compounding", "SEMIANNUALLY", "--timing",
+                  "advance", "--method", "rule of 78's"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("Compounding Period?:         Semiannually\r\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Amortizing Method?:          Rule of 78's\r\n"), std::string::npos);
+    EXPECT_EQ(r.out.rfind("Loan Calculator\r\n\r\n", 0), 0u);
+}
+
+TEST(LoanCommand, ErrorsAndExitCodes) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* text; // in stdout (JSON) or stderr
+    } cases[] = {
+        {{"loan", "--amount", "0", "--periods", "360", "--rate", "6", "--payment", "0", "--json"},
+         1,
+         "{\"error\":{\"code\":708,\"message\":\"Too many unknowns. Enter only one Zero "
+         "value.\"}}"},
+        {{"loan", "--amount", "0", "--periods", "360", "--rate", "6", "--payment", "0"},
+         1,
+         "Too many unknowns. Enter only one Zero value."},
+        {{"loan", "--amount", "1000", "--periods", "0", "--rate", "12", "--payment", "5"},
+         1,
+         "Infinite term."},
+        {{"loan", "--amount", "ten"}, 2, "'ten' is not a number"},
+        {{"loan", "--amount", "-5"}, 2, "must not be negative"},
+        {{"loan", "--periods", "40000"}, 2, "between 0 and 32767"},
+        {{"loan", "--colour", "red"}, 2, "unknown option '--colour'"},
+        {{"loan", "--method", "Balloon"}, 2, "unknown value 'Balloon'"},
+        {{"loan", "--amount"}, 2, "needs a value"},
+        {{"mortgage"}, 2, "unknown command 'mortgage'"},
+    };
+    for (const auto& c : cases) {
+        auto r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.text;
+        EXPECT_NE((r.out + r.err).find(c.text), std::string::npos) << r.out << r.err;
+    }
+}
+
+TEST(LoanCommand, BatchWritesOneLinePerCaseAndGoesOnAfterErrors) {
+    const std::string path = testing::TempDir() + "loan_batch.csv";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "amount,periods,rate,payment,payment_period,compounding,timing,method\r\n"
+             "10000,360,6,0,Monthly,Monthly,Arrears,Normal\r\n"
+             "0,360,6,0,,,,\r\n"
+             "10000,360,0,59.96,monthly,monthly,arrears,normal\r\n"
+             "abc,1,1,0,,,,\r\n";
+    }
+    auto r = run({"loan", "--batch", path});
+    std::remove(path.c_str());
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string header, a, b, c, d;
+    std::getline(lines, header);
+    std::getline(lines, a);
+    std::getline(lines, b);
+    std::getline(lines, c);
+    std::getline(lines, d);
+    EXPECT_EQ(header, "amount,periods,rate,payment,total_interest,solved_for,payment_period,"
+                      "compounding,timing,method,error");
+    EXPECT_EQ(a, "10000,360,6,59.96,11585.6,payment,Monthly,Monthly,Arrears,Normal,");
+    EXPECT_EQ(b, ",,,,,,,,,,Too many unknowns. Enter only one Zero value.");
+    EXPECT_EQ(c.substr(0, 14), "10000,360,6.00");
+    EXPECT_NE(d.find("is not a non-negative number"), std::string::npos);
+}
