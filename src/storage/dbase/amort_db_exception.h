@@ -1,0 +1,20 @@
+#pragma once
+
+#include "foundation/errors.h"
+
+namespace quorvant {
+
+struct AmortDBMessages {
+    static std::string message(int code);
+};
+
+// The numbered errors of the schedule database (300 to 313).
+using EAmortDB = ENumberedException<AmortDBMessages>;
+
+// The database has a layout this program does not use (313).
+class EAmortDBVer : public EAmortDB {
+public:
+    EAmortDBVer() : EAmortDB(313) {}
+};
+
+} // namespace quorvant

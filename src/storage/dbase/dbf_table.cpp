@@ -1,0 +1,946 @@
+#include "storage/dbase/dbf_table.h"
+
+#include "foundation/errors.h"
+#include "storage/dbase/code_page_1252.h"
+#include "storage/dbase/dbf_date.h"
+#include "storage/dbase/dbf_number.h"
+#include "storage/dbase/index_file.h"
+
+#include <QDate>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <utility>
+
+#include <sys/file.h>
+
+namespace quorvant::dbase {
+
+namespace {
+
+constexpr unsigned char dbase3 = 0x03;
+// Language driver byte of the header: Windows ANSI, code page 1252.
+constexpr unsigned char languageCp1252 = 0x03;
+constexpr char headerEnd = 0x0D;
+constexpr char fileEnd = 0x1A;
+constexpr std::size_t maxFields = 128;
+constexpr std::size_t maxRecordLength = 4000;
+
+QString qtPath(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+unsigned byteAt(std::string_view s, std::size_t at) {
+    return static_cast<unsigned char>(s[at]);
+}
+std::uint32_t get32(std::string_view s, std::size_t at) {
+    return byteAt(s, at) | byteAt(s, at + 1) << 8 | byteAt(s, at + 2) << 16 |
+           static_cast<std::uint32_t>(byteAt(s, at + 3)) << 24;
+}
+unsigned get16(std::string_view s, std::size_t at) {
+    return byteAt(s, at) | byteAt(s, at + 1) << 8;
+}
+void put16(std::string& s, std::size_t at, std::size_t value) {
+    s[at] = static_cast<char>(value & 0xFF);
+    s[at + 1] = static_cast<char>(value >> 8 & 0xFF);
+}
+void put32(std::string& s, std::size_t at, std::size_t value) {
+    put16(s, at, value & 0xFFFF);
+    put16(s, at + 2, value >> 16 & 0xFFFF);
+}
+// Bytes 1 to 3 of the header: the date of the last change, year - 1900.
+void putToday(std::string& header) {
+    const QDate today = QDate::currentDate();
+    header[1] = static_cast<char>((today.year() - 1900) & 0xFF);
+    header[2] = static_cast<char>(today.month());
+    header[3] = static_cast<char>(today.day());
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto begin = text.find_first_not_of(' ');
+    if (begin == std::string_view::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+std::string_view trimmedRight(std::string_view text) {
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    for (auto& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    return upperAscii(a) == upperAscii(b);
+}
+
+bool isFieldName(std::string_view name) {
+    if (name.empty() || name.size() > 10 || !std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+}
+
+// Why a field definition cannot be stored in a dBASE III table, or empty.
+std::string fieldProblem(const FieldDef& f) {
+    const std::string what = "Field " + describeField(f);
+    if (!isFieldName(f.name))
+        return what + ": a name has 1 to 10 letters, digits or underscores, a letter first.";
+    switch (f.type) {
+    case 'C':
+        if (f.width < 1 || f.width > 254 || f.decimals != 0)
+            return what + ": a character field is 1 to 254 wide, without decimals.";
+        break;
+    case 'N':
+        if (f.width < 1 || f.width > 20 || f.decimals < 0 || f.decimals > 15 ||
+            (f.decimals > 0 && f.decimals > f.width - 2))
+            return what + ": a numeric field is 1 to 20 wide with at most 15 decimals, and "
+                          "leaves room for the point.";
+        break;
+    case 'D':
+        if (f.width != 8 || f.decimals != 0)
+            return what + ": a date field is 8 wide.";
+        break;
+    case 'L':
+        if (f.width != 1 || f.decimals != 0)
+            return what + ": a logical field is 1 wide.";
+        break;
+    default:
+        return what + ": the type must be C, N, D or L.";
+    }
+    return {};
+}
+
+std::string numberText(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+// Locks the whole file for this open file description, without waiting.
+bool lockFile(int handle, DbfTable::OpenMode mode) {
+    const int how = mode == DbfTable::OpenMode::Exclusive ? LOCK_EX : LOCK_SH;
+    return ::flock(handle, how | LOCK_NB) == 0;
+}
+
+} // namespace
+
+DbfTable::DbfTable() = default;
+
+DbfTable::~DbfTable() = default;
+
+void DbfTable::create(const std::filesystem::path& path, const std::vector<FieldDef>& fields) {
+    const auto refuse = [&](const std::string& why) {
+        return EQuorvantError(0, "Cannot create table " + path.string() + ": " + why);
+    };
+    if (fields.empty() || fields.size() > maxFields)
+        throw refuse("a table has 1 to 128 fields.");
+    std::string header(32, '\0');
+    std::set<std::string> names;
+    std::size_t recordLength = 1;
+    for (const auto& field : fields) {
+        FieldDef f = field;
+        f.name = upperAscii(f.name);
+        if (const auto problem = fieldProblem(f); !problem.empty())
+            throw refuse(problem);
+        if (!names.insert(f.name).second)
+            throw refuse("the field name " + f.name + " is used twice.");
+        std::string descriptor(32, '\0');
+        std::copy(f.name.begin(), f.name.end(), descriptor.begin());
+        descriptor[11] = f.type;
+        descriptor[16] = static_cast<char>(f.width);
+        descriptor[17] = static_cast<char>(f.decimals);
+        header += descriptor;
+        recordLength += static_cast<std::size_t>(f.width);
+    }
+    if (recordLength > maxRecordLength)
+        throw refuse("a record is at most 4000 bytes long.");
+    header += headerEnd;
+    header[0] = static_cast<char>(dbase3);
+    putToday(header);
+    put16(header, 8, header.size());
+    put16(header, 10, recordLength);
+    header[29] = static_cast<char>(languageCp1252);
+
+    std::error_code error;
+    if (std::filesystem::exists(path, error))
+        throw refuse("the file exists.");
+    QSaveFile file(qtPath(path));
+    const QByteArray bytes = QByteArray::fromStdString(header + fileEnd);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw refuse(file.errorString().toStdString());
+}
+
+void DbfTable::open(const std::filesystem::path& path, OpenMode mode, bool openIndexes) {
+    close();
+    path_ = path;
+    mode_ = mode;
+    try {
+        auto file = std::make_unique<QFile>(qtPath(path));
+        if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+            fail("cannot open " + path.string() + ": " + file->errorString().toStdString());
+        if (!lockFile(file->handle(), mode))
+            fail(mode == OpenMode::Exclusive
+                     ? "table " + name() + " is in use by another program."
+                     : "table " + name() + " is open exclusively by another program.");
+        file_ = std::move(file);
+        readFile();
+        if (openIndexes)
+            loadIndexes();
+        first();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void DbfTable::close() {
+    file_.reset(); // closing the file releases its lock
+    header_.clear();
+    fields_.clear();
+    offsets_.clear();
+    byName_.clear();
+    records_.clear();
+    recordLength_ = count_ = deleted_ = 0;
+    orders_.clear();
+    active_ = -1;
+    scope_.reset();
+    eof_ = true;
+    state_ = State::Browse;
+    buffer_.clear();
+}
+
+bool DbfTable::isOpen() const {
+    return file_ != nullptr;
+}
+
+void DbfTable::fail(const std::string& message) const {
+    std::string text = message;
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    throw EQuorvantError(0, text);
+}
+
+void DbfTable::requireOpen() const {
+    if (!file_)
+        fail("the table " + (path_.empty() ? std::string() : name() + " ") + "is not open.");
+}
+
+void DbfTable::requireExclusive(const char* operation) const {
+    requireOpen();
+    if (mode_ != OpenMode::Exclusive)
+        fail("table " + name() + " must be open exclusively to " + operation + ".");
+}
+
+void DbfTable::requireEditing() const {
+    requireOpen();
+    if (state_ == State::Browse)
+        fail("table " + name() + " is not being edited.");
+}
+
+void DbfTable::readFile() {
+    const QByteArray all = file_->readAll();
+    const std::string_view data(all.constData(), static_cast<std::size_t>(all.size()));
+    const auto damaged = [&](const std::string& why) {
+        fail("table " + name() + " is damaged: " + why);
+    };
+    if (data.size() < 32 || (byteAt(data, 0) & 0x07) != dbase3)
+        fail(name() + " is not a dBASE III table.");
+    const std::size_t count = get32(data, 4);
+    const std::size_t headerLength = get16(data, 8);
+    const std::size_t recordLength = get16(data, 10);
+    if (headerLength < 32 + 32 + 1 || headerLength > data.size())
+        damaged("the header length is wrong.");
+    std::size_t offset = 1;
+    for (std::size_t at = 32; at + 32 <= headerLength && data[at] != headerEnd; at += 32) {
+        const std::string_view descriptor = data.substr(at, 32);
+        FieldDef f;
+        f.name = upperAscii(trimmed(descriptor.substr(0, std::min(descriptor.find('\0'), 11ul))));
+        f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(descriptor[11])));
+        f.width = static_cast<int>(byteAt(descriptor, 16));
+        f.decimals = static_cast<int>(byteAt(descriptor, 17));
+        if (f.type == 'C') { // wide character fields keep the high byte of the width here
+            f.width += 256 * f.decimals;
+            f.decimals = 0;
+        }
+        if (f.type != 'C' && f.type != 'N' && f.type != 'D' && f.type != 'L')
+            fail("field " + f.name + " of " + name() + " has the type " + f.type +
+                 ", which this program does not read.");
+        if (f.name.empty() || f.width < 1)
+            damaged("a field has no name or no width.");
+        byName_.emplace(f.name, fields_.size());
+        offsets_.push_back(offset);
+        offset += static_cast<std::size_t>(f.width);
+        fields_.push_back(std::move(f));
+    }
+    if (fields_.empty())
+        damaged("it has no fields.");
+    if (offset != recordLength)
+        damaged("the record length does not match the fields.");
+    const std::size_t available = (data.size() - headerLength) / recordLength;
+    if (count > available)
+        damaged("the header counts " + std::to_string(count) + " records, the file holds " +
+                std::to_string(available) + ".");
+    header_ = std::string(data.substr(0, headerLength));
+    recordLength_ = recordLength;
+    records_ = std::string(data.substr(headerLength, count * recordLength));
+    count_ = count;
+    deleted_ = 0;
+    for (RecNo r = 0; r < count_; ++r)
+        deleted_ += recordDeleted(r) ? 1 : 0;
+}
+
+// Records ------------------------------------------------------------------
+
+std::string_view DbfTable::record(RecNo r) const {
+    return std::string_view(records_).substr(r * recordLength_, recordLength_);
+}
+
+std::string_view DbfTable::recordField(RecNo r, std::size_t field) const {
+    return record(r).substr(offsets_[field], static_cast<std::size_t>(fields_[field].width));
+}
+
+bool DbfTable::recordDeleted(RecNo r) const {
+    return records_[r * recordLength_] == '*';
+}
+
+std::size_t DbfTable::recordCount() const {
+    if (scope_ && activeOrder()) {
+        const IndexOrder& order = *activeOrder();
+        std::size_t n = 0;
+        for (auto it = order.lowerBound(*scope_);
+             it != order.entries().end() && it->first == *scope_; ++it)
+            n += recordDeleted(it->second) ? 0 : 1;
+        return n;
+    }
+    return count_ - deleted_;
+}
+
+void DbfTable::settleFrom(RecNo from) {
+    for (RecNo r = from; r < count_; ++r)
+        if (!recordDeleted(r)) {
+            current_ = r;
+            eof_ = false;
+            return;
+        }
+    eof_ = true;
+}
+
+void DbfTable::settleFrom(IndexOrder::Entries::const_iterator it) {
+    const IndexOrder& order = *activeOrder();
+    for (; it != order.entries().end(); ++it) {
+        if (scope_ && it->first != *scope_)
+            break;
+        if (!recordDeleted(it->second)) {
+            current_ = it->second;
+            eof_ = false;
+            return;
+        }
+    }
+    eof_ = true;
+}
+
+void DbfTable::first() {
+    requireOpen();
+    checkBrowse();
+    if (const IndexOrder* order = activeOrder())
+        settleFrom(scope_ ? order->lowerBound(*scope_) : order->entries().begin());
+    else
+        settleFrom(RecNo{0});
+}
+
+void DbfTable::advanceFrom(RecNo r) {
+    if (const IndexOrder* order = activeOrder()) {
+        auto it = order->find(order->keyOf(recordField(r, order->fieldIndex())), r);
+        if (it == order->entries().end())
+            fail("the order " + order->tag().name + " of " + name() + " lost record " +
+                 std::to_string(r + 1) + ".");
+        settleFrom(++it);
+    } else {
+        settleFrom(r + 1);
+    }
+}
+
+void DbfTable::next() {
+    requireOpen();
+    checkBrowse();
+    if (!eof_)
+        advanceFrom(current_);
+}
+
+RecNo DbfTable::recordNumber() const {
+    requireOpen();
+    if (eof_)
+        fail("table " + name() + " has no current record.");
+    return current_;
+}
+
+void DbfTable::goTo(RecNo r) {
+    requireOpen();
+    checkBrowse();
+    if (r >= count_)
+        fail("table " + name() + " has no record " + std::to_string(r + 1) + ".");
+    current_ = r;
+    eof_ = false;
+}
+
+bool DbfTable::isDeleted() const {
+    return recordDeleted(recordNumber());
+}
+
+// Editing ------------------------------------------------------------------
+
+void DbfTable::checkBrowse() {
+    if (state_ != State::Browse)
+        post();
+}
+
+void DbfTable::append() {
+    requireOpen();
+    checkBrowse();
+    buffer_.assign(recordLength_, ' ');
+    state_ = State::Insert;
+}
+
+void DbfTable::edit() {
+    requireOpen();
+    if (state_ != State::Browse)
+        return;
+    buffer_ = std::string(record(recordNumber()));
+    state_ = State::Edit;
+}
+
+void DbfTable::cancel() {
+    state_ = State::Browse;
+    buffer_.clear();
+}
+
+void DbfTable::writeAt(std::int64_t offset, std::string_view bytes) {
+    const auto size = static_cast<qint64>(bytes.size());
+    if (!file_->seek(offset) || file_->write(bytes.data(), size) != size)
+        fail("cannot write table " + name() + ": " + file_->errorString().toStdString());
+}
+
+void DbfTable::writeHeaderCount() {
+    putToday(header_);
+    put32(header_, 4, count_);
+    writeAt(1, std::string_view(header_).substr(1, 7));
+}
+
+void DbfTable::syncAppendedRecords() {
+    // Another program sharing the table may have appended records since it
+    // was read; take them in so that a new record does not overwrite them.
+    char bytes[4];
+    if (!file_->seek(4) || file_->read(bytes, 4) != 4)
+        fail("cannot read table " + name() + ": " + file_->errorString().toStdString());
+    const std::size_t count = get32(std::string_view(bytes, 4), 0);
+    if (count <= count_)
+        return;
+    const auto size = static_cast<qint64>((count - count_) * recordLength_);
+    if (!file_->seek(static_cast<qint64>(header_.size() + count_ * recordLength_)))
+        fail("cannot read table " + name() + ".");
+    const QByteArray added = file_->read(size);
+    if (added.size() != size)
+        fail("table " + name() + " is damaged: records counted in its header are missing.");
+    records_.append(added.constData(), static_cast<std::size_t>(size));
+    for (RecNo r = static_cast<RecNo>(count_); r < count; ++r) {
+        deleted_ += recordDeleted(r) ? 1 : 0;
+        for (auto& order : orders_)
+            order.insert(order.keyOf(recordField(r, order.fieldIndex())), r);
+    }
+    count_ = count;
+}
+
+void DbfTable::post() {
+    requireOpen();
+    if (state_ == State::Browse)
+        return;
+    if (state_ == State::Insert) {
+        if (mode_ == OpenMode::Shared)
+            syncAppendedRecords();
+        const auto r = static_cast<RecNo>(count_);
+        // The record (and the end mark) first, then the count that makes it part of the table.
+        writeAt(static_cast<std::int64_t>(header_.size() + r * recordLength_), buffer_ + fileEnd);
+        records_ += buffer_;
+        ++count_;
+        writeHeaderCount();
+        for (auto& order : orders_)
+            order.insert(order.keyOf(recordField(r, order.fieldIndex())), r);
+        current_ = r;
+        eof_ = false;
+    } else {
+        const RecNo r = current_;
+        writeAt(static_cast<std::int64_t>(header_.size() + r * recordLength_), buffer_);
+        for (auto& order : orders_) {
+            std::string before = order.keyOf(recordField(r, order.fieldIndex()));
+            std::string after = order.keyOf(std::string_view(buffer_).substr(
+                offsets_[order.fieldIndex()],
+                static_cast<std::size_t>(fields_[order.fieldIndex()].width)));
+            if (before != after) {
+                order.erase(before, r);
+                order.insert(std::move(after), r);
+            }
+        }
+        records_.replace(r * recordLength_, recordLength_, buffer_);
+        writeHeaderCount();
+    }
+    state_ = State::Browse;
+    buffer_.clear();
+}
+
+void DbfTable::deleteRecord() {
+    requireOpen();
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    cancel();
+    const RecNo r = recordNumber();
+    if (!recordDeleted(r)) {
+        writeAt(static_cast<std::int64_t>(header_.size() + r * recordLength_), "*");
+        records_[r * recordLength_] = '*';
+        ++deleted_;
+        writeHeaderCount();
+    }
+    advanceFrom(r);
+}
+
+// Fields -------------------------------------------------------------------
+
+const std::string& DbfTable::fieldName(std::size_t index) const {
+    requireOpen();
+    if (index >= fields_.size())
+        fail("table " + name() + " has no field " + std::to_string(index + 1) + ".");
+    return fields_[index].name;
+}
+
+std::optional<std::size_t> DbfTable::fieldIndex(std::string_view fieldName) const {
+    const auto it = byName_.find(upperAscii(fieldName));
+    if (it == byName_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::size_t DbfTable::fieldAt(std::string_view fieldName) const {
+    requireOpen();
+    const auto index = fieldIndex(fieldName);
+    if (!index)
+        fail("table " + name() + " has no field " + std::string(fieldName) + ".");
+    return *index;
+}
+
+std::string_view DbfTable::fieldBytes(std::size_t field) const {
+    if (state_ != State::Browse)
+        return std::string_view(buffer_).substr(offsets_[field],
+                                                static_cast<std::size_t>(fields_[field].width));
+    return recordField(recordNumber(), field);
+}
+
+void DbfTable::putField(std::size_t field, std::string_view bytes) {
+    buffer_.replace(offsets_[field], static_cast<std::size_t>(fields_[field].width), bytes);
+}
+
+std::string DbfTable::text(std::string_view field) const {
+    const std::size_t f = fieldAt(field);
+    const std::string_view bytes = fieldBytes(f);
+    if (fields_[f].type == 'C')
+        return fromCp1252(trimmedRight(bytes));
+    return std::string(trimmed(bytes));
+}
+
+double DbfTable::number(std::string_view field) const {
+    const std::size_t f = fieldAt(field);
+    if (fields_[f].type != 'N')
+        fail("field " + fields_[f].name + " of " + name() + " is not numeric.");
+    const std::string_view bytes = fieldBytes(f);
+    if (trimmed(bytes).empty())
+        return 0;
+    const auto value = parseFieldNumber(bytes);
+    if (!value || !std::isfinite(*value))
+        fail("field " + fields_[f].name + " of " + name() + " holds no number: '" +
+             std::string(trimmed(bytes)) + "'.");
+    return *value;
+}
+
+long long DbfTable::integer(std::string_view field) const {
+    const std::size_t f = fieldAt(field);
+    const double value = number(field);
+    // Whole numbers are read digit by digit, beyond the precision of a double.
+    const std::string_view digits = trimmed(fieldBytes(f));
+    long long whole = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), whole);
+    if (error == std::errc() && end == digits.data() + digits.size())
+        return whole;
+    const double rounded = std::nearbyint(value);
+    if (std::fabs(rounded) > 9.2e18)
+        fail("field " + fields_[f].name + " of " + name() + " is too large for an integer.");
+    return static_cast<long long>(rounded);
+}
+
+int DbfTable::date(std::string_view field) const {
+    const std::size_t f = fieldAt(field);
+    if (fields_[f].type != 'D')
+        fail("field " + fields_[f].name + " of " + name() + " is not a date.");
+    return dayNumberOfText(fieldBytes(f));
+}
+
+bool DbfTable::logical(std::string_view field) const {
+    const std::size_t f = fieldAt(field);
+    if (fields_[f].type != 'L')
+        fail("field " + fields_[f].name + " of " + name() + " is not logical.");
+    const char c = fieldBytes(f)[0];
+    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
+bool DbfTable::isEmpty(std::string_view field) const {
+    const std::string_view bytes = fieldBytes(fieldAt(field));
+    return bytes.find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos;
+}
+
+void DbfTable::setText(std::string_view field, std::string_view value) {
+    requireEditing();
+    const std::size_t f = fieldAt(field);
+    if (fields_[f].type != 'C')
+        fail("field " + fields_[f].name + " of " + name() + " is not a character field.");
+    std::string bytes = toCp1252(value);
+    bytes.resize(static_cast<std::size_t>(fields_[f].width), ' ');
+    putField(f, bytes);
+}
+
+void DbfTable::setNumber(std::string_view field, double value) {
+    requireEditing();
+    const std::size_t f = fieldAt(field);
+    const FieldDef& def = fields_[f];
+    if (def.type != 'N')
+        fail("field " + def.name + " of " + name() + " is not numeric.");
+    const auto text = numberFieldText(value, def.width, def.decimals);
+    if (!text)
+        fail("the value " + numberText(value) + " does not fit field " + describeField(def) +
+             " of " + name() + ".");
+    putField(f, *text);
+}
+
+void DbfTable::setInteger(std::string_view field, long long value) {
+    requireEditing();
+    const std::size_t f = fieldAt(field);
+    const FieldDef& def = fields_[f];
+    if (def.type != 'N')
+        fail("field " + def.name + " of " + name() + " is not numeric.");
+    const auto text = integerFieldText(value, def.width, def.decimals);
+    if (!text)
+        fail("the value " + std::to_string(value) + " does not fit field " + describeField(def) +
+             " of " + name() + ".");
+    putField(f, *text);
+}
+
+void DbfTable::setDate(std::string_view field, int dayNumber) {
+    requireEditing();
+    const std::size_t f = fieldAt(field);
+    if (fields_[f].type != 'D')
+        fail("field " + fields_[f].name + " of " + name() + " is not a date.");
+    if (dayNumber == BadDate) {
+        putField(f, "        ");
+        return;
+    }
+    const auto text = dateTextOf(dayNumber);
+    if (!text)
+        fail("day number " + std::to_string(dayNumber) + " is not a date field " + fields_[f].name +
+             " of " + name() + " can hold.");
+    putField(f, *text);
+}
+
+void DbfTable::setLogical(std::string_view field, bool value) {
+    requireEditing();
+    const std::size_t f = fieldAt(field);
+    if (fields_[f].type != 'L')
+        fail("field " + fields_[f].name + " of " + name() + " is not logical.");
+    putField(f, value ? "T" : "F");
+}
+
+void DbfTable::clearField(std::string_view field) {
+    requireEditing();
+    const std::size_t f = fieldAt(field);
+    putField(f, std::string(static_cast<std::size_t>(fields_[f].width), ' '));
+}
+
+bool DbfTable::locate(std::string_view field, std::string_view value) {
+    requireOpen();
+    checkBrowse();
+    const std::size_t f = fieldAt(field);
+    const std::string wanted =
+        fields_[f].type == 'C' ? toCp1252(trimmed(value)) : std::string(trimmed(value));
+    for (RecNo r = 0; r < count_; ++r)
+        if (!recordDeleted(r) && trimmed(recordField(r, f)) == wanted) {
+            current_ = r;
+            eof_ = false;
+            return true;
+        }
+    eof_ = true;
+    return false;
+}
+
+// Index orders -------------------------------------------------------------
+
+std::filesystem::path DbfTable::indexPath() const {
+    requireOpen();
+    std::string base = path_.stem().string();
+    for (auto& c : base)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string wanted = base + ".nsx";
+    const std::filesystem::path folder = path_.parent_path();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             folder.empty() ? std::filesystem::path(".") : folder, error))
+        if (equalNoCase(entry.path().filename().string(), wanted))
+            return entry.path();
+    return folder / wanted;
+}
+
+void DbfTable::reportProgress(std::size_t done, std::size_t total, int& last) const {
+    if (!progress_)
+        return;
+    const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+    if (percent != last) {
+        last = percent;
+        progress_(percent);
+    }
+}
+
+void DbfTable::buildOrder(IndexOrder& order) {
+    order.clear();
+    int last = -1;
+    reportProgress(0, count_, last);
+    for (RecNo r = 0; r < count_; ++r) {
+        order.insert(order.keyOf(recordField(r, order.fieldIndex())), r);
+        reportProgress(r + 1, count_, last);
+    }
+    reportProgress(count_, count_, last);
+}
+
+void DbfTable::loadIndexes() {
+    const std::filesystem::path index = indexPath();
+    std::error_code error;
+    if (!std::filesystem::exists(index, error))
+        return;
+    for (const auto& tag : readIndexFile(index)) {
+        const auto key = parseKeyExpression(tag.expression);
+        const auto field = key ? fieldIndex(key->field) : std::nullopt;
+        if (!field)
+            fail("index file " + index.string() + " names a field " + name() +
+                 " does not have; rebuild the indexes.");
+        orders_.emplace_back(tag, *field, key->upper);
+        buildOrder(orders_.back());
+    }
+}
+
+std::vector<std::string> DbfTable::tagNames() const {
+    std::vector<std::string> names;
+    for (const auto& order : orders_)
+        names.push_back(order.tag().name);
+    return names;
+}
+
+void DbfTable::addTag(const TagDef& tag) {
+    requireExclusive("index it");
+    checkBrowse();
+    if (!isFieldName(tag.name))
+        fail("the tag name '" + tag.name + "' is not a name of 1 to 10 letters and digits.");
+    const auto key = parseKeyExpression(tag.expression);
+    if (!key)
+        fail("the index expression '" + tag.expression +
+             "' is neither a field nor UPPER of a field.");
+    const std::size_t field = fieldAt(key->field);
+    if (fields_[field].type != 'C' && fields_[field].type != 'D')
+        fail("field " + fields_[field].name + " of " + name() +
+             " is neither character nor date, and cannot be a key.");
+    IndexOrder order(TagDef{upperAscii(tag.name), tag.expression}, field, key->upper);
+    buildOrder(order);
+    auto same = std::find_if(orders_.begin(), orders_.end(),
+                             [&](const IndexOrder& o) { return o.tag().name == order.tag().name; });
+    if (same != orders_.end())
+        *same = std::move(order);
+    else
+        orders_.push_back(std::move(order));
+    std::vector<TagDef> tags;
+    for (const auto& o : orders_)
+        tags.push_back(o.tag());
+    writeIndexFile(indexPath(), tags);
+}
+
+void DbfTable::closeIndexes() {
+    requireOpen();
+    orders_.clear();
+    active_ = -1;
+    scope_.reset();
+}
+
+void DbfTable::deleteIndexFile() {
+    requireExclusive("delete its index file");
+    const std::filesystem::path index = indexPath();
+    closeIndexes();
+    std::error_code error;
+    std::filesystem::remove(index, error);
+    if (error)
+        fail("cannot delete index file " + index.string() + ": " + error.message());
+}
+
+IndexOrder* DbfTable::activeOrder() {
+    return active_ >= 0 ? &orders_[static_cast<std::size_t>(active_)] : nullptr;
+}
+
+const IndexOrder* DbfTable::activeOrder() const {
+    return active_ >= 0 ? &orders_[static_cast<std::size_t>(active_)] : nullptr;
+}
+
+const IndexOrder& DbfTable::orderOf(std::string_view tag) const {
+    requireOpen();
+    for (const auto& order : orders_)
+        if (equalNoCase(order.tag().name, tag))
+            return order;
+    fail("table " + name() + " has no index tag " + std::string(tag) + ".");
+}
+
+void DbfTable::setOrder(std::string_view tag) {
+    requireOpen();
+    checkBrowse();
+    scope_.reset();
+    if (trimmed(tag).empty()) {
+        active_ = -1;
+        return;
+    }
+    const IndexOrder& order = orderOf(trimmed(tag));
+    active_ = static_cast<int>(&order - orders_.data());
+}
+
+std::string DbfTable::order() const {
+    const IndexOrder* order = activeOrder();
+    return order ? order->tag().name : std::string();
+}
+
+std::string DbfTable::searchKey(const IndexOrder& order, std::string_view text) const {
+    return order.keyOf(toCp1252(text));
+}
+
+bool DbfTable::seek(std::string_view key) {
+    requireOpen();
+    checkBrowse();
+    const IndexOrder* order = activeOrder();
+    if (!order)
+        fail("table " + name() + " has no index order selected to seek in.");
+    const std::string wanted = searchKey(*order, key);
+    settleFrom(order->lowerBound(wanted));
+    return !eof_ && order->keyOf(recordField(current_, order->fieldIndex())) == wanted;
+}
+
+void DbfTable::setScope(std::string_view key) {
+    requireOpen();
+    checkBrowse();
+    const IndexOrder* order = activeOrder();
+    if (!order)
+        fail("table " + name() + " has no index order selected to limit.");
+    scope_ = searchKey(*order, key);
+    first();
+}
+
+void DbfTable::clearScope() {
+    scope_.reset();
+}
+
+std::vector<RecNo> DbfTable::recordsOfKey(std::string_view tag, std::string_view key) const {
+    const IndexOrder& order = orderOf(tag);
+    const std::string wanted = searchKey(order, key);
+    std::vector<RecNo> found;
+    for (auto it = order.lowerBound(wanted); it != order.entries().end() && it->first == wanted;
+         ++it)
+        if (!recordDeleted(it->second))
+            found.push_back(it->second);
+    return found;
+}
+
+std::size_t DbfTable::countKeyPrefix(std::string_view tag, std::string_view prefix) const {
+    const IndexOrder& order = orderOf(tag);
+    const std::string wanted = searchKey(order, prefix);
+    std::size_t n = 0;
+    for (auto it = order.lowerBound(wanted);
+         it != order.entries().end() && it->first.starts_with(wanted); ++it)
+        n += recordDeleted(it->second) ? 0 : 1;
+    return n;
+}
+
+// Pack ---------------------------------------------------------------------
+
+void DbfTable::pack() {
+    requireExclusive("pack it");
+    checkBrowse();
+    const std::size_t kept = count_ - deleted_;
+    std::string header = header_;
+    putToday(header);
+    put32(header, 4, kept);
+
+    std::string records;
+    records.reserve(kept * recordLength_);
+    QSaveFile out(qtPath(path_));
+    const auto cannot = [&] {
+        fail("cannot pack table " + name() + ": " + out.errorString().toStdString());
+    };
+    if (!out.open(QIODevice::WriteOnly))
+        cannot();
+    if (out.write(header.data(), static_cast<qint64>(header.size())) !=
+        static_cast<qint64>(header.size()))
+        cannot();
+    int last = -1;
+    std::size_t written = 0;
+    for (RecNo r = 0; r < count_; ++r) {
+        if (recordDeleted(r))
+            continue;
+        if (packFailAfter_ && written == *packFailAfter_) {
+            packFailAfter_.reset();
+            fail("the pack of " + name() + " stopped after " + std::to_string(written) +
+                 " records.");
+        }
+        const std::string_view bytes = record(r);
+        if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()))
+            cannot();
+        records.append(bytes);
+        ++written;
+        reportProgress(written, kept, last);
+    }
+    if (out.write(&fileEnd, 1) != 1)
+        cannot();
+    // The new table replaces the old one only here, by a rename.
+    if (!out.commit())
+        cannot();
+
+    // The lock was held on the replaced file; take it on the new one.
+    file_.reset();
+    auto file = std::make_unique<QFile>(qtPath(path_));
+    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered) ||
+        !lockFile(file->handle(), OpenMode::Exclusive)) {
+        close();
+        fail("table " + name() + " was packed but could not be opened again.");
+    }
+    file_ = std::move(file);
+    header_ = std::move(header);
+    records_ = std::move(records);
+    count_ = kept;
+    deleted_ = 0;
+    const auto progress = std::exchange(progress_, nullptr);
+    for (auto& order : orders_)
+        buildOrder(order);
+    progress_ = progress;
+    first();
+}
+
+} // namespace quorvant::dbase

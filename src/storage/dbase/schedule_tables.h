@@ -1,0 +1,41 @@
+#pragma once
+
+#include "storage/dbase/field_def.h"
+#include "storage/dbase/index_order.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvant::dbase {
+
+// The layout of one table of the schedule database: its file, its index file
+// and tags, its fields in order, and the numbered error raised when it
+// cannot be created.
+struct TableLayout {
+    std::string title;     // "Accounts"
+    std::string fileName;  // "Accnts.dbf"
+    std::string indexName; // "accnts.nsx"; empty for a table without index
+    std::vector<FieldDef> fields;
+    std::vector<TagDef> tags;
+    int notCreatedError = 0;
+};
+
+const TableLayout& accountsTable();
+const TableLayout& loansTable();
+const TableLayout& linksTable();
+const TableLayout& scheduleRowsTable();
+const TableLayout& systemTable();
+
+// The five tables: Accounts, Loans, Links, Schedule rows, System.
+const std::vector<const TableLayout*>& scheduleTables();
+
+// The layout version this program writes in DBVER of the system table.
+constexpr double CurrentDatabaseVersion = 2.0;
+
+// The file of a table in a folder, its name compared without regard to case.
+std::optional<std::filesystem::path> findTableFile(const std::filesystem::path& folder,
+                                                   const std::string& fileName);
+
+} // namespace quorvant::dbase
