@@ -3,9 +3,11 @@
 #include "calculators/buf_loan.h"
 #include "cli/cli.h"
 #include "cli/csv.h"
+#include "cli/gui_context.h"
 #include "cli/json.h"
 #include "cli/options.h"
 #include "foundation/errors.h"
+#include "reports/print_paths.h"
 
 #include <algorithm>
 #include <array>
@@ -167,12 +169,12 @@ int runLoan(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     try {
         Options opts(args,
                      {"amount", "periods", "rate", "payment", "payment-period", "compounding",
-                      "timing", "method", "batch"},
+                      "timing", "method", "batch", "pdf"},
                      {"json", "help"});
         if (opts.flag("help")) {
             out << "usage: quorvant-cli loan --amount X --periods N --rate R --payment P\n"
                    "         [--payment-period Monthly] [--compounding Monthly]\n"
-                   "         [--timing Arrears] [--method Normal] [--json]\n"
+                   "         [--timing Arrears] [--method Normal] [--json] [--pdf FILE]\n"
                    "       quorvant-cli loan --batch FILE.csv\n"
                    "Leave the unknown at 0. Values of the lists are their captions.\n";
             return exitOk;
@@ -206,6 +208,15 @@ int runLoan(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                     << "\n";
             err << e.what() << "\n";
             return exitCalcError;
+        }
+        if (auto pdf = opts.text("pdf")) {
+            try {
+                ensureGuiContext();
+                printToPdf([&](TReportCanvas& canvas) { buffer.PrintReport(canvas); }, {}, *pdf);
+            } catch (const EQuorvantError& e) {
+                err << "quorvant-cli loan: " << e.what() << "\n";
+                return exitCalcError;
+            }
         }
         if (json)
             out << resultJson(buffer) << "\n";

@@ -4,6 +4,9 @@
 #include "foundation/float_guard.h"
 #include "foundation/text_forms.h"
 #include "foundation/text_helpers.h"
+#include "reports/clipboard.h"
+#include "reports/label_value_frame.h"
+#include "reports/report_font.h"
 
 namespace quorvant {
 
@@ -109,6 +112,29 @@ std::string TbufLoan::ClipboardText() const {
     text +=
         labelValueLine(r.captions[TLoanRecord::lInterest], formatMoney(r.Interest, 2, 16)) + "\r\n";
     return text;
+}
+
+void TbufLoan::CopyToClipboard() const {
+    putOnClipboard(ClipboardText());
+}
+
+void TbufLoan::PrintReport(TReportCanvas& canvas) const {
+    const auto& r = Record;
+    const TReportFont font = reportFont();
+    beginLabelValueReport(canvas, title_, font.name, font.size);
+    auto label = [&](int row) {
+        return padRight(StripChar('&', r.captions[static_cast<std::size_t>(row)]), 24);
+    };
+    printLabelValue(canvas, label(TLoanRecord::lPV), formatMoney(r.PV, 2, 16));
+    printLabelValue(canvas, label(TLoanRecord::lNumPmts), formatInteger(r.NumPmts, 16));
+    printLabelValue(canvas, label(TLoanRecord::lRate), formatNumber(r.Rate, 4, 16));
+    printLabelValue(canvas, label(TLoanRecord::lPmt), formatMoney(r.Pmt, 2, 16));
+    printLabelValue(canvas, label(TLoanRecord::lPYR), r.PYR.text());
+    printLabelValue(canvas, label(TLoanRecord::lCmpPYR), r.CmpPYR.text());
+    printLabelValue(canvas, label(TLoanRecord::lPmtMthd), r.PmtMthd.text());
+    printLabelValue(canvas, label(TLoanRecord::lAmortMthd), r.AmortMthd.text());
+    printLabelValue(canvas, padRight(r.captions[TLoanRecord::lInterest], 24),
+                    formatMoney(r.Interest, 2, 16));
 }
 
 } // namespace quorvant

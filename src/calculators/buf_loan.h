@@ -3,6 +3,7 @@
 #include "calculators/choice.h"
 #include "equations/tequ_loan.h"
 #include "equations/tequ_rate.h"
+#include "reports/report_canvas.h"
 
 #include <array>
 #include <cstdint>
@@ -72,6 +73,10 @@ public:
 
     // The text Copy puts on the clipboard.
     std::string ClipboardText() const;
+    // Puts ClipboardText on the system clipboard.
+    void CopyToClipboard() const;
+    // Draws the report of the record.
+    void PrintReport(TReportCanvas& canvas) const;
 
     static constexpr int HelpTopic = 125;
     static constexpr const char* KindCaption = "Loan Calculator";

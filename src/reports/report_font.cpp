@@ -1,0 +1,9 @@
+#include "reports/report_font.h"
+
+namespace quorvant {
+
+TReportFont reportFont() {
+    return TReportFont{};
+}
+
+} // namespace quorvant

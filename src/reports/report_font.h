@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace quorvant {
+
+// The face and size reports are printed in: the printer font's.
+struct TReportFont {
+    std::string name = "Courier New";
+    int size = 10;
+};
+
+// The program-wide printer font as reports use it.
+TReportFont reportFont();
+
+} // namespace quorvant
