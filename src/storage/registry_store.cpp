@@ -178,9 +178,7 @@ void RegistryStore::DeleteKey(std::string_view subKey) {
 }
 
 void RegistryStore::Flush() {
-    if (!location_.iniFile.isEmpty())
-        QDir().mkpath(QFileInfo(location_.iniFile).absolutePath());
-    settings_->sync();
+    sync();
     if (settings_->status() == QSettings::AccessError) {
         const QString where =
             location_.iniFile.isEmpty() ? QStringLiteral("the registry") : location_.iniFile;

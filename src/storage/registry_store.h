@@ -66,6 +66,7 @@ private:
     QVariant value(std::string_view name) const;
     void write(std::string_view name, const QVariant& value);
     QString qualified(std::string_view name) const;
+    void sync();
 
     SettingsLocation location_;
     std::unique_ptr<QSettings> settings_;
