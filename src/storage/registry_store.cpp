@@ -78,6 +78,12 @@ RegistryStore::RegistryStore(const SettingsLocation& location)
     : location_(location), settings_(openSettings(location)) {}
 
 RegistryStore::~RegistryStore() {
+    sync();
+}
+
+void RegistryStore::sync() {
+    if (!location_.iniFile.isEmpty())
+        QDir().mkpath(QFileInfo(location_.iniFile).absolutePath());
     settings_->sync();
 }
 

@@ -203,3 +203,17 @@ TEST_F(RegistryStoreTest, UnwritableLocationRaisesOnFlush) {
     store.WriteInteger("Run times", 1);
     EXPECT_THROW(store.Flush(), ESettingsError);
 }
+
+// On a first run the configuration folder may not exist yet.
+TEST_F(RegistryStoreTest, CreatesTheFolderOfTheSettingsFile) {
+    SettingsLocation nested = location;
+    nested.iniFile = dir.filePath("not/yet/there/quorvant.ini");
+    {
+        RegistryStore store(nested);
+        store.SetCurrentKey(ProductKey);
+        store.WriteInteger("Run times", 1);
+    }
+    RegistryStore store(nested);
+    store.SetCurrentKey(ProductKey);
+    EXPECT_EQ(store.ReadInteger("Run times", 0), 1);
+}
