@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/db_command.h"
 #include "cli/loan_command.h"
 
 #include <functional>
@@ -14,6 +15,7 @@ using Command = std::function<int(const std::vector<std::string>&, std::ostream&
 
 const std::map<std::string, Command>& commands() {
     static const std::map<std::string, Command> table{
+        {"db", runDb},
         {"loan", runLoan},
     };
     return table;

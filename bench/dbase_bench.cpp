@@ -1,0 +1,104 @@
+// The schedule rows of a long loan (10,950 rows: 30 years of daily rows) in
+// the table engine: appending them, reading them back by loan number, and
+// deleting them as a saved loan is replaced.
+
+#include "storage/dbase/dbf_table.h"
+#include "storage/dbase/schedule_tables.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+using namespace quorvant::dbase;
+
+namespace {
+
+constexpr int rows = 10950;
+
+void appendRows(DbfTable& t, const char* loan) {
+    for (int i = 1; i <= rows; ++i) {
+        t.append();
+        t.setText("LOANNO", loan);
+        t.setDate("TRANSDATE", 146097 + i);
+        t.setInteger("TRANSNO", i);
+        t.setInteger("PMTNO", i);
+        t.setText("PMTNOYR", std::to_string(i));
+        t.setNumber("PMT", 599.55);
+        t.setNumber("PRINCIPAL", 99.55 + i * 0.01);
+        t.setNumber("INTEREST", 500 - i * 0.01);
+        t.setNumber("PRINBAL", 100000 - i * 9.13);
+        t.setNumber("RATE", 6.0);
+        t.setLogical("ACTUAL", false);
+        t.post();
+    }
+}
+
+struct Folder {
+    QTemporaryDir dir;
+    std::filesystem::path table{dir.path().toStdString() + "/Trans.dbf"};
+    Folder() {
+        DbfTable::create(table, scheduleRowsTable().fields);
+        DbfTable t;
+        t.open(table, DbfTable::OpenMode::Exclusive);
+        t.addTag({"LOANNO", "LOANNO"});
+    }
+};
+
+void BM_AppendRows(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Folder folder;
+        DbfTable t;
+        t.open(folder.table, DbfTable::OpenMode::Shared);
+        state.ResumeTiming();
+        appendRows(t, "1");
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_AppendRows)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRowsOfALoan(benchmark::State& state) {
+    Folder folder;
+    {
+        DbfTable t;
+        t.open(folder.table, DbfTable::OpenMode::Shared);
+        appendRows(t, "1");
+    }
+    for (auto _ : state) {
+        DbfTable t; // opening reads the table and builds its order
+        t.open(folder.table, DbfTable::OpenMode::Shared);
+        t.setOrder("LOANNO");
+        t.setScope("1");
+        double sum = 0;
+        for (; !t.eof(); t.next())
+            sum += t.number("PRINCIPAL") + t.date("TRANSDATE") + t.logical("ACTUAL") +
+                   static_cast<double>(t.text("PMTNOYR").size());
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_ReadRowsOfALoan)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteRowsOfALoanAndPack(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Folder folder;
+        DbfTable t;
+        t.open(folder.table, DbfTable::OpenMode::Exclusive);
+        appendRows(t, "1");
+        t.setOrder("LOANNO");
+        state.ResumeTiming();
+        t.setScope("1");
+        while (!t.eof())
+            t.deleteRecord();
+        t.pack();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_DeleteRowsOfALoanAndPack)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
