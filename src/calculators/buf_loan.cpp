@@ -1,5 +1,6 @@
 #include "calculators/buf_loan.h"
 
+#include "calculators/record_persistence.h"
 #include "equations/period_tables.h"
 #include "foundation/float_guard.h"
 #include "foundation/text_forms.h"
@@ -7,12 +8,37 @@
 #include "reports/clipboard.h"
 #include "reports/label_value_frame.h"
 #include "reports/report_font.h"
+#include "storage/settings_store.h"
 
 namespace quorvant {
+
+namespace {
+// The record of the Loan window that calculated last in this run.
+const TLoanRecord* latestLoan = nullptr;
+} // namespace
 
 TbufLoan::TbufLoan() {
     ResetRecord();
     ResetDefaultsRecord();
+}
+
+TbufLoan::~TbufLoan() {
+    ReleaseLatestOfKind();
+}
+
+bool TbufLoan::HasLatestOfKind() const {
+    return latestLoan != nullptr;
+}
+void TbufLoan::CopyInputsFromLatest() {
+    if (latestLoan && latestLoan != &Record)
+        CopyInputs(*latestLoan, Record);
+}
+void TbufLoan::BecomeLatestOfKind() {
+    latestLoan = &Record;
+}
+void TbufLoan::ReleaseLatestOfKind() {
+    if (latestLoan == &Record)
+        latestLoan = nullptr;
 }
 
 void TbufLoan::ResetRecord() {
@@ -39,11 +65,74 @@ void TbufLoan::ResetDefaultsRecord() {
     d.CmpPYR = TChoice(CompoundingCaptions, 6);
     d.PYR = TChoice(PaymentPeriodCaptions, 5);
     d.Rate = 0;
-    d.Local = false;
-    d.Global = false;
-    d.Publisher = true;
-    d.LastCalc = true;
-    d.Defaults = false;
+    d.Start.reset();
+}
+
+void TbufLoan::LoadGlobalDefaults() {
+    const GlobalDefaults& g = ProgramSettings().Globals();
+    Record.AmortMthd.index = g.AmortizingMethod;
+    Record.PmtMthd.index = g.PaymentMethod;
+    Record.CmpPYR.index = g.CompoundingPeriod;
+    Record.PYR.index = g.PaymentPeriod;
+    Record.Rate = g.AnnualRate;
+}
+
+void TbufLoan::ReadLastCalculation() {
+    TStRegIniEx& store = ProgramSettings();
+    store.SetCurrentKey(KindKey(KindCaption));
+    auto& r = Record;
+    const auto& c = r.captions;
+    r.PV = readMoney(store, c[TLoanRecord::lPV], r.PV);
+    r.NumPmts = readCount(store, c[TLoanRecord::lNumPmts], r.NumPmts);
+    r.Rate = readRate(store, c[TLoanRecord::lRate], r.Rate);
+    r.Pmt = readMoney(store, c[TLoanRecord::lPmt], r.Pmt);
+    readChoice(store, c[TLoanRecord::lPYR], r.PYR);
+    readChoice(store, c[TLoanRecord::lCmpPYR], r.CmpPYR);
+    readChoice(store, c[TLoanRecord::lPmtMthd], r.PmtMthd);
+    readChoice(store, c[TLoanRecord::lAmortMthd], r.AmortMthd);
+}
+
+void TbufLoan::WriteLastCalculation() const {
+    TStRegIniEx& store = ProgramSettings();
+    store.SetCurrentKey(KindKey(KindCaption));
+    const auto& r = Record;
+    const auto& c = r.captions;
+    store.WriteFloat(c[TLoanRecord::lPV], r.PV);
+    store.WriteInteger(c[TLoanRecord::lNumPmts], r.NumPmts);
+    store.WriteFloat(c[TLoanRecord::lRate], r.Rate);
+    store.WriteFloat(c[TLoanRecord::lPmt], r.Pmt);
+    store.WriteInteger(c[TLoanRecord::lPYR], r.PYR.index);
+    store.WriteInteger(c[TLoanRecord::lCmpPYR], r.CmpPYR.index);
+    store.WriteInteger(c[TLoanRecord::lPmtMthd], r.PmtMthd.index);
+    store.WriteInteger(c[TLoanRecord::lAmortMthd], r.AmortMthd.index);
+    store.Flush();
+}
+
+void TbufLoan::ReadDefaults() {
+    TStRegIniEx& store = ProgramSettings();
+    store.SetCurrentKey(KindKey(KindCaption));
+    auto& d = DefaultsRecord;
+    const std::string p = "Default";
+    d.Rate = readRate(store, p + d.captions[4], d.Rate);
+    readChoice(store, p + d.captions[3], d.PYR);
+    readChoice(store, p + d.captions[2], d.CmpPYR);
+    readChoice(store, p + d.captions[1], d.PmtMthd);
+    readChoice(store, p + d.captions[0], d.AmortMthd);
+    readStartChoice(store, d.Start);
+}
+
+void TbufLoan::WriteDefaults() const {
+    TStRegIniEx& store = ProgramSettings();
+    store.SetCurrentKey(KindKey(KindCaption));
+    const auto& d = DefaultsRecord;
+    const std::string p = "Default";
+    store.WriteFloat(p + d.captions[4], d.Rate);
+    store.WriteInteger(p + d.captions[3], d.PYR.index);
+    store.WriteInteger(p + d.captions[2], d.CmpPYR.index);
+    store.WriteInteger(p + d.captions[1], d.PmtMthd.index);
+    store.WriteInteger(p + d.captions[0], d.AmortMthd.index);
+    writeStartChoice(store, d.Start);
+    store.Flush();
 }
 
 void TbufLoan::LoadLocalDefaults() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculators/calc_buffer.h"
 #include "calculators/choice.h"
 #include "equations/tequ_loan.h"
 #include "equations/tequ_rate.h"
@@ -43,46 +44,51 @@ struct TLoanDefaults {
     TChoice CmpPYR;
     TChoice PYR;
     float Rate = 0;
-    bool Local = false;
-    bool Global = false;
-    bool Publisher = true;
-    bool LastCalc = true;
-    bool Defaults = false;
+    TStartChoice Start;
 };
 
 // The Loan calculator buffer. It is itself the loan equation, so the field
 // solved for survives from one Calc to the next.
-class TbufLoan : public TequLoan {
+class TbufLoan : public TequLoan, public TCalcBuffer {
 public:
     TbufLoan();
+    ~TbufLoan() override;
 
     TLoanRecord Record;
     TLoanDefaults DefaultsRecord;
 
     // Solves the record for the one main field left at zero. The record
     // changes only when the calculation succeeds.
-    void Calculate();
+    void Calculate() override;
 
-    void ResetRecord();
-    void ResetDefaultsRecord();
-    void LoadLocalDefaults();
+    void ResetRecord() override;
+    void ResetDefaultsRecord() override;
+    void LoadLocalDefaults() override;
+    void LoadGlobalDefaults() override;
     static void CopyInputs(const TLoanRecord& source, TLoanRecord& target);
 
-    void SetTitle(const std::string& caption) { title_ = caption; }
-    const std::string& Title() const { return title_; }
+    // Persistence under the kind's key of the settings store.
+    void ReadLastCalculation() override;
+    void WriteLastCalculation() const override;
+    void ReadDefaults() override;
+    void WriteDefaults() const override;
 
     // The text Copy puts on the clipboard.
     std::string ClipboardText() const;
-    // Puts ClipboardText on the system clipboard.
-    void CopyToClipboard() const;
-    // Draws the report of the record.
-    void PrintReport(TReportCanvas& canvas) const;
+    void CopyToClipboard() const override;
+    void PrintReport(TReportCanvas& canvas) const override;
+
+    bool HasLatestOfKind() const override;
+    void CopyInputsFromLatest() override;
+    void BecomeLatestOfKind() override;
+    void ReleaseLatestOfKind() override;
+    int SolvedField() const override { return Unknown(); }
+    TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
 
     static constexpr int HelpTopic = 125;
     static constexpr const char* KindCaption = "Loan Calculator";
 
 private:
-    std::string title_;
     TequRate rateConverter_;
     int rateBasis_ = 0; // Ordinary, fixed
 };

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "reports/report_canvas.h"
+
+#include <string>
+
+namespace quorvant {
+
+// The choices of a calculator's Options page: where its start values come from.
+struct TStartChoice {
+    bool Local = false;
+    bool Global = false;
+    bool Publisher = true;
+    bool LastCalc = true;
+    bool Defaults = false;
+
+    // The publisher's choice: the last calculation, publisher's defaults.
+    void reset() { *this = TStartChoice{}; }
+};
+
+// What every calculator buffer offers its window. A buffer owns the
+// calculator's record and its defaults record, calculates, persists both
+// through the settings store, and prints and copies the record.
+class TCalcBuffer {
+public:
+    virtual ~TCalcBuffer() = default;
+
+    virtual void Calculate() = 0;
+    virtual void CopyToClipboard() const = 0;
+    // Straight to the application printer.
+    virtual void Print() const;
+    virtual void PrintReport(TReportCanvas& canvas) const = 0;
+
+    virtual void LoadGlobalDefaults() = 0;
+    virtual void LoadLocalDefaults() = 0;
+    virtual void ResetRecord() = 0;
+    virtual void ResetDefaultsRecord() = 0;
+    // Raises an error when the last calculation cannot be read.
+    virtual void ReadLastCalculation() = 0;
+    virtual void WriteLastCalculation() const = 0;
+    virtual void ReadDefaults() = 0;
+    virtual void WriteDefaults() const = 0;
+
+    void SetTitle(const std::string& caption) { title_ = caption; }
+    const std::string& Title() const { return title_; }
+
+    // The record of the window of this kind that calculated last, if any.
+    virtual bool HasLatestOfKind() const = 0;
+    virtual void CopyInputsFromLatest() = 0;
+    virtual void BecomeLatestOfKind() = 0;
+    // Clears the reference when it is this buffer's record.
+    virtual void ReleaseLatestOfKind() = 0;
+
+    // The field the last calculation solved for (0: none).
+    virtual int SolvedField() const = 0;
+
+    virtual TStartChoice& StartChoice() = 0;
+
+protected:
+    std::string title_;
+};
+
+} // namespace quorvant

@@ -1,0 +1,124 @@
+#include "shell/help_window.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace quorvant {
+
+QString THelpWindow::pageOf(int topic) {
+    // topic numbers of the windows, buttons and fields, and their pages
+    static const std::map<int, QString> pages{
+        {HelpTopic::Contents, "contents.html"},
+        {HelpTopic::Search, "search.html"},
+        {HelpTopic::HelpOnHelp, "help_on_help.html"},
+        {HelpTopic::Options, "options.html"},
+        {HelpTopic::PrinterSetup, "printing.html#printer"},
+        {125, "loan.html"},
+        {118, "buttons.html#calc"},
+        {27, "buttons.html#copy"},
+        {20, "buttons.html#print"},
+        {18, "help_on_help.html"},
+        {129, "buttons.html#reset"},
+        {29, "buttons.html#undo"},
+        {381, "buttons.html#close"},
+        {6, "fields.html#amount"},
+        {97, "fields.html#periods"},
+        {9, "fields.html#rate"},
+        {4, "fields.html#payment"},
+        {127, "fields.html#payperiod"},
+        {13, "fields.html#compounding"},
+        {17, "fields.html#method"},
+        {12, "fields.html#amortizing"},
+        {200, "global_options.html"},
+        {201, "launcher.html"},
+        {202, "keyboard.html"},
+        {203, "overview.html"},
+    };
+    auto it = pages.find(topic);
+    return it == pages.end() ? QString("contents.html") : it->second;
+}
+
+THelpWindow::THelpWindow(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Quorvant Help");
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    browser_ = new QTextBrowser;
+    browser_->setSearchPaths({":/help"});
+    browser_->setOpenExternalLinks(true);
+    auto* contents = new QPushButton("&Contents");
+    auto* back = new QPushButton("&Back");
+    auto* forward = new QPushButton("&Forward");
+    searchEdit_ = new QLineEdit;
+    searchEdit_->setPlaceholderText("Search topics");
+    auto* close = new QPushButton("Close");
+    connect(contents, &QPushButton::clicked, this, [this] { showTopic(HelpTopic::Contents); });
+    connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QWidget::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QWidget::setEnabled);
+    connect(searchEdit_, &QLineEdit::returnPressed, this, [this] { search(searchEdit_->text()); });
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(contents);
+    bar->addWidget(back);
+    bar->addWidget(forward);
+    bar->addWidget(searchEdit_, 1);
+    bar->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(browser_);
+    resize(640, 520);
+}
+
+THelpWindow& THelpWindow::instance() {
+    static THelpWindow* window = new THelpWindow;
+    return *window;
+}
+
+void THelpWindow::showTopic(int topic) {
+    browser_->setSource(QUrl(pageOf(topic)));
+    show();
+    raise();
+    activateWindow();
+}
+
+void THelpWindow::search(const QString& words) {
+    const QString needle = words.trimmed();
+    if (needle.isEmpty())
+        return;
+    QString html = "<h1>Topics containing \"" + needle.toHtmlEscaped() + "\"</h1><ul>";
+    int found = 0;
+    QDirIterator it(":/help", {"*.html"});
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString page = QString::fromUtf8(f.readAll());
+        QTextDocument doc;
+        doc.setHtml(page);
+        if (doc.toPlainText().contains(needle, Qt::CaseInsensitive)) {
+            const QString title = doc.metaInformation(QTextDocument::DocumentTitle);
+            html += "<li><a href=\"" + QFileInfo(f.fileName()).fileName() + "\">" +
+                    title.toHtmlEscaped() + "</a></li>";
+            ++found;
+        }
+    }
+    if (found == 0)
+        html += "<li>No topic contains these words.</li>";
+    browser_->setHtml(html + "</ul>");
+}
+
+void showHelp(int topic) {
+    THelpWindow::instance().showTopic(topic);
+}
+
+} // namespace quorvant

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+
+class QTextBrowser;
+class QLineEdit;
+
+namespace quorvant {
+
+// Help topic numbers the windows pass.
+namespace HelpTopic {
+inline constexpr int Contents = 0;
+inline constexpr int HelpOnHelp = 98;
+inline constexpr int Search = -1;
+inline constexpr int Options = 301;
+inline constexpr int PrinterSetup = 344;
+} // namespace HelpTopic
+
+// The program's own help window: topics written as HTML, reached by number.
+class THelpWindow : public QDialog {
+    Q_OBJECT
+public:
+    // The one help window of the program, created on first use.
+    static THelpWindow& instance();
+
+    // Shows the page of a topic number; an unknown number shows the contents.
+    void showTopic(int topic);
+    // The page a topic number maps to ("contents.html" for an unknown number).
+    static QString pageOf(int topic);
+
+    QTextBrowser* browser() const { return browser_; }
+
+private:
+    explicit THelpWindow(QWidget* parent = nullptr);
+    void search(const QString& words);
+
+    QTextBrowser* browser_;
+    QLineEdit* searchEdit_;
+};
+
+// Opens the help window at a topic.
+void showHelp(int topic);
+
+} // namespace quorvant
