@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/accelerated_command.h"
 #include "cli/db_command.h"
 #include "cli/loan_command.h"
 
@@ -15,6 +16,7 @@ using Command = std::function<int(const std::vector<std::string>&, std::ostream&
 
 const std::map<std::string, Command>& commands() {
     static const std::map<std::string, Command> table{
+        {"accelerated", runAccelerated},
         {"db", runDb},
         {"loan", runLoan},
     };

@@ -1,0 +1,78 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace quorvant::cli;
+
+namespace {
+
+struct Run {
+    int code;
+    std::string out, err;
+};
+
+Run run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int code = runCli(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+} // namespace
+
+// 10000 over 12 months at 12 % with 100 extra from period 1: the worked
+// example of the equation, 11 periods and 661.88 - 596.37 = 65.51 saved.
+TEST(AcceleratedCommand, JsonResult) {
+    auto r = run({"accelerated", "--amount", "10000", "--periods", "12", "--rate", "12", "--extra",
+                  "100", "--start-period", "1", "--json"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"amount\":10000,\"periods\":12,\"rate\":12,\"extra\":100,"
+                     "\"start_period\":1,\"periods_to_pay_off\":11,\"interest_saved\":65.51,"
+                     "\"payment_period\":\"Monthly\",\"compounding\":\"Monthly\","
+                     "\"timing\":\"Arrears\",\"method\":\"Normal\"}\n");
+}
+
+TEST(AcceleratedCommand, TextIsTheClipboardText) {
+    auto r = run({"accelerated", "--amount", "10000", "--periods", "12", "--rate", "12", "--extra",
+                  "100", "--start-period", "1", "--method", "normal"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("Accelerated Payment Calculator\r\n\r\n", 0), 0u) << r.out;
+    // the start period stands in a column of 9, the other values in 16
+    EXPECT_NE(r.out.find("Increase Starts at Period? (#):         1\r\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Periods To Pay Off:                    11\r\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Total Interest Saved:              $65.51\r\n"), std::string::npos);
+}
+
+TEST(AcceleratedCommand, ErrorsAndExitCodes) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* text;
+    } cases[] = {
+        {{"accelerated", "--amount", "10000", "--periods", "12", "--rate", "12", "--extra", "100",
+          "--start-period", "1", "--method", "Rule of 78's", "--json"},
+         1,
+         "{\"error\":{\"code\":714,"},
+        {{"accelerated", "--amount", "10000", "--periods", "12", "--rate", "12", "--extra", "0",
+          "--start-period", "1"},
+         1,
+         "No extra payment paid."},
+        {{"accelerated", "--amount", "10000", "--periods", "0", "--rate", "12", "--extra", "100",
+          "--start-period", "1"},
+         1,
+         "No zero values allowed for input."},
+        {{"accelerated", "--amount", "10000", "--periods", "12", "--rate", "12", "--extra", "100",
+          "--start-period", "1", "--compounding", "Continuous"},
+         1,
+         "Internal Error - compounding period equals 0."},
+        {{"accelerated", "--start-period", "-1"}, 2, "between 0 and 32767"},
+        {{"accelerated", "--payment", "5"}, 2, "unknown option '--payment'"},
+    };
+    for (const auto& c : cases) {
+        auto r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.text;
+        EXPECT_NE((r.out + r.err).find(c.text), std::string::npos) << r.out << r.err;
+    }
+}
