@@ -1,0 +1,54 @@
+#include "amortization/engines/payment_dates.h"
+
+#include "equations/period_tables.h"
+
+#include <algorithm>
+
+namespace quorvant {
+
+namespace {
+
+constexpr int TwiceMonthly = 4;
+constexpr int Monthly = 6;
+constexpr int Annually = 10;
+
+int monthsOfPeriod(int freq) {
+    static constexpr int months[5] = {1, 2, 3, 6, 12};
+    return months[freq - Monthly];
+}
+
+} // namespace
+
+Date MonthlyPaymentDate(Date first, int k, int monthsPerPeriod, bool monthEnds) {
+    const DayMonthYear start = DateToDMY(first);
+    if (start.day == 0)
+        return BadDate;
+    const long months = static_cast<long>(start.year) * 12 + (start.month - 1) +
+                        static_cast<long>(k) * monthsPerPeriod;
+    if (months < 0 || months / 12 > MaxYear)
+        return BadDate;
+    const int year = static_cast<int>(months / 12);
+    const int month = static_cast<int>(months % 12) + 1;
+    const int last = DaysInMonth(month, year);
+    return DMYtoDate(monthEnds ? last : std::min(start.day, last), month, year);
+}
+
+PaymentDates::PaymentDates(Date first, int freq, int weekendRule, int dayPair, bool monthEnds)
+    : first_(first), freq_(freq), rule_(weekendRule), dayPair_(dayPair), monthEnds_(monthEnds) {
+    math_.SetFirstPaymentDate(first);
+}
+
+Date PaymentDates::Next(int k, Date previous) {
+    if (!IsValidDate(first_) || !IsValidDate(previous))
+        return BadDate;
+    if (freq_ >= Monthly && freq_ <= Annually) {
+        const Date regular = MonthlyPaymentDate(first_, k + 1, monthsOfPeriod(freq_), monthEnds_);
+        return regular == BadDate ? BadDate : TcalcDateMath::WeekendAdjust(regular, rule_);
+    }
+    if (freq_ == TwiceMonthly)
+        return math_.NextPaymentDate(freq_, previous, rule_, dayPair_);
+    const long date = static_cast<long>(first_) + static_cast<long>(k + 1) * DaysPerPeriod(freq_);
+    return date <= MaxDate ? static_cast<Date>(date) : BadDate;
+}
+
+} // namespace quorvant

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "equations/date_math.h"
+#include "foundation/dates.h"
+
+namespace quorvant {
+
+// The payment dates of a schedule, counted from its first payment date.
+// Month-based payments (monthly to annually) fall on the first payment's day
+// of the month k periods later, cut to that month's last day, so that a
+// first payment on the 29th to 31st never drifts into the following month
+// (31 January, 28 February, 31 March, ...); with `monthEnds` every payment
+// falls on a month end. Day-counted payments step by their days; twice-monthly
+// payments by the day pair.
+class PaymentDates {
+public:
+    PaymentDates(Date first, int freq, int weekendRule, int dayPair, bool monthEnds);
+
+    // The date of payment k + 1 (k = 0 is the first payment date), given the
+    // date of payment k. BadDate past the end of the calendar.
+    Date Next(int k, Date previous);
+
+private:
+    Date first_;
+    int freq_;
+    int rule_;
+    int dayPair_;
+    bool monthEnds_;
+    TcalcDateMath math_;
+};
+
+// The month-based date k periods after `first` (see PaymentDates), before
+// any weekend rule.
+Date MonthlyPaymentDate(Date first, int k, int monthsPerPeriod, bool monthEnds);
+
+} // namespace quorvant

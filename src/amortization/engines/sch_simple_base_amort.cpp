@@ -1,0 +1,213 @@
+#include "amortization/engines/sch_simple_base_amort.h"
+
+#include "amortization/engines/payment_dates.h"
+#include "amortization/engines/schedule_exception.h"
+#include "equations/period_tables.h"
+#include "equations/tequ_pv.h"
+#include "foundation/finance_exception.h"
+#include "foundation/float_guard.h"
+#include "foundation/rounding.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace quorvant {
+
+void TschSimpleBaseAmort::CopyRows(RowList* dest) const {
+    if (dest == nullptr)
+        throw EScheduleException(220);
+    if (dest == &Rows)
+        return;
+    *dest = Rows;
+}
+
+void TschSimpleBaseAmort::CopyRow(const TschSimpleRow& source, TschSimpleRow* dest) const {
+    if (dest == nullptr)
+        throw EScheduleException(219);
+    *dest = source;
+}
+
+void TschSimpleBaseAmort::SetLoan(std::uint16_t term, std::uint8_t pmtFreq, double amount,
+                                  double payment, float annualRate, std::uint8_t compFreq,
+                                  std::uint8_t method, std::uint8_t timing, std::uint8_t rateBasis,
+                                  std::uint8_t oddInterestMode, std::uint8_t finalAdjust,
+                                  bool usRule, double oddInterest) {
+    // Payment codes grow as payments get rarer; compounding codes likewise.
+    if (usRule && pmtFreq > compFreq)
+        throw EScheduleException(204);
+    Term = term;
+    PmtFreq = pmtFreq;
+    Amount = amount;
+    Payment = payment;
+    AnnualRate = annualRate;
+    CompFreq = compFreq;
+    Method = method;
+    Timing = timing;
+    RateBasis = rateBasis;
+    OddInterestMode = oddInterestMode;
+    FinalAdjust = finalAdjust;
+    USRule = usRule;
+    OddInterest = oddInterest;
+}
+
+void TschSimpleBaseAmort::refreshRates() {
+    periodRate_ = RateConverter.PeriodicRate(PmtFreq, CompFreq, RateBasis, AnnualRate);
+    dailyRate_ = RateConverter.PeriodicRate(1, CompFreq, RateBasis, AnnualRate);
+}
+
+void TschSimpleBaseAmort::InitRow(TschSimpleRow& row) const {
+    row = TschSimpleRow{};
+    row.Payment = Payment;
+    row.AmountAdvanced = 0;
+    row.AnnualRate = AnnualRate;
+    row.PeriodRate = periodRate_;
+    row.RateCopy = dailyRate_;
+}
+
+Money TschSimpleBaseAmort::AccrueInterest(Money openingBalance, TschSimpleRow& row) {
+    FutureValue.PV = FutureValue.FV = FutureValue.Interest = 0;
+    if (row.AnnualRate == 0)
+        return 0;
+    const long double pv = MoneyToExtended(openingBalance);
+    if (CompFreq >= 1 && CompFreq <= CompSimple) {
+        row.PeriodRate = periodRate_;
+        row.RateCopy = dailyRate_;
+        FutureValue.FVLumpSum(1, CompFreq == CompSimple, pv, static_cast<double>(row.PeriodRate));
+    } else {
+        FutureValue.FVContinuous(
+            pv, row.AnnualRate, static_cast<double>(TequRate::YearFraction(1, PmtFreq, RateBasis)));
+    }
+    return MoneyFromFloat(checkedFinite(FutureValue.Interest));
+}
+
+Money TschSimpleBaseAmort::AppendRow(TschSimpleRow& row, std::int32_t period, Money opening,
+                                     Money payment, Money interest) {
+    const Money balance = opening + interest - payment;
+    row.Period = period;
+    row.Year = static_cast<std::int16_t>(period / PeriodsPerYear(PmtFreq));
+    row.AmountAdvanced = period == 1 ? Amount : 0;
+    row.Payment = MoneyToFloat(payment);
+    row.Interest = MoneyToFloat(interest);
+    row.Principal = MoneyToFloat(payment - interest);
+    row.Balance = MoneyToFloat(balance);
+    Money cumPayments = payment, cumPrincipal = payment - interest, cumInterest = interest;
+    if (!Rows.empty()) {
+        const TschSimpleRow& prev = Rows.back();
+        cumPayments += MoneyFromFloat(prev.CumPayments);
+        cumPrincipal += MoneyFromFloat(prev.CumPrincipal);
+        cumInterest += MoneyFromFloat(prev.CumInterest);
+    }
+    row.CumPayments = MoneyToFloat(cumPayments);
+    row.CumPrincipal = MoneyToFloat(cumPrincipal);
+    row.CumInterest = MoneyToFloat(cumInterest);
+    Rows.push_back(row);
+    return balance;
+}
+
+void TschSimpleBaseAmort::Calculate() {
+    guardedCalculation([this] {
+        refreshRates();
+        BuildRows();
+        Balloon = FinalBalance();
+        AdjustFinalPayment();
+    });
+}
+
+void TschSimpleBaseAmort::AdjustFinalPayment() {
+    if (Rows.empty())
+        throw EScheduleException(214);
+    TschSimpleRow& last = Rows.back();
+    PeriodsUsed = last.Period;
+    if (FinalAdjust == 0)
+        return;
+    const Money x = MoneyFromFloat(last.Balance);
+    if (std::llabs(x) < MoneyScale / 100)
+        return;
+    auto add = [](double& field, Money amount) {
+        field = MoneyToFloat(MoneyFromFloat(field) + amount);
+    };
+    if (x > 0 && FinalAdjust == 2 && x <= MoneyFromFloat(last.Interest)) {
+        // keep the payment: the residue is principal the interest paid for
+        add(last.Interest, -x);
+        add(last.Principal, x);
+        add(last.CumInterest, -x);
+        add(last.CumPrincipal, x);
+    } else {
+        // raise the last payment by what is still owed, or lower it by the overpayment
+        add(last.Payment, x);
+        add(last.Principal, x);
+        add(last.CumPayments, x);
+        add(last.CumPrincipal, x);
+    }
+    last.Balance = 0;
+}
+
+double TschSimpleBaseAmort::FinalBalance() const {
+    if (Rows.empty())
+        throw EScheduleException(214);
+    return Rows.back().Balance;
+}
+
+int TschSimpleBaseAmort::FinalPeriod() const {
+    if (Rows.empty())
+        throw EScheduleException(214);
+    return Rows.back().Period;
+}
+
+const TschSimpleRow& TschSimpleBaseAmort::rowAt(int i, int error) const {
+    if (i < 0 || i > LastIndex())
+        throw EScheduleException(error);
+    return Rows[static_cast<std::size_t>(i)];
+}
+
+double TschSimpleBaseAmort::BalanceAt(int i) const {
+    return rowAt(i, 201).Balance;
+}
+double TschSimpleBaseAmort::InterestAt(int i) const {
+    return rowAt(i, 201).Interest;
+}
+double TschSimpleBaseAmort::PaymentAt(int i) const {
+    return rowAt(i, 214).Payment;
+}
+double TschSimpleBaseAmort::PrincipalAt(int i) const {
+    return rowAt(i, 214).Principal;
+}
+double TschSimpleBaseAmort::CumInterestAt(int i) const {
+    return rowAt(i, 201).CumInterest;
+}
+double TschSimpleBaseAmort::CumPaymentsAt(int i) const {
+    return rowAt(i, 201).CumPayments;
+}
+double TschSimpleBaseAmort::CumPrincipalAt(int i) const {
+    return rowAt(i, 201).CumPrincipal;
+}
+
+double TschSimpleBaseAmort::PVOfInterest(int i) {
+    rowAt(i, 201);
+    if (DiscountRate < 0.01)
+        throw EFinanceException(407);
+    return guardedCalculation([&] {
+        const long double annual = DiscountRate / 100.0L;
+        const Date today = CurrentDate();
+        PaymentDates dates(today, PmtFreq, 0, 0, false);
+        Date date = today;
+        long double sum = 0;
+        for (int k = 1; k <= i + 1; ++k) {
+            date = dates.Next(k - 1, date);
+            const int year = date == BadDate ? DateToDMY(today).year : DateToDMY(date).year;
+            const long double amount = RoundToDecimals(4, InterestAt(k - 1));
+            if (CompFreq == CompContinuous) {
+                sum += TequPV::PVContinuous(
+                    amount, annual,
+                    static_cast<double>(TequRate::YearFraction(k, PmtFreq, RateBasis)));
+            } else {
+                const long double r =
+                    RateConverter.PeriodicRateOnDate(PmtFreq, CompFreq, year, RateBasis, annual);
+                sum += TequPV::PVLumpSum(k, CompFreq == CompSimple, amount, static_cast<double>(r));
+            }
+        }
+        return static_cast<double>(RoundToDecimals(4, static_cast<double>(sum)));
+    });
+}
+
+} // namespace quorvant

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "amortization/engines/sch_base_amort.h"
+#include "amortization/engines/simple_row.h"
+#include "foundation/money.h"
+
+#include <cstdint>
+
+namespace quorvant {
+
+// The simple amortization engines: a loan whose amount, payment, rate and
+// term are known, laid out period by period. Interest is a whole number of
+// cents; balances are carried as exact money values so that the schedule
+// settles to the cent.
+class TschSimpleBaseAmort : public TschBaseAmort<TschSimpleRow> {
+public:
+    void CopyRows(RowList* dest) const override;
+    void CopyRow(const TschSimpleRow& source, TschSimpleRow* dest) const override;
+
+    // Settles the residue of the last row as FinalAdjust says.
+    void AdjustFinalPayment() override;
+    double FinalBalance() const override;
+    int FinalPeriod() const override;
+    // BuildRows, then Balloon := FinalBalance, then AdjustFinalPayment. A
+    // floating fault ends the calculation with EMathError.
+    void Calculate() override;
+
+    double InterestAt(int i) const override;
+    double PaymentAt(int i) const override;
+    double PrincipalAt(int i) const override;
+    double CumInterestAt(int i) const override;
+    double CumPaymentsAt(int i) const override;
+    double CumPrincipalAt(int i) const override;
+
+    // Validates (204 when USRule is set and compounding is more frequent than
+    // payment) and then stores every parameter.
+    virtual void SetLoan(std::uint16_t term, std::uint8_t pmtFreq, double amount, double payment,
+                         float annualRate, std::uint8_t compFreq, std::uint8_t method,
+                         std::uint8_t timing, std::uint8_t rateBasis, std::uint8_t oddInterestMode,
+                         std::uint8_t finalAdjust, bool usRule, double oddInterest);
+
+    double BalanceAt(int i) const;
+    // Present value, at DiscountRate (annual percent), of the interest of
+    // periods 1..i + 1. Raises 201 for a bad index, EFinanceException 407
+    // when DiscountRate is below 0.01.
+    double PVOfInterest(int i);
+
+    // A new row: payment, rates; everything else zero.
+    void InitRow(TschSimpleRow& row) const;
+    // The interest of one period on `openingBalance`, left in the growth
+    // calculator and returned as money. Refreshes the row's rates.
+    Money AccrueInterest(Money openingBalance, TschSimpleRow& row);
+
+protected:
+    // Appends a row of the common frame: balance = opening + interest -
+    // payment, principal = payment - interest, cumulative fields. Returns
+    // the new balance.
+    Money AppendRow(TschSimpleRow& row, std::int32_t period, Money opening, Money payment,
+                    Money interest);
+    // The loop test of every engine: stop at Term, else go on while the
+    // balance is positive.
+    bool Continues(std::int32_t period, Money balance) const {
+        return period < Term && balance > 0;
+    }
+    void ClearRows() { Rows.clear(); }
+
+private:
+    const TschSimpleRow& rowAt(int i, int error) const;
+    void refreshRates();
+
+    long double periodRate_ = 0;
+    long double dailyRate_ = 0;
+};
+
+} // namespace quorvant

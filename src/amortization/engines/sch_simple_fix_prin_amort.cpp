@@ -1,0 +1,36 @@
+#include "amortization/engines/sch_simple_fix_prin_amort.h"
+
+#include "amortization/engines/schedule_exception.h"
+#include "foundation/rounding.h"
+
+namespace quorvant {
+
+void TschSimpleFixPrinAmort::SetLoan(std::uint16_t term, std::uint8_t pmtFreq, double amount,
+                                     double payment, float annualRate, std::uint8_t compFreq,
+                                     std::uint8_t method, std::uint8_t timing,
+                                     std::uint8_t rateBasis, std::uint8_t oddInterestMode,
+                                     std::uint8_t finalAdjust, bool usRule, double oddInterest) {
+    if (term == 0)
+        throw EScheduleException(234);
+    TschSimpleBaseAmort::SetLoan(term, pmtFreq, amount, payment, annualRate, compFreq, method,
+                                 timing, rateBasis, oddInterestMode, finalAdjust, usRule,
+                                 oddInterest);
+    FixedPrincipal = static_cast<double>(RoundToDecimals(2, Amount / Term));
+}
+
+void TschSimpleFixPrinAmort::BuildRows() {
+    ClearRows();
+    const Money principal = MoneyFromFloat(FixedPrincipal);
+    Money balance = MoneyFromFloat(Amount);
+    std::int32_t period = 0;
+    TschSimpleRow row;
+    do {
+        ++period;
+        InitRow(row);
+        const Money interest = AccrueInterest(balance, row);
+        balance = AppendRow(row, period, balance, principal + interest, interest);
+    } while (Continues(period, balance));
+    LastYear = Rows.back().Year;
+}
+
+} // namespace quorvant

@@ -1,0 +1,19 @@
+#include "amortization/engines/sch_simple_int_only_amort.h"
+
+namespace quorvant {
+
+void TschSimpleIntOnlyAmort::BuildRows() {
+    ClearRows();
+    Money balance = MoneyFromFloat(Amount);
+    std::int32_t period = 0;
+    TschSimpleRow row;
+    do {
+        ++period;
+        InitRow(row);
+        const Money interest = AccrueInterest(balance, row);
+        balance = AppendRow(row, period, balance, interest, interest);
+    } while (Continues(period, balance));
+    LastYear = Rows.back().Year;
+}
+
+} // namespace quorvant

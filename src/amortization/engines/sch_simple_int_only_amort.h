@@ -1,0 +1,14 @@
+#pragma once
+
+#include "amortization/engines/sch_simple_base_amort.h"
+
+namespace quorvant {
+
+// Interest only: every payment is the period's interest; the principal is
+// not repaid inside the schedule, which runs exactly Term rows.
+class TschSimpleIntOnlyAmort : public TschSimpleBaseAmort {
+public:
+    void BuildRows() override;
+};
+
+} // namespace quorvant
