@@ -11,7 +11,7 @@ namespace quorvant {
 // product key with the captions of their fields as value names. List choices
 // hold the item index; "Days Per Year?:" holds the rate-basis code 3 or 4.
 struct GlobalDefaults {
-    float AnnualRate = 0;      // "Annual &Rate? (%):", only read
+    float AnnualRate = 0;      // "Annual &Rate? (%):", set by Global Options
     int PaymentPeriod = 5;     // Monthly
     int CompoundingPeriod = 6; // Monthly
     int PaymentMethod = 0;     // Arrears
@@ -20,7 +20,7 @@ struct GlobalDefaults {
     int DaysPerYear = 3;       // 3 Actual/360, 4 Actual/365
     double AmountOfLoan = 0;
     double PurchasePrice = 0;
-    float Points = 0;             // "P&oints? (%):", only read
+    float Points = 0;             // "P&oints? (%):", set by Global Options
     int PointsAre = 1;            // With First
     int InterestAndPointsAre = 0; // Deductible
     int TaxEffect = 0;            // All Advantages

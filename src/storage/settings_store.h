@@ -84,6 +84,8 @@ public:
     // Program-wide calculator defaults. A setter given a value outside the
     // field's list raises std::invalid_argument and stores nothing.
     const GlobalDefaults& Globals() const { return globals_; }
+    void SetAnnualRate(float value) { setGlobal(&GlobalDefaults::AnnualRate, value); }
+    void SetPoints(float value) { setGlobal(&GlobalDefaults::Points, value); }
     void SetPaymentPeriod(int value) { setGlobal(&GlobalDefaults::PaymentPeriod, value); }
     void SetCompoundingPeriod(int value) { setGlobal(&GlobalDefaults::CompoundingPeriod, value); }
     void SetPaymentMethod(int value) { setGlobal(&GlobalDefaults::PaymentMethod, value); }

@@ -1,0 +1,499 @@
+#include "shell/calc_form.h"
+
+#include "shell/error_box.h"
+#include "shell/help_window.h"
+#include "shell/locale_setup.h"
+#include "storage/form_position.h"
+#include "storage/settings_store.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace quorvant {
+
+namespace {
+
+// Help topics of the buttons.
+constexpr int helpCalc = 118, helpCopy = 27, helpPrint = 20, helpHelp = 18, helpReset = 129,
+              helpUndo = 29, helpClose = 381;
+
+QPushButton* makeButton(const char* name, const QString& caption, int help, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setProperty("helpTopic", help);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Whether a window at this position would show on some screen.
+bool onSomeScreen(const QRect& frame) {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(frame))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QColor TCalcForm::markerColour(bool calculated) {
+    return calculated ? QColor(Qt::darkGreen) : QColor(Qt::red);
+}
+
+TCalcForm::TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCaption, int helpTopic,
+                     QWidget* parent)
+    : QWidget(parent, Qt::Window), buffer_(std::move(buffer)), kind_(kindCaption),
+      helpTopic_(helpTopic) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kind_ + " " + QString::number(number_));
+
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("PageControl1");
+    calculatorPage_ = new QWidget;
+    calculatorPage_->setObjectName("pgCalculator");
+    optionsPage_ = new QWidget;
+    optionsPage_->setObjectName("pgOptions");
+    pages_->addTab(calculatorPage_, "Calculator");
+    pages_->addTab(optionsPage_, "Options");
+
+    fieldGrid_ = new QGridLayout;
+    fieldGrid_->setColumnStretch(1, 1);
+    fieldGrid_->setHorizontalSpacing(8);
+
+    btnCalc_ = makeButton("btnCalc", "&Calc", helpCalc, this);
+    btnClose_ = makeButton("btnClose", "Close", helpClose, this);
+    btnHelp_ = makeButton("btnHelp", "&Help", helpHelp, this);
+    btnPrint_ = makeButton("btnPrint", "&Print", helpPrint, this);
+    btnCopy_ = makeButton("btnCopy", "Cop&y", helpCopy, this);
+    btnReset_ = makeButton("btnReset", "R&eset", helpReset, this);
+    btnUndo_ = makeButton("btnUndo", "&Undo", helpUndo, this);
+    connect(btnCalc_, &QPushButton::clicked, this, [this] { btnCalcClick(); });
+    connect(btnClose_, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+    connect(btnHelp_, &QPushButton::clicked, this, [this] { btnHelpClick(); });
+    connect(btnPrint_, &QPushButton::clicked, this, [this] { btnPrintClick(); });
+    connect(btnCopy_, &QPushButton::clicked, this, [this] { btnCopyClick(); });
+    connect(btnReset_, &QPushButton::clicked, this, [this] { btnResetClick(); });
+    connect(btnUndo_, &QPushButton::clicked, this, [this] { btnUndoClick(); });
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    connect(print, &QShortcut::activated, this, [this] { btnPrintClick(); });
+
+    // Options page
+    auto* rbLastCalc = new QRadioButton(optionsPage_);
+    rbLastCalc->setObjectName("rbLastCalc");
+    auto* rbDefaults = new QRadioButton(optionsPage_);
+    rbDefaults->setObjectName("rbDefaults");
+    auto* rbLocal = new QRadioButton(optionsPage_);
+    rbLocal->setObjectName("rbLocal");
+    auto* rbGlobal = new QRadioButton(optionsPage_);
+    rbGlobal->setObjectName("rbGlobal");
+    auto* rbPublisher = new QRadioButton(optionsPage_);
+    rbPublisher->setObjectName("rbPublisher");
+    gbWhenOpens_ = new QGroupBox(" &When calculator opens use : ", optionsPage_);
+    auto* wl = new QVBoxLayout(gbWhenOpens_);
+    wl->addWidget(rbLastCalc);
+    wl->addWidget(rbDefaults);
+    gbDefaultsAre_ = new QGroupBox(" &Defaults are : ", optionsPage_);
+    auto* dl = new QVBoxLayout(gbDefaultsAre_);
+    dl->addWidget(rbLocal);
+    dl->addWidget(rbGlobal);
+    dl->addWidget(rbPublisher);
+    gbLocalDefaults_ = new QGroupBox("Local Defaults", optionsPage_);
+    defaultsGrid_ = new QGridLayout(gbLocalDefaults_);
+    defaultsGrid_->setColumnStretch(1, 1);
+    TStartChoice& start = buffer_->StartChoice();
+    radios_.push_back(bindRadio(rbLastCalc, start.LastCalc));
+    radios_.push_back(bindRadio(rbDefaults, start.Defaults));
+    radios_.push_back(bindRadio(rbLocal, start.Local));
+    radios_.push_back(bindRadio(rbGlobal, start.Global));
+    radios_.push_back(bindRadio(rbPublisher, start.Publisher));
+    for (auto* rb : {rbLastCalc, rbDefaults, rbLocal, rbGlobal, rbPublisher})
+        connect(rb, &QRadioButton::clicked, this, [this] { UpdateOptionsPage(); });
+
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setSizeGripEnabled(false);
+
+    // FormCreate, after the widgets: the title, the kind's run count.
+    buffer_->SetTitle(windowTitle().toStdString());
+    runCommand(this, [this] {
+        TStRegIniEx& store = ProgramSettings();
+        store.SetCurrentKey(KindKey(kind_.toStdString()));
+        store.WriteInteger("Run times", store.ReadInteger("Run times", 0) + 1);
+    });
+    calculated_ = false;
+}
+
+TCalcForm::~TCalcForm() {
+    if (buffer_)
+        buffer_->ReleaseLatestOfKind();
+    if (windowsItem_)
+        delete windowsItem_.data();
+}
+
+void TCalcForm::addField(TFieldBinding field) {
+    const int row = fieldGrid_->rowCount();
+    field.label->setParent(calculatorPage_);
+    fieldGrid_->addWidget(field.label, row, 0);
+    fieldGrid_->addWidget(field.control, row, 1);
+    if (field.asterisk) {
+        QFont f = field.asterisk->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.5);
+        field.asterisk->setFont(f);
+        fieldGrid_->addWidget(field.asterisk, row, 2);
+    }
+    fields_.push_back(std::move(field));
+}
+
+void TCalcForm::addDefaultField(TFieldBinding field) {
+    const int row = defaultsGrid_->rowCount();
+    defaultsGrid_->addWidget(field.label, row, 0);
+    defaultsGrid_->addWidget(field.control, row, 1);
+    defaultFields_.push_back(std::move(field));
+}
+
+void TCalcForm::addNote(const QString& text) {
+    auto* note = new QLabel(text, calculatorPage_);
+    note->setObjectName("lNote");
+    note->setAlignment(Qt::AlignCenter);
+    fieldGrid_->addWidget(note, fieldGrid_->rowCount(), 0, 1, 3);
+}
+
+void TCalcForm::finishCreate() {
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(btnCalc_, 0, 0);
+    buttons->addWidget(btnReset_, 0, 1);
+    buttons->addWidget(btnUndo_, 0, 2);
+    buttons->addWidget(btnCopy_, 1, 0);
+    buttons->addWidget(btnPrint_, 1, 1);
+    buttons->addWidget(btnHelp_, 1, 2);
+    buttons->addWidget(btnClose_, 0, 3, 2, 1);
+    auto* calcLayout = new QVBoxLayout(calculatorPage_);
+    calcLayout->addLayout(fieldGrid_);
+    calcLayout->addStretch(1);
+    calcLayout->addLayout(buttons);
+
+    auto* optionsLayout = new QGridLayout(optionsPage_);
+    optionsLayout->addWidget(gbWhenOpens_, 0, 0);
+    optionsLayout->addWidget(gbDefaultsAre_, 1, 0);
+    optionsLayout->addWidget(gbLocalDefaults_, 0, 1, 2, 1);
+    optionsLayout->setRowStretch(2, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 0);
+    layout->addWidget(pages_);
+    layout->addWidget(statusBar_);
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int i) { PageControl1Change(i); });
+
+    // The locale's masks replace the design masks outside the United States.
+    const TMasks& masks = ProgramMasks();
+    if (masks.CountryCode() != 1) {
+        for (auto* list : {&fields_, &defaultFields_})
+            for (auto& f : *list)
+                if (auto* edit = qobject_cast<TNumericEdit*>(f.control)) {
+                    switch (edit->kind()) {
+                    case TNumericEdit::Kind::Money:
+                        edit->setMask(QString::fromStdString(masks.MoneyMask()));
+                        break;
+                    case TNumericEdit::Kind::Rate:
+                        edit->setMask(QString::fromStdString(masks.RateMask()));
+                        break;
+                    case TNumericEdit::Kind::Count:
+                        edit->setMask(QString::fromStdString(masks.CountMask()));
+                        break;
+                    }
+                }
+    }
+    // the labels carry the captions from the first transfer on
+    RecordToControls();
+    for (auto& f : defaultFields_)
+        f.toControl();
+    setMinimumWidth(440);
+}
+
+QString TCalcForm::windowKey() const {
+    return QString::fromStdString(WindowKey(kind_.toStdString(), number_));
+}
+
+void TCalcForm::Initialize(int number, TCalcSlot* slot, bool savePositions, bool restorePositions,
+                           bool showButtonHints) {
+    number_ = number;
+    slot_ = slot;
+    savePositions_ = savePositions;
+    restorePositions_ = restorePositions;
+    showButtonHints_ = showButtonHints;
+    setWindowTitle(kind_ + " " + QString::number(number_));
+    buffer_->SetTitle(windowTitle().toStdString());
+    if (restorePositions_) {
+        runCommand(this, [this] {
+            TStRegIniEx& store = ProgramSettings();
+            store.SetCurrentKey(windowKey().toStdString());
+            FormPosition pos{x(), y(), width(), height(), WindowState::Normal};
+            RestoreFormPosition(pos, store);
+            const QRect frame(pos.left, pos.top, std::max(width(), 100), std::max(height(), 100));
+            if (onSomeScreen(frame))
+                move(pos.left, pos.top);
+        });
+    }
+    show();
+}
+
+void TCalcForm::AttachToWindowsMenu(QMenu* windowsMenu) {
+    windowsMenu_ = windowsMenu;
+    windowsItem_ = windowsMenu->addAction(windowTitle());
+    connect(windowsItem_, &QAction::triggered, this, [this] {
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+    });
+}
+
+void TCalcForm::RecordToControls() {
+    for (auto& f : fields_)
+        if (f.toControl)
+            f.toControl();
+}
+
+void TCalcForm::ControlsToRecord() {
+    for (auto& f : fields_)
+        if (f.toRecord && f.kind != FieldKind::Result)
+            f.toRecord();
+}
+
+void TCalcForm::DefaultsToControls() {
+    buffer_->ReadDefaults();
+    for (auto& f : defaultFields_)
+        f.toControl();
+    for (auto& r : radios_)
+        r.toControl();
+}
+
+void TCalcForm::ControlsToDefaults() {
+    for (auto& f : defaultFields_)
+        f.toRecord();
+    for (auto& r : radios_)
+        r.toRecord();
+    buffer_->WriteDefaults();
+}
+
+void TCalcForm::MarkSolvedField() {
+    const int solved = buffer_->SolvedField();
+    for (auto& f : fields_) {
+        if (!f.asterisk)
+            continue;
+        f.asterisk->setVisible(f.solvedAs == solved && solved != 0);
+        QPalette p = f.asterisk->palette();
+        p.setColor(QPalette::WindowText, markerColour(calculated_));
+        f.asterisk->setPalette(p);
+    }
+}
+
+void TCalcForm::UpdateOptionsPage() {
+    auto* rbDefaults = findChild<QRadioButton*>("rbDefaults");
+    auto* rbLocal = findChild<QRadioButton*>("rbLocal");
+    const bool defaults = rbDefaults->isChecked();
+    gbDefaultsAre_->setEnabled(defaults);
+    for (const char* name : {"rbLocal", "rbGlobal", "rbPublisher"})
+        findChild<QRadioButton*>(name)->setEnabled(defaults);
+    const bool local = gbDefaultsAre_->isEnabled() && rbLocal->isChecked();
+    gbLocalDefaults_->setEnabled(local);
+    for (auto& f : defaultFields_) {
+        f.label->setEnabled(local);
+        f.control->setEnabled(local);
+    }
+}
+
+void TCalcForm::chooseStartValues() {
+    TStartChoice& start = buffer_->StartChoice();
+    if (buffer_->HasLatestOfKind()) {
+        buffer_->CopyInputsFromLatest();
+        return;
+    }
+    if (start.LastCalc) {
+        try {
+            buffer_->ReadLastCalculation();
+        } catch (...) {
+            // an unreadable last calculation: the local defaults for this opening
+            start.LastCalc = false;
+            start.Defaults = true;
+            start.Local = true;
+            start.Global = start.Publisher = false;
+            for (auto& r : radios_)
+                r.toControl();
+        }
+    }
+    if (start.Defaults && start.Local)
+        buffer_->LoadLocalDefaults();
+    else if (start.Defaults && start.Global)
+        buffer_->LoadGlobalDefaults();
+}
+
+void TCalcForm::applyHints() {
+    const std::pair<QPushButton*, const char*> hints[] = {
+        {btnCalc_, "Calculate [Alt][C]"},
+        {btnClose_, "Close [Esc]"},
+        {btnHelp_, "Help [F1]"},
+        {btnPrint_, "Print schedule [Ctrl][P]"},
+        {btnCopy_, "Copy to clipboard."},
+        {btnReset_, "Set to application's defaults."},
+        {btnUndo_, "Undo changes since last calculation."}};
+    for (const auto& [button, hint] : hints)
+        button->setToolTip(showButtonHints_ ? QString(hint) : QString());
+}
+
+void TCalcForm::FormShow() {
+    pages_->setCurrentWidget(calculatorPage_);
+    lastPage_ = 0;
+    const char* captions[][2] = {{"rbLastCalc", "Last entered calculation"},
+                                 {"rbDefaults", "Defaults"},
+                                 {"rbLocal", "Local"},
+                                 {"rbGlobal", "Global"},
+                                 {"rbPublisher", "Publisher's"}};
+    for (const auto& c : captions)
+        findChild<QRadioButton*>(c[0])->setText(c[1]);
+    runCommand(this, [this] {
+        DefaultsToControls();
+        chooseStartValues();
+    });
+    RecordToControls();
+    applyHints();
+    for (auto& f : fields_)
+        if (f.kind != FieldKind::Result) {
+            f.control->setFocus();
+            break;
+        }
+}
+
+void TCalcForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TCalcForm::btnCalcClick() {
+    runCommand(this, [this] {
+        ControlsToRecord();
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+        } restore;
+        buffer_->Calculate();
+        RecordToControls();
+        buffer_->BecomeLatestOfKind();
+        calculated_ = true;
+        MarkSolvedField();
+    });
+}
+
+void TCalcForm::btnResetClick() {
+    runCommand(this, [this] {
+        buffer_->ResetRecord();
+        buffer_->ResetDefaultsRecord();
+        DefaultsToControls();
+        const TStartChoice& start = buffer_->StartChoice();
+        if (start.LastCalc)
+            buffer_->ReadLastCalculation();
+        else if (start.Defaults && start.Local)
+            buffer_->LoadLocalDefaults();
+        else if (start.Defaults && start.Global)
+            buffer_->LoadGlobalDefaults();
+        RecordToControls();
+    });
+}
+
+void TCalcForm::btnUndoClick() {
+    RecordToControls();
+}
+
+void TCalcForm::btnCopyClick() {
+    runCommand(this, [this] {
+        ControlsToRecord();
+        buffer_->CopyToClipboard();
+    });
+}
+
+void TCalcForm::btnPrintClick() {
+    runCommand(this, [this] {
+        ControlsToRecord();
+        buffer_->Print();
+    });
+}
+
+void TCalcForm::btnHelpClick() {
+    showHelp(helpTopic_);
+}
+
+void TCalcForm::PageControl1Change(int index) {
+    runCommand(this, [this, index] {
+        if (pages_->widget(index) == calculatorPage_ && lastPage_ != index)
+            ControlsToDefaults();
+        else if (pages_->widget(index) == optionsPage_) {
+            DefaultsToControls();
+            UpdateOptionsPage();
+        }
+    });
+    lastPage_ = index;
+}
+
+void TCalcForm::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        close();
+        return;
+    case Qt::Key_F1: {
+        QWidget* focus = focusWidget();
+        const QVariant topic = focus ? focus->property("helpTopic") : QVariant();
+        showHelp(topic.isValid() ? topic.toInt() : helpTopic_);
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (pages_->currentWidget() == calculatorPage_) {
+            btnCalcClick();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TCalcForm::closeEvent(QCloseEvent* event) {
+    runCommand(this, [this] {
+        // leaving from the Options page keeps its choices too
+        if (pages_->currentWidget() == optionsPage_)
+            ControlsToDefaults();
+        if (findChild<QRadioButton*>("rbLastCalc")->isChecked())
+            buffer_->WriteLastCalculation();
+        if (savePositions_) {
+            TStRegIniEx& store = ProgramSettings();
+            store.SetCurrentKey(windowKey().toStdString());
+            FormPosition pos{x(), y(), width(), height(), WindowState::Normal};
+            SaveFormPosition(pos, store);
+            store.Flush();
+        }
+    });
+    buffer_->ReleaseLatestOfKind();
+    if (slot_)
+        *slot_ = nullptr;
+    if (windowsItem_)
+        delete windowsItem_.data();
+    event->accept();
+}
+
+} // namespace quorvant

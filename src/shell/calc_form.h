@@ -1,0 +1,118 @@
+#pragma once
+
+#include "calculators/calc_buffer.h"
+#include "shell/field_binding.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QGridLayout;
+class QGroupBox;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+
+namespace quorvant {
+
+class TCalcForm;
+
+// A cell of the launcher's slot table: the window that holds it, or empty.
+using TCalcSlot = QPointer<TCalcForm>;
+
+// The conventions every calculator window shares: the Calculator and
+// Options pages, the seven buttons, the record/controls transfer from the
+// field table, start values, solved-field markers, positions, the Windows
+// menu entry. A calculator adds its field table, its buffer and its specifics.
+class TCalcForm : public QWidget {
+    Q_OBJECT
+public:
+    ~TCalcForm() override;
+
+    // Called by the launcher right after it creates the window.
+    void Initialize(int number, TCalcSlot* slot, bool savePositions, bool restorePositions,
+                    bool showButtonHints);
+    void AttachToWindowsMenu(QMenu* windowsMenu);
+
+    void RecordToControls();
+    void ControlsToRecord();
+    void DefaultsToControls();
+    void ControlsToDefaults();
+    void MarkSolvedField();
+    void UpdateOptionsPage();
+
+    // The buttons' commands; errors are shown in the error box.
+    void btnCalcClick();
+    void btnResetClick();
+    void btnUndoClick();
+    void btnCopyClick();
+    void btnPrintClick();
+    void btnHelpClick();
+    void btnCloseClick() { close(); }
+
+    TCalcBuffer& buffer() const { return *buffer_; }
+    int number() const { return number_; }
+    bool calculated() const { return calculated_; }
+    QAction* windowsMenuItem() const { return windowsItem_; }
+    QTabWidget* pageControl() const { return pages_; }
+    const std::vector<TFieldBinding>& fields() const { return fields_; }
+
+    // Red until the first successful Calc, green after.
+    static QColor markerColour(bool calculated);
+
+protected:
+    // FormCreate: the calculator's buffer, its kind caption and help topic.
+    TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCaption, int helpTopic,
+              QWidget* parent);
+
+    // Adds a field of the Calculator page, or of the Local Defaults group.
+    void addField(TFieldBinding field);
+    void addDefaultField(TFieldBinding field);
+    // A centred note under the Calculator page's fields.
+    void addNote(const QString& text);
+    // Ends construction: lays out buttons and pages, applies the masks.
+    void finishCreate();
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormShow();
+    void PageControl1Change(int index);
+    void chooseStartValues();
+    void applyHints();
+    QString windowKey() const;
+
+    std::unique_ptr<TCalcBuffer> buffer_;
+    QString kind_;
+    int helpTopic_;
+    int number_ = 1;
+    TCalcSlot* slot_ = nullptr;
+    bool savePositions_ = true, restorePositions_ = true, showButtonHints_ = true;
+    bool calculated_ = false;
+    bool shown_ = false;
+    QPointer<QAction> windowsItem_;
+    QPointer<QMenu> windowsMenu_;
+
+    QTabWidget* pages_;
+    QWidget* calculatorPage_;
+    QWidget* optionsPage_;
+    QGridLayout* fieldGrid_;
+    QGridLayout* defaultsGrid_;
+    QGroupBox* gbWhenOpens_;
+    QGroupBox* gbDefaultsAre_;
+    QGroupBox* gbLocalDefaults_;
+    QStatusBar* statusBar_;
+    QPushButton *btnCalc_, *btnClose_, *btnHelp_, *btnPrint_, *btnCopy_, *btnReset_, *btnUndo_;
+    std::vector<TFieldBinding> fields_;
+    std::vector<TFieldBinding> defaultFields_;
+    std::vector<TFieldBinding> radios_;
+    int lastPage_ = 0;
+};
+
+} // namespace quorvant
