@@ -1,0 +1,125 @@
+#include "shell_fixture.h"
+
+#include "calculators/loan_window.h"
+#include "shell/help_window.h"
+#include "shell/launcher.h"
+#include "shell/main_form.h"
+#include "shell/small_dialogs.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextBrowser>
+
+using namespace quorvant;
+using namespace quorvant::test;
+
+namespace {
+const QString Loan = "Loan Calculator";
+}
+
+TEST_F(ShellTest, LoanButtonOpensTwoWindowsThenTheMaximumMessage) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    QPushButton* button = launcher.kindButton("btnLoan");
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    button->click();
+    auto first = launcher.kindSlots(Loan)[0];
+    auto second = launcher.kindSlots(Loan)[1];
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->windowTitle(), "Loan Calculator 1");
+    EXPECT_EQ(second->windowTitle(), "Loan Calculator 2");
+    EXPECT_EQ(launcher.windowsMenu()->actions().size(), 2);
+    {
+        ModalAnswer answer;
+        button->click();
+        EXPECT_EQ(answer.text(), "Maximum number of this calculator displayed.");
+    }
+    // closing window 1 frees its slot; the next window is number 1 again
+    first->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(launcher.kindSlots(Loan)[0]);
+    EXPECT_EQ(launcher.windowsMenu()->actions().size(), 1);
+    button->click();
+    ASSERT_TRUE(launcher.kindSlots(Loan)[0]);
+    EXPECT_EQ(launcher.kindSlots(Loan)[0]->windowTitle(), "Loan Calculator 1");
+    EXPECT_EQ(launcher.kindSlots(Loan)[1], second);
+    // kinds not built yet are offered disabled
+    EXPECT_FALSE(launcher.kindButton("btnRefinance")->isEnabled());
+}
+
+TEST_F(ShellTest, ButtonHintsFollowThePreference) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    QAction* hints = launcher.preference("mnuShowButtonHints");
+    EXPECT_TRUE(hints->isChecked());
+    EXPECT_EQ(launcher.kindButton("btnLoan")->toolTip(),
+              "Solve for any unknown\namount of loan, rate, term or payment amount.");
+    hints->setChecked(false);
+    EXPECT_TRUE(launcher.kindButton("btnLoan")->toolTip().isEmpty());
+    EXPECT_FALSE(ProgramSettings().ShowButtonHints());
+    // a window opened now has no hints on its buttons
+    TCalcForm* w = launcher.OpenCalculator(Loan);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->findChild<QPushButton*>("btnCalc")->toolTip().isEmpty());
+    w->close();
+}
+
+TEST_F(ShellTest, LauncherPositionIsStoredOnScreen) {
+    {
+        TfrmLoanCalcMain launcher(ProgramSettings());
+        launcher.show();
+        launcher.move(-40, -10); // partly off the left and top edges
+        launcher.close();
+    }
+    restartSettings();
+    TStRegIniEx& store = ProgramSettings();
+    store.SetCurrentKey(ProductKey);
+    EXPECT_EQ(store.ReadInteger("Left", 0), 1);
+    EXPECT_EQ(store.ReadInteger("Top", 0), 1);
+}
+
+TEST(Gradient, BandsCoverTheHeightAndStayInRange) {
+    EXPECT_TRUE(TGradientBackground::bands(0).empty());
+    for (int h : {1, 7, 255, 326, 1000}) {
+        const auto bands = TGradientBackground::bands(h);
+        int covered = 0;
+        for (const auto& b : bands) {
+            EXPECT_EQ(b.top, covered);
+            covered += b.height;
+            EXPECT_GE(b.blue, 0);
+            EXPECT_LE(b.blue, 255);
+        }
+        EXPECT_EQ(covered, h);
+        // from near black at the top to bright blue at the bottom
+        EXPECT_LE(bands.front().blue, bands.back().blue);
+    }
+    EXPECT_EQ(TGradientBackground::bands(1000).back().blue, 255);
+}
+
+TEST(HelpTopics, NumbersMapToPages) {
+    EXPECT_EQ(THelpWindow::pageOf(125), "loan.html");
+    EXPECT_EQ(THelpWindow::pageOf(98), "help_on_help.html");
+    EXPECT_EQ(THelpWindow::pageOf(424242), "contents.html");
+    THelpWindow::instance().showTopic(125);
+    EXPECT_TRUE(THelpWindow::instance().browser()->toPlainText().contains(
+        "Enter a zero '0' for the unknown value"));
+    THelpWindow::instance().close();
+}
+
+TEST(StartUp, ResolutionMessageOnNarrowScreensForFiveRuns) {
+    EXPECT_TRUE(TfrmMain::wantsResolutionMessage(640, 0));
+    EXPECT_TRUE(TfrmMain::wantsResolutionMessage(640, 4));
+    EXPECT_FALSE(TfrmMain::wantsResolutionMessage(640, 5));
+    EXPECT_FALSE(TfrmMain::wantsResolutionMessage(800, 0));
+    EXPECT_TRUE(
+        TfrmMain::resolutionMessage().endsWith("This message will not display after 5 times."));
+}
+
+TEST(TipOfTheDay, NextTipWrapsAround) {
+    const int last = static_cast<int>(TipList().size()) - 1;
+    TTipDialog tip(nullptr, last);
+    EXPECT_EQ(tip.tipIndex(), last);
+    tip.nextTip();
+    EXPECT_EQ(tip.tipIndex(), 0);
+    EXPECT_EQ(TipList().size(), 18);
+}
