@@ -113,3 +113,19 @@ TEST(TbufLoan, CopyInputsCopiesValuesNotLists) {
     EXPECT_EQ(b.Record.AmortMthd.text(), "Fixed Principal");
     EXPECT_EQ(b.Record.captions[0], "kept");
 }
+
+TEST(TbufLoan, ClipboardTextOfACalculatedLoan) {
+    auto b = loanOf(10000, 360, 6, 0);
+    b.SetTitle("Loan Calculator 1");
+    b.Calculate();
+    EXPECT_EQ(b.ClipboardText(), "Loan Calculator 1\r\n\r\n"
+                                 "Amount of Loan?:               $10,000.00\r\n"
+                                 "Total Periods? (#):                   360\r\n"
+                                 "Annual Rate? (%):                    6.00\r\n"
+                                 "Periodic Payment?:                 $59.96\r\n"
+                                 "Payment Period?:                  Monthly\r\n"
+                                 "Compounding Period?:              Monthly\r\n"
+                                 "Payment Method?:                  Arrears\r\n"
+                                 "Amortizing Method?:                Normal\r\n"
+                                 "Interest For Term:             $11,585.60\r\n");
+}
