@@ -1,5 +1,7 @@
 #include "calculators/buf_loan.h"
 #include "equations/loan_exception.h"
+#include "reports/print_paths.h"
+#include "reports/printer_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +130,16 @@ TEST(TbufLoan, ClipboardTextOfACalculatedLoan) {
                                  "Payment Method?:                  Arrears\r\n"
                                  "Amortizing Method?:                Normal\r\n"
                                  "Interest For Term:             $11,585.60\r\n");
+}
+
+TEST(TbufLoan, PrintWithoutAPrinterSaysSo) {
+    if (!installedPrinters().empty())
+        GTEST_SKIP() << "a printer is installed here";
+    TbufLoan b;
+    try {
+        b.Print();
+        FAIL() << "printed with no printer";
+    } catch (const EQuorvantError& e) {
+        EXPECT_STREQ(e.what(), NoPrinterMessage);
+    }
 }
