@@ -1,0 +1,255 @@
+#include "advisors/balloon_equation.h"
+
+#include "amortization/engines/schedule_exception.h"
+#include "foundation/float_guard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace quorvant {
+
+namespace {
+
+// A balloon within a cent of the one wanted answers a search.
+constexpr long double balloonTolerance = 0.01L;
+// The schedule holds amounts and payments as whole 1/10000: a bracket
+// narrower than that holds no value the schedule can tell apart.
+constexpr long double moneyResolution = 1.0L / MoneyScale;
+
+Money rounded(long double units) {
+    return roundHalfEvenToInt64(units * MoneyScale);
+}
+
+} // namespace
+
+int TequBalloonPmt::SetInputs(std::int32_t term, std::int32_t duePeriod, Money amount,
+                              double annualRate, Money payment, Money balloonAmount, int pmtFreq,
+                              int compFreq, int timing) {
+    calculated_ = false;
+    term_ = term;
+    duePeriod_ = duePeriod;
+    amount_ = amount;
+    annualRate_ = annualRate;
+    payment_ = payment;
+    balloonAmount_ = balloonAmount;
+    pmtFreq_ = pmtFreq;
+    compFreq_ = compFreq;
+    timing_ = timing;
+    balloonMode_ = balloonAmount_ > 0 || duePeriod_ > 0;
+
+    const Money cent = MoneyScale / 100;
+    int hits = 0;
+    int unknown = unknown_;
+    auto hit = [&](bool zero, int code) {
+        if (zero) {
+            ++hits;
+            unknown = code;
+        }
+    };
+    hit(std::llabs(amount_) < cent, buAmount);
+    hit(balloonMode_ && duePeriod_ == 0, buDuePeriod);
+    hit(!balloonMode_ && term_ == 0, buTerm);
+    hit(std::fabs(annualRate_) < 0.001, buRate);
+    hit(std::llabs(payment_) < cent, buPayment);
+    hit(balloonMode_ && balloonAmount_ < cent, buBalloon);
+    if (hits >= 2)
+        throw EScheduleException(211);
+    unknown_ = unknown;
+    return unknown_;
+}
+
+void TequBalloonPmt::Calculate() {
+    switch (unknown_) {
+    case buAmount:
+    case buRate:
+    case buPayment:
+    case buDuePeriod:
+    case buBalloon:
+        break;
+    default:
+        throw EScheduleException(232);
+    }
+    guardedCalculation([this] {
+        totalInterest_ = 0;
+        const long double r =
+            rateConv_.PeriodicRate(pmtFreq_, compFreq_, rateBasis_, annualRate_ / 100.0);
+        loan_.SetInputs(duePeriod_, timing_, amount_, static_cast<double>(r), payment_, method_);
+        if (!balloonMode_) {
+            if (unknown_ == buPayment)
+                payment_ = loan_.Payment();
+            return;
+        }
+        switch (unknown_) {
+        case buBalloon:
+            solveBalloon();
+            break;
+        case buDuePeriod:
+            solveDuePeriod();
+            break;
+        case buPayment:
+            solvePayment();
+            break;
+        case buAmount:
+            solveAmount();
+            break;
+        default:
+            solveRate();
+            break;
+        }
+    });
+    calculated_ = true;
+}
+
+void TequBalloonPmt::runSchedule(long double payment, long double amount, long double annualRate,
+                                 int length) {
+    // The schedule counts periods in 16 bits; a longer or negative run has
+    // no row at the period asked for.
+    if (length < 0 || length > std::numeric_limits<std::uint16_t>::max())
+        throw EScheduleException(201);
+    schedule_.SetLoan(static_cast<std::uint16_t>(length), static_cast<std::uint8_t>(pmtFreq_),
+                      static_cast<double>(amount), static_cast<double>(payment),
+                      static_cast<float>(annualRate), static_cast<std::uint8_t>(compFreq_),
+                      static_cast<std::uint8_t>(method_), static_cast<std::uint8_t>(timing_),
+                      static_cast<std::uint8_t>(rateBasis_), 2, 0, false, 0);
+    schedule_.Calculate();
+}
+
+long double TequBalloonPmt::balloonAt(int k) const {
+    return static_cast<long double>(schedule_.BalanceAt(k - 2)) + schedule_.InterestAt(k - 1);
+}
+
+Money TequBalloonPmt::interestUpTo(int k) const {
+    return rounded(schedule_.CumInterestAt(k - 1));
+}
+
+void TequBalloonPmt::solveBalloon() {
+    runSchedule(MoneyToExtended(payment_), MoneyToExtended(amount_), annualRate_ / 100.0L,
+                duePeriod_);
+    balloonAmount_ = rounded(balloonAt(duePeriod_));
+    totalInterest_ = interestUpTo(duePeriod_);
+}
+
+void TequBalloonPmt::solveDuePeriod() {
+    const int n = loan_.Term();
+    runSchedule(MoneyToExtended(payment_), MoneyToExtended(amount_), annualRate_ / 100.0L, n);
+    if (n < 2)
+        balloonAt(n); // raises 201: no balloon before period 2
+    const long double wanted = MoneyToExtended(balloonAmount_);
+    // The term is rounded to the nearest period, so the schedule may end one
+    // period early; the scan starts at its last row.
+    int candidate = 0;
+    for (int k = std::min(n, schedule_.PeriodsUsed); k >= 2; --k)
+        if (balloonAt(k) > wanted) {
+            candidate = k;
+            break;
+        }
+    if (candidate < 3) {
+        duePeriod_ = 0;
+        totalInterest_ = 0;
+        throw EScheduleException(230);
+    }
+    duePeriod_ = candidate;
+    totalInterest_ = interestUpTo(duePeriod_);
+}
+
+// Each search counts every schedule it runs, whether or not the loan lasted
+// to the due period, and ends when the bracket can no longer be told apart;
+// without an answer it raises 230 with the solved field and the interest at 0.
+
+void TequBalloonPmt::solvePayment() {
+    long double hi = MoneyToExtended(loan_.Payment());
+    const long double wanted = MoneyToExtended(balloonAmount_);
+    if (wanted < hi)
+        throw EScheduleException(238);
+    const long double amount = MoneyToExtended(amount_);
+    long double lo = 0.01L;
+    long double mid = lo;
+    bool found = false;
+    for (int tries = 0; tries <= MaxTries && !found && hi - lo >= moneyResolution; ++tries) {
+        mid = lo + (hi - lo) / 2;
+        runSchedule(mid, amount, annualRate_ / 100.0L, duePeriod_);
+        const int used = schedule_.PeriodsUsed;
+        const long double v = balloonAt(used);
+        if (wanted > v || used < duePeriod_)
+            hi = mid;
+        else
+            lo = mid;
+        found = used == duePeriod_ && std::fabs(v - wanted) < balloonTolerance;
+    }
+    if (!found) {
+        payment_ = 0;
+        totalInterest_ = 0;
+        throw EScheduleException(230);
+    }
+    totalInterest_ = interestUpTo(duePeriod_);
+    payment_ = rounded(mid);
+}
+
+void TequBalloonPmt::solveAmount() {
+    const long double wanted = MoneyToExtended(balloonAmount_);
+    long double hi = MoneyToExtended(loan_.Amount()) + wanted;
+    long double lo = 0;
+    long double mid = lo;
+    const long double payment = MoneyToExtended(payment_);
+    bool found = false;
+    for (int tries = 0; tries <= MaxTries && !found && hi - lo >= moneyResolution; ++tries) {
+        mid = lo + (hi - lo) / 2;
+        runSchedule(payment, mid, annualRate_ / 100.0L, duePeriod_);
+        if (schedule_.PeriodsUsed < duePeriod_) {
+            lo = mid; // paid off early: the amount is too small
+            continue;
+        }
+        const long double v = balloonAt(duePeriod_);
+        if (wanted >= v)
+            lo = mid;
+        else
+            hi = mid;
+        found = std::fabs(v - wanted) < balloonTolerance;
+    }
+    if (!found) {
+        amount_ = 0;
+        totalInterest_ = 0;
+        throw EScheduleException(230);
+    }
+    totalInterest_ = interestUpTo(duePeriod_);
+    amount_ = rounded(mid);
+}
+
+void TequBalloonPmt::solveRate() {
+    const long double wanted = MoneyToExtended(balloonAmount_);
+    const long double amount = MoneyToExtended(amount_);
+    const long double payment = MoneyToExtended(payment_);
+    long double lo = 0.0001L; // 0.01 % a year
+    long double hi = 2.0L;    // 200 % a year
+    long double mid = lo;
+    bool found = false;
+    // The schedule takes the rate as a 32-bit float: once both ends round to
+    // the same float, no rate between them gives another schedule.
+    for (int tries = 0;
+         tries <= MaxTries && !found && static_cast<float>(lo) != static_cast<float>(hi); ++tries) {
+        mid = lo + (hi - lo) / 2;
+        annualRate_ = static_cast<double>(mid);
+        runSchedule(payment, amount, mid, duePeriod_);
+        if (schedule_.PeriodsUsed < duePeriod_) {
+            lo = mid; // paid off early: the rate is too low
+            continue;
+        }
+        const long double v = balloonAt(duePeriod_);
+        if (wanted >= v)
+            lo = mid;
+        else
+            hi = mid;
+        found = std::fabs(v - wanted) < balloonTolerance;
+    }
+    if (!found) {
+        annualRate_ = 0;
+        totalInterest_ = 0;
+        throw EScheduleException(230);
+    }
+    totalInterest_ = interestUpTo(duePeriod_);
+    annualRate_ = static_cast<double>(mid * 100);
+}
+
+} // namespace quorvant

@@ -1,0 +1,20 @@
+#include "advisors/level_payment.h"
+
+#include "equations/loan_exception.h"
+#include "equations/tequ_power.h"
+#include "foundation/float_guard.h"
+#include "foundation/rounding.h"
+
+namespace quorvant {
+
+Money LevelPayment(int n, long double rate, Money amount) {
+    if (amount < 0 || n < 0 || rate < 0)
+        throw ELoanException(703);
+    const long double a = static_cast<long double>(amount);
+    const long double p = checkedFinite(a * rate / (1.0L - TequPower::Power(1.0L + rate, -n)));
+    const Money unrounded = roundHalfEvenToInt64(p);
+    return MoneyFromFloat(
+        RoundToDecimals(MoneyDecimals, static_cast<double>(MoneyToExtended(unrounded))));
+}
+
+} // namespace quorvant
