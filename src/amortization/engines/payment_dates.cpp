@@ -52,3 +52,28 @@ Date PaymentDates::Next(int k, Date previous) {
 }
 
 } // namespace quorvant
+
+namespace quorvant {
+
+PeriodSpan MonthlyPeriodsBetween(Date start, Date end, int freq) {
+    PeriodSpan span;
+    if (!IsValidDate(start) || !IsValidDate(end) || end <= start || freq < 6 || freq > 10)
+        return span;
+    static constexpr int months[5] = {1, 2, 3, 6, 12};
+    const int m = months[freq - 6];
+    Date back = end;
+    for (;;) {
+        const Date earlier = MonthlyPaymentDate(end, -(span.whole + 1), m, false);
+        if (earlier == BadDate || earlier < start)
+            break;
+        ++span.whole;
+        back = earlier;
+    }
+    span.oddDays = back - start;
+    const Date onePeriod = MonthlyPaymentDate(end, -1, m, false);
+    span.extraDays = onePeriod == BadDate ? 0 : std::max(0, onePeriod - start);
+    span.periods = span.whole + static_cast<double>(span.oddDays) / DaysPerPeriod(freq);
+    return span;
+}
+
+} // namespace quorvant

@@ -34,3 +34,20 @@ private:
 Date MonthlyPaymentDate(Date first, int k, int monthsPerPeriod, bool monthEnds);
 
 } // namespace quorvant
+
+namespace quorvant {
+
+// Whole payment periods and odd days from `start` to `end` for month-based
+// payments, counted back from `end` one period at a time on the payment day
+// of `end`, cut to each month's last day (as the payment dates are), so that
+// 30 November to 31 January is one bimonthly period: the odd days are what
+// lies before the earliest step that is not before `start`.
+struct PeriodSpan {
+    int whole = 0;
+    int oddDays = 0;
+    int extraDays = 0;  // days by which the interval exceeds one period
+    double periods = 0; // whole + oddDays / days per period
+};
+PeriodSpan MonthlyPeriodsBetween(Date start, Date end, int freq);
+
+} // namespace quorvant

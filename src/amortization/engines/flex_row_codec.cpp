@@ -1,0 +1,181 @@
+#include "amortization/engines/flex_row_codec.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+
+namespace quorvant {
+
+namespace {
+
+namespace L = flex_row_layout;
+
+class Writer {
+public:
+    explicit Writer(FlexRowBytes& bytes) : bytes_(bytes) { bytes_.fill(0); }
+
+    void unsignedValue(std::size_t at, std::uint64_t value, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i)
+            bytes_[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    void i16(std::size_t at, std::int16_t v) {
+        unsignedValue(at, static_cast<std::uint16_t>(v), 2);
+    }
+    void i32(std::size_t at, std::int32_t v) {
+        unsignedValue(at, static_cast<std::uint32_t>(v), 4);
+    }
+    void u8(std::size_t at, std::uint8_t v) { bytes_[at] = v; }
+    void f64(std::size_t at, double v) { unsignedValue(at, std::bit_cast<std::uint64_t>(v), 8); }
+    void flag(std::size_t at, bool v) { unsignedValue(at, v ? 0xFFFFu : 0u, 2); }
+    void text(std::size_t at, const std::string& s, std::size_t capacity) {
+        const std::size_t n = std::min(s.size(), capacity);
+        bytes_[at] = static_cast<std::uint8_t>(n);
+        std::copy_n(s.begin(), n, bytes_.begin() + static_cast<std::ptrdiff_t>(at + 1));
+    }
+
+private:
+    FlexRowBytes& bytes_;
+};
+
+class Reader {
+public:
+    explicit Reader(std::span<const std::uint8_t, FlexRowSize> bytes) : bytes_(bytes) {}
+
+    std::uint64_t unsignedValue(std::size_t at, std::size_t size) const {
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            v |= static_cast<std::uint64_t>(bytes_[at + i]) << (8 * i);
+        return v;
+    }
+    std::int16_t i16(std::size_t at) const {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(unsignedValue(at, 2)));
+    }
+    std::int32_t i32(std::size_t at) const {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(unsignedValue(at, 4)));
+    }
+    std::uint8_t u8(std::size_t at) const { return bytes_[at]; }
+    double f64(std::size_t at) const { return std::bit_cast<double>(unsignedValue(at, 8)); }
+    bool flag(std::size_t at) const { return unsignedValue(at, 2) != 0; }
+    std::string text(std::size_t at, std::size_t capacity) const {
+        const std::size_t n = std::min<std::size_t>(bytes_[at], capacity);
+        const auto* first = bytes_.data() + at + 1;
+        return std::string(first, first + n);
+    }
+
+private:
+    std::span<const std::uint8_t, FlexRowSize> bytes_;
+};
+
+} // namespace
+
+FlexRowBytes EncodeFlexRow(const TschFlexRow& r) {
+    FlexRowBytes bytes;
+    Writer w(bytes);
+    w.i16(L::LoanYear, r.LoanYear);
+    w.i32(L::Date, r.Date);
+    w.i16(L::RowNo, r.RowNo);
+    w.i16(L::PmtNo, r.PmtNo);
+    w.text(L::Label, r.Label, L::LabelSize);
+    w.i32(L::DueDate, r.DueDate);
+    w.flag(L::DueDateCalc, r.DueDateCalc);
+    w.i32(L::PenaltyDate, r.PenaltyDate);
+    w.flag(L::PenaltyDateCalc, r.PenaltyDateCalc);
+    w.f64(L::Payment, r.Payment);
+    w.flag(L::PaymentCalc, r.PaymentCalc);
+    w.flag(L::PaymentTrans, r.PaymentTrans);
+    w.f64(L::ExtraPayment, r.ExtraPayment);
+    w.f64(L::Advance, r.Advance);
+    w.f64(L::Principal, r.Principal);
+    w.flag(L::PrincipalCalc, r.PrincipalCalc);
+    w.f64(L::Interest, r.Interest);
+    w.f64(L::Shortfall, r.Shortfall);
+    w.flag(L::InterestTrans, r.InterestTrans);
+    w.f64(L::Balance, r.Balance);
+    w.i32(L::DaysLate, r.DaysLate);
+    w.i16(L::DaysInPeriod, r.DaysInPeriod);
+    w.f64(L::PeriodFraction, r.PeriodFraction);
+    w.f64(L::RatePct, r.RatePct);
+    w.flag(L::RateChange, r.RateChange);
+    w.f64(L::AccrualRatePct, r.AccrualRatePct);
+    w.f64(L::PeriodRate, r.PeriodRate);
+    w.f64(L::DailyRate, r.DailyRate);
+    w.flag(L::AccrualRateChange, r.AccrualRateChange);
+    w.f64(L::MinPaymentDue, r.MinPaymentDue);
+    w.f64(L::Escrow, r.Escrow);
+    w.f64(L::LatePenalty, r.LatePenalty);
+    w.flag(L::LatePenaltyCalc, r.LatePenaltyCalc);
+    w.f64(L::OtherAmount, r.OtherAmount);
+    w.f64(L::EscrowBalance, r.EscrowBalance);
+    w.f64(L::PenaltyBalance, r.PenaltyBalance);
+    w.f64(L::CumPayments, r.CumPayments);
+    w.f64(L::CumExtraPayments, r.CumExtraPayments);
+    w.f64(L::CumPrincipal, r.CumPrincipal);
+    w.f64(L::CumInterest, r.CumInterest);
+    w.f64(L::UnpaidInterest, r.UnpaidInterest);
+    w.u8(L::RowPmtFreq, r.RowPmtFreq);
+    w.u8(L::RowCompFreq, r.RowCompFreq);
+    w.flag(L::Actual, r.Actual);
+    w.u8(L::TransType, r.TransType);
+    w.i32(L::TransFlag, r.TransFlag);
+    w.text(L::UserText, r.UserText, L::UserTextSize);
+    w.text(L::ClientRef, r.ClientRef, L::ClientRefSize);
+    w.text(L::Comment, r.Comment, L::CommentSize);
+    return bytes;
+}
+
+TschFlexRow DecodeFlexRow(std::span<const std::uint8_t, FlexRowSize> bytes) {
+    const Reader b(bytes);
+    TschFlexRow r;
+    r.LoanYear = b.i16(L::LoanYear);
+    r.Date = b.i32(L::Date);
+    r.RowNo = b.i16(L::RowNo);
+    r.PmtNo = b.i16(L::PmtNo);
+    r.Label = b.text(L::Label, L::LabelSize);
+    r.DueDate = b.i32(L::DueDate);
+    r.DueDateCalc = b.flag(L::DueDateCalc);
+    r.PenaltyDate = b.i32(L::PenaltyDate);
+    r.PenaltyDateCalc = b.flag(L::PenaltyDateCalc);
+    r.Payment = b.f64(L::Payment);
+    r.PaymentCalc = b.flag(L::PaymentCalc);
+    r.PaymentTrans = b.flag(L::PaymentTrans);
+    r.ExtraPayment = b.f64(L::ExtraPayment);
+    r.Advance = b.f64(L::Advance);
+    r.Principal = b.f64(L::Principal);
+    r.PrincipalCalc = b.flag(L::PrincipalCalc);
+    r.Interest = b.f64(L::Interest);
+    r.Shortfall = b.f64(L::Shortfall);
+    r.InterestTrans = b.flag(L::InterestTrans);
+    r.Balance = b.f64(L::Balance);
+    r.DaysLate = b.i32(L::DaysLate);
+    r.DaysInPeriod = b.i16(L::DaysInPeriod);
+    r.PeriodFraction = b.f64(L::PeriodFraction);
+    r.RatePct = b.f64(L::RatePct);
+    r.RateChange = b.flag(L::RateChange);
+    r.AccrualRatePct = b.f64(L::AccrualRatePct);
+    r.PeriodRate = b.f64(L::PeriodRate);
+    r.DailyRate = b.f64(L::DailyRate);
+    r.AccrualRateChange = b.flag(L::AccrualRateChange);
+    r.MinPaymentDue = b.f64(L::MinPaymentDue);
+    r.Escrow = b.f64(L::Escrow);
+    r.LatePenalty = b.f64(L::LatePenalty);
+    r.LatePenaltyCalc = b.flag(L::LatePenaltyCalc);
+    r.OtherAmount = b.f64(L::OtherAmount);
+    r.EscrowBalance = b.f64(L::EscrowBalance);
+    r.PenaltyBalance = b.f64(L::PenaltyBalance);
+    r.CumPayments = b.f64(L::CumPayments);
+    r.CumExtraPayments = b.f64(L::CumExtraPayments);
+    r.CumPrincipal = b.f64(L::CumPrincipal);
+    r.CumInterest = b.f64(L::CumInterest);
+    r.UnpaidInterest = b.f64(L::UnpaidInterest);
+    r.RowPmtFreq = b.u8(L::RowPmtFreq);
+    r.RowCompFreq = b.u8(L::RowCompFreq);
+    r.Actual = b.flag(L::Actual);
+    r.TransType = b.u8(L::TransType);
+    r.TransFlag = b.i32(L::TransFlag);
+    r.UserText = b.text(L::UserText, L::UserTextSize);
+    r.ClientRef = b.text(L::ClientRef, L::ClientRefSize);
+    r.Comment = b.text(L::Comment, L::CommentSize);
+    return r;
+}
+
+} // namespace quorvant

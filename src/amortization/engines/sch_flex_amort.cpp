@@ -1,0 +1,377 @@
+#include "amortization/engines/sch_flex_amort.h"
+
+#include "amortization/engines/schedule_exception.h"
+#include "equations/period_tables.h"
+#include "equations/tequ_loan.h"
+#include "foundation/float_guard.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace quorvant {
+
+TschFlexAmort::TschFlexAmort() : DateLimit(DMYtoDate(1, 1, ScheduleYearLimit)) {}
+
+void TschFlexAmort::SetSchedule(
+    int loanTerm, Date origDate, Money loanAmount, Money loanPayment, double loanRate,
+    Date firstPmtDate, int balloonTerm, Money balloonAmount, int ioPeriods, double pointsPct,
+    std::uint8_t paymentFreq, std::uint8_t compoundFreq, std::uint8_t amortMethod,
+    std::uint8_t rateBasisCode, std::uint8_t accelerationMethod, std::uint8_t finalAdjustMode,
+    std::uint8_t weekendAdjustment, std::uint8_t lastDayOfMonth, std::uint8_t oddInterestCalc,
+    std::uint8_t oddInterestHow, std::uint8_t pointsHow, std::uint8_t shortPeriodCalc,
+    std::uint8_t shortPeriodHow, std::uint8_t twiceMonthlyDays, std::uint8_t usRuleOn,
+    std::uint16_t forcePayment, std::uint16_t optimizeOn, std::uint16_t reservedWord) {
+    if (firstPmtDate < origDate)
+        throw EScheduleException(218);
+    // compounding codes grow as compounding gets rarer, as payment codes do
+    if (usRuleOn != 0 && compoundFreq < paymentFreq)
+        throw EScheduleException(204);
+    LoanTerm = loanTerm;
+    OrigDate = origDate;
+    LoanAmount = loanAmount;
+    LoanPayment = loanPayment;
+    LoanRate = loanRate;
+    FirstPmtDate = firstPmtDate;
+    BalloonTerm = balloonTerm;
+    BalloonAmount = balloonAmount;
+    IOPeriods = ioPeriods;
+    PointsPct = pointsPct;
+    PaymentFreq = paymentFreq;
+    CompoundFreq = compoundFreq;
+    AmortMethod = amortMethod;
+    RateBasisCode = rateBasisCode;
+    AccelerationMethod = accelerationMethod;
+    FinalAdjustMode = finalAdjustMode;
+    WeekendAdjustment = weekendAdjustment;
+    LastDayOfMonth = lastDayOfMonth;
+    OddInterestCalc = oddInterestCalc;
+    OddInterestHow = oddInterestHow;
+    PointsHow = pointsHow;
+    ShortPeriodCalc = shortPeriodCalc;
+    ShortPeriodHow = shortPeriodHow;
+    TwiceMonthlyDays = twiceMonthlyDays;
+    USRuleOn = usRuleOn;
+    ForcePayment = forcePayment;
+    OptimizeOn = optimizeOn;
+    ReservedWord = reservedWord;
+    AdvanceStart = OrigDate == FirstPmtDate;
+}
+
+// The annual rate (fraction) whose periodic rate for this schedule is
+// `periodicRate`: the conversion grows with the rate, so halve the interval.
+double TschFlexAmort::solveAnnualRate(long double periodicRate) const {
+    TequRate rate;
+    long double lo = -0.99L, hi = 100.0L;
+    for (int i = 0; i < 200; ++i) {
+        const long double mid = (lo + hi) / 2;
+        (rate.PeriodicRate(PaymentFreq, CompoundFreq, ConvBasis, mid) < periodicRate ? lo : hi) =
+            mid;
+    }
+    return static_cast<double>((lo + hi) / 2);
+}
+
+void TschFlexAmort::Calculate() {
+    guardedCalculation([this] {
+        if (OptimizeOn != 0 && AmortMethod > 1)
+            throw EScheduleException(228);
+        if ((BalloonTerm > 0 || BalloonAmount > 0) && AmortMethod > 1)
+            throw EScheduleException(235);
+        if (AccelerationMethod == 1 && PaymentFreq != 6)
+            throw EScheduleException(216);
+        if (!IsValidDate(OrigDate) || !IsValidDate(FirstPmtDate))
+            throw EScheduleException(227);
+        if (FirstPmtDate < OrigDate)
+            throw EScheduleException(218);
+        if (LoanTerm < 0 || LoanTerm > TequLoan::MaxTerm)
+            throw EScheduleException(214);
+        Today = CurrentDate();
+        Optimizing = 0;
+        FinalAdjustAmount = 0;
+
+        if (LoanAmount < MoneyScale * 9 / 1000)
+            PointsPct = 0;
+        PointsAmount =
+            PointsPct > 0 ? MoneyFromFloat(PointsPct / 100.0L * MoneyToExtended(LoanAmount)) : 0;
+        DateMath.SetFirstPaymentDate(FirstPmtDate);
+        ConvBasis = RateBasisCode == 3 ? 2 : (RateBasisCode >= 4 ? 1 : RateBasisCode);
+        const long double r = LoanRate > 0 ? OwnRate.PeriodicRate(PaymentFreq, CompoundFreq,
+                                                                  ConvBasis, LoanRate / 100.0L)
+                                           : LoanRate;
+
+        // The loan equation solves the unknown; its errors reach the caller.
+        TequLoan loan;
+        Unknown = static_cast<std::uint8_t>(loan.SetInputs(LoanTerm, AdvanceStart ? 1 : 0,
+                                                           LoanAmount, static_cast<double>(r),
+                                                           LoanPayment, AmortMethod));
+        if (Unknown != luTerm)
+            loan.SetTerm(LoanTerm - IOPeriods);
+        if (PointsHow == 3 && Unknown != luAmount && PointsAmount > 0)
+            loan.SetAmount(LoanAmount + PointsAmount);
+        PaymentSolved = false;
+        switch (Unknown) {
+        case luAmount:
+            LoanAmount = loan.Amount();
+            break;
+        case luTerm:
+            LoanTerm = loan.Term() + IOPeriods;
+            break;
+        case luRate:
+            LoanRate = solveAnnualRate(loan.Rate()) * 100.0;
+            break;
+        default:
+            if (std::llabs(LoanPayment) < MoneyScale / 100 || ForcePayment != 0) {
+                LoanPayment = loan.Payment();
+                PaymentSolved = true;
+            }
+        }
+        FinanceCharge = AmortMethod == amNoInterest ? 0 : loan.TotalInterest();
+
+        Rebuild();
+        EndBalance = M(FinalBalance());
+        if (OptimizeOn != 0 && Rows.size() > 2 && PaymentSolved)
+            OptimizePayment();
+        AdjustFinalPayment();
+    });
+}
+
+void TschFlexAmort::Rebuild() {
+    StartSchedule();
+    AddFirstPayment();
+    if (LoanTerm > 1 && FinalBalance() > 0)
+        BuildRows();
+}
+
+void TschFlexAmort::InitRow(TschFlexRow& row) const {
+    row = TschFlexRow{};
+    row.DueDate = row.PenaltyDate = Today;
+    row.DueDateCalc = row.PenaltyDateCalc = true;
+    row.PaymentCalc = row.PaymentTrans = row.PrincipalCalc = row.InterestTrans = true;
+    row.Payment = D(LoanPayment);
+    row.DaysInPeriod = static_cast<std::int16_t>(DaysPerPeriod(PaymentFreq));
+    row.PeriodFraction = 1.0;
+    row.RatePct = row.AccrualRatePct = LoanRate;
+    row.RowPmtFreq = PaymentFreq;
+    row.RowCompFreq = CompoundFreq;
+    row.TransType = 1;
+}
+
+int TschFlexAmort::YearOf(Date date) const {
+    return DateToDMY(date).year;
+}
+
+int TschFlexAmort::RegularDays() const {
+    return DaysPerPeriod(PaymentFreq);
+}
+
+void TschFlexAmort::CheckDate(Date date) const {
+    if (date == BadDate || date > DateLimit)
+        throw EScheduleException(221);
+}
+
+bool TschFlexAmort::NextRow(const TschFlexRow& prev, TschFlexRow& row) {
+    row.RowNo = row.PmtNo = static_cast<std::int16_t>(prev.RowNo + 1);
+    row.Balance = prev.Balance;
+    row.Date = Dates.Next(row.RowNo - 2, prev.Date);
+    if (row.Date == BadDate || row.Date > DateLimit)
+        return false;
+    row.LoanYear = static_cast<std::int16_t>(DateDiff(FirstPmtDate, row.Date).years + 1);
+    row.Label = TcalcDateMath::PairText(row.RowNo, row.LoanYear, '/', '0', true);
+    row.DaysInPeriod =
+        static_cast<std::int16_t>(RateBasisCode >= 3 ? row.Date - prev.Date : RegularDays());
+    return true;
+}
+
+TschFlexRow TschFlexAmort::NewPaymentRow() {
+    TschFlexRow row;
+    InitRow(row);
+    if (!NextRow(Rows.back(), row))
+        throw EScheduleException(221);
+    return row;
+}
+
+Money TschFlexAmort::AccrueInterest(TschFlexRow& prev, const TschFlexRow& row) {
+    FutureValue.PV = FutureValue.FV = FutureValue.Interest = 0;
+    if (prev.AccrualRatePct == 0)
+        return 0;
+    const int year = YearOf(row.Date);
+    const long double annual = prev.AccrualRatePct / 100.0L;
+    const long double pv = MoneyToExtended(M(prev.Balance));
+    const bool simple = CompoundFreq == CompSimple;
+    if (CompoundFreq >= 1 && CompoundFreq <= CompSimple) {
+        const long double rate =
+            OwnRate.PeriodicRateOnDate(PaymentFreq, CompoundFreq, year, RateBasisCode, annual);
+        prev.PeriodRate = static_cast<double>(rate);
+        prev.DailyRate = static_cast<double>(
+            TequRate::ConvertRate(1, CompPerYear(CompoundFreq), annual) / OwnRate.DaysInYear);
+        if (RateBasisCode <= 2)
+            FutureValue.FVLumpSumFractional(simple, pv, row.PeriodFraction,
+                                            static_cast<double>(rate));
+        else if (RateBasisCode <= 5)
+            FutureValue.FVLumpSum(row.DaysInPeriod, simple, pv, static_cast<double>(rate));
+        else
+            return 0;
+    } else {
+        // continuous: the time is the row's share of a period, or its days
+        const bool byDays = RateBasisCode >= 3;
+        long double time = TequRate::YearFractionOnDate(byDays ? row.DaysInPeriod : 1, PaymentFreq,
+                                                        year, RateBasisCode);
+        if (!byDays)
+            time *= row.PeriodFraction;
+        FutureValue.FVContinuous(pv, row.AccrualRatePct / 100.0L, static_cast<double>(time));
+    }
+    return MoneyFromFloat(checkedFinite(FutureValue.Interest));
+}
+
+Money TschFlexAmort::AccrueUSRule(TschFlexRow& prev, const TschFlexRow& row) {
+    if (USRuleOn == 0 || std::fabs(prev.UnpaidInterest) < 0.0001)
+        return AccrueInterest(prev, row);
+    // interest never accrues on unpaid interest
+    const double balance = prev.Balance;
+    prev.Balance = D(M(balance) - M(prev.UnpaidInterest));
+    const Money interest = AccrueInterest(prev, row);
+    prev.Balance = balance;
+    return interest;
+}
+
+void TschFlexAmort::ChargeInterest(TschFlexRow& prev, TschFlexRow& row) {
+    const Money interest = AccrueUSRule(prev, row);
+    row.Interest = D(interest);
+    if (IOPeriods >= row.PmtNo)
+        row.Payment = row.Interest;
+    const Money unpaid = M(prev.UnpaidInterest);
+    const Money d = M(row.Payment) + M(row.ExtraPayment) - interest;
+    if (d < 0) {
+        row.Shortfall = D(-d);
+        row.UnpaidInterest = D(unpaid - d);
+    } else if (d > 0 && unpaid > 0) {
+        // the payment's excess pays the unpaid interest down
+        const Money paid = d < unpaid ? d : unpaid;
+        row.Shortfall = D(-paid);
+        row.UnpaidInterest = D(unpaid - paid);
+    } else {
+        row.UnpaidInterest = d == 0 ? D(unpaid) : 0;
+    }
+}
+
+void TschFlexAmort::AppendPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment,
+                                     Money interest) {
+    row.Payment = D(payment);
+    row.Interest = D(interest);
+    row.Principal = D(payment - interest);
+    row.Balance = D(M(prev.Balance) + interest - payment);
+    row.CumPayments = D(M(prev.CumPayments) + payment);
+    row.CumPrincipal = D(M(prev.CumPrincipal) + payment - interest);
+    row.CumInterest = D(M(prev.CumInterest) + interest);
+    row.CumExtraPayments = D(M(prev.CumExtraPayments) + M(row.ExtraPayment));
+    Rows.push_back(std::move(row)); // prev may move with the list: not used after this
+}
+
+void TschFlexAmort::AdjustFinalPayment() {
+    if (Rows.empty())
+        throw EScheduleException(214);
+    TschFlexRow& last = Rows.back();
+    EndBalance = M(last.Balance);
+    if (Rows.size() >= 2) {
+        const TschFlexRow& prev = Rows[Rows.size() - 2];
+        last.PeriodRate = prev.PeriodRate;
+        last.DailyRate = prev.DailyRate;
+    }
+    const Money x = M(last.Balance);
+    auto add = [](double& field, Money amount) { field = D(M(field) + amount); };
+    if (FinalAdjustMode != 0 && std::llabs(x) >= MoneyScale / 100) {
+        if (x > 0 && FinalAdjustMode == 2 && x <= M(last.Interest)) {
+            add(last.Interest, -x);
+            add(last.Principal, x);
+            add(last.CumInterest, -x);
+            add(last.CumPrincipal, x);
+            FinalAdjustAmount = -x;
+        } else {
+            add(last.Payment, x);
+            add(last.Principal, x);
+            add(last.CumPayments, x);
+            add(last.CumPrincipal, x);
+            FinalAdjustAmount = x;
+        }
+        last.Balance = 0;
+    }
+    LastRowNo = last.RowNo;
+    LastPmtDate = last.Date;
+    LastLoanYear = last.LoanYear;
+    FinalPayment = M(last.Payment);
+    TotalPayments = M(last.CumPayments);
+    TotalPrincipal = M(last.CumPrincipal);
+    FinanceCharge = M(last.CumInterest);
+    LastInterest = M(last.Interest);
+    LastPrincipal = M(last.Principal);
+    LastPayment = M(last.Payment);
+    DaysToLast = LastPmtDate - OrigDate;
+}
+
+void TschFlexAmort::CopyRows(RowList* dest) const {
+    if (dest == nullptr)
+        throw EScheduleException(220);
+    if (dest == &Rows)
+        return;
+    *dest = Rows;
+}
+
+void TschFlexAmort::CopyRow(const TschFlexRow& source, TschFlexRow* dest) const {
+    if (dest == nullptr)
+        throw EScheduleException(219);
+    *dest = source;
+}
+
+void TschFlexAmort::LoadRows(const RowList* source) {
+    if (source == nullptr)
+        throw EScheduleException(229);
+    if (source != &Rows)
+        Rows = *source;
+}
+
+double TschFlexAmort::FinalBalance() const {
+    if (Rows.empty())
+        throw EScheduleException(214);
+    return Rows.back().Balance;
+}
+
+int TschFlexAmort::FinalPeriod() const {
+    if (Rows.empty())
+        throw EScheduleException(214);
+    return Rows.back().RowNo;
+}
+
+const TschFlexRow& TschFlexAmort::rowAt(int i) const {
+    if (i < 0 || i > LastIndex())
+        throw EScheduleException(214);
+    return Rows[static_cast<std::size_t>(i)];
+}
+
+double TschFlexAmort::InterestAt(int i) const {
+    return rowAt(i).Interest;
+}
+double TschFlexAmort::PaymentAt(int i) const {
+    return rowAt(i).Payment;
+}
+double TschFlexAmort::PrincipalAt(int i) const {
+    return rowAt(i).Principal;
+}
+
+namespace {
+const TschFlexRow& inSync(const TschFlexRow& row, int i) {
+    if (row.RowNo != i)
+        throw EScheduleException(225);
+    return row;
+}
+} // namespace
+
+double TschFlexAmort::CumInterestAt(int i) const {
+    return inSync(rowAt(i), i).CumInterest;
+}
+double TschFlexAmort::CumPaymentsAt(int i) const {
+    return inSync(rowAt(i), i).CumPayments;
+}
+double TschFlexAmort::CumPrincipalAt(int i) const {
+    return inSync(rowAt(i), i).CumPrincipal;
+}
+
+} // namespace quorvant

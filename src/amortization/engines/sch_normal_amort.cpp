@@ -1,0 +1,12 @@
+#include "amortization/engines/sch_normal_amort.h"
+
+namespace quorvant {
+
+void TschNormalAmort::BuildRows() {
+    BuildWith([this](TschFlexRow& prev, TschFlexRow& row) {
+        ChargeInterest(prev, row);
+        AppendPaymentRow(row, prev, M(row.Payment), M(row.Interest));
+    });
+}
+
+} // namespace quorvant
