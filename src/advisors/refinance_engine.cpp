@@ -201,6 +201,8 @@ void TadvRefinance::paymentInvestment() {
         rateConv_.PeriodicRate(currentFreq_, currentFreq_, rateBasis_, discountRate_ / 100.0L));
     auto fv = [&](int n, long double x) { return futureValue_.FVLumpSum(n, false, x, i); };
     auto pv = [&](int n, long double x) { return TequPV::PVLumpSum(n, false, x, i); };
+    // the gain in whole cents, so that no gain is exactly 0
+    auto cents = [](long double x) { return RoundToDecimals(2, static_cast<double>(x)); };
     // Investing the difference gains when the new payment is the smaller.
     const long double sign = newPayment_ > currentPayment_ ? -1.0L : 1.0L;
     long double gain = 0;
@@ -215,7 +217,7 @@ void TadvRefinance::paymentInvestment() {
         }
         if (horizon_ > m1)
             s = fv(horizon_ - m1, s);
-        gain = RoundToDecimals(2, static_cast<double>(s - m1 * static_cast<long double>(d)));
+        gain = cents(s - m1 * static_cast<long double>(d));
         if (discountRate_ > 0)
             gain = pv(m1, gain);
         gain *= sign;
@@ -231,14 +233,14 @@ void TadvRefinance::paymentInvestment() {
             after += fv(m2 - j, newPayment_);
         both -= m1 * static_cast<long double>(d);
         after -= (m2 - m1) * static_cast<long double>(newPayment_);
-        gain = sign * both - after;
+        gain = cents(sign * both - after);
         if (discountRate_ > 0)
             gain = pv(m2, gain);
     } else {
         long double s = 0;
         for (int j = 1; j <= m2; ++j)
             s += fv(m2 - j, d);
-        gain = s - m2 * static_cast<long double>(d);
+        gain = cents(s - m2 * static_cast<long double>(d));
         if (discountRate_ > 0)
             gain = pv(m2, gain);
         gain *= sign;
