@@ -1,8 +1,10 @@
 #include "cli/cli.h"
 
 #include "cli/accelerated_command.h"
+#include "cli/balloon_command.h"
 #include "cli/db_command.h"
 #include "cli/loan_command.h"
+#include "cli/refinance_command.h"
 
 #include <functional>
 #include <map>
@@ -16,9 +18,8 @@ using Command = std::function<int(const std::vector<std::string>&, std::ostream&
 
 const std::map<std::string, Command>& commands() {
     static const std::map<std::string, Command> table{
-        {"accelerated", runAccelerated},
-        {"db", runDb},
-        {"loan", runLoan},
+        {"accelerated", runAccelerated}, {"balloon", runBalloon}, {"db", runDb}, {"loan", runLoan},
+        {"refinance", runRefinance},
     };
     return table;
 }

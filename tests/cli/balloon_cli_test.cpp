@@ -1,0 +1,73 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace quorvant::cli;
+
+namespace {
+
+struct Run {
+    int code;
+    std::string out, err;
+};
+
+Run run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int code = runCli(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+} // namespace
+
+// 1000 at 12 % a year, 100 a month, balloon due with payment 3: interest 10.00,
+// 9.10, 8.19 on balances 1000, 910, 819.10; the balloon is 819.10 + 8.19 = 827.29
+// and the interest of periods 1 to 3 is 27.29 (amortized by hand).
+TEST(BalloonCommand, JsonBalloonSolve) {
+    auto r = run({"balloon", "--amount", "1000", "--rate", "12", "--due-period", "3", "--payment",
+                  "100", "--balloon", "0", "--json"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"amount\":1000,\"rate\":12,\"due_period\":3,\"payment\":100,"
+                     "\"balloon\":827.29,\"total_interest\":27.29,\"solved_for\":\"balloon\","
+                     "\"payment_period\":\"Monthly\",\"compounding\":\"Monthly\","
+                     "\"timing\":\"Arrears\"}\n");
+}
+
+TEST(BalloonCommand, TextIsTheClipboardText) {
+    auto r = run(
+        {"balloon", "--amount", "1000", "--rate", "12", "--due-period", "3", "--payment", "100"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("Balloon Payment Calculator\r\n\r\n", 0), 0u) << r.out;
+    // a 28-character label and a 12-character number
+    EXPECT_NE(r.out.find("Balloon Due at Payment No.?:            3\r\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Final Balloon Payment?:           $827.29\r\n"), std::string::npos);
+}
+
+TEST(BalloonCommand, ErrorsAndExitCodes) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* text;
+    } cases[] = {
+        {{"balloon", "--amount", "1000", "--rate", "12", "--payment", "100", "--json"},
+         1,
+         "{\"error\":{\"code\":232,"},
+        {{"balloon", "--amount", "1000", "--rate", "12"},
+         1,
+         "Too many unknowns. Enter only one zero."},
+        // every try of the rate search repays the loan early: the search ends with 230
+        {{"balloon", "--amount", "1000", "--due-period", "12", "--payment", "900", "--balloon",
+          "100"},
+         1,
+         "Can't calculate after 1000 tries."},
+        {{"balloon", "--due-period", "-2"}, 2, "between 0 and 32767"},
+        {{"balloon", "--timing", "Later"}, 2, "unknown value 'Later'"},
+    };
+    for (const auto& c : cases) {
+        auto r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.text;
+        EXPECT_NE((r.out + r.err).find(c.text), std::string::npos) << r.out << r.err;
+    }
+}
