@@ -1,6 +1,7 @@
 #include "cli/accelerated_command.h"
 
 #include "cli/cli.h"
+#include "cli/command_support.h"
 #include "cli/json.h"
 #include "cli/options.h"
 #include "equations/loan_exception.h"
@@ -88,7 +89,7 @@ std::string resultJson(const AcceleratedInputs& in, const AcceleratedResults& r)
 } // namespace
 
 int runAccelerated(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
+    const bool json = wantsJson(args);
     try {
         Options opts(args,
                      {"amount", "periods", "rate", "extra", "start-period", "payment-period",
@@ -117,16 +118,7 @@ int runAccelerated(const std::vector<std::string>& args, std::ostream& out, std:
         try {
             results = calculate(in);
         } catch (const EQuorvantError& e) {
-            if (json)
-                out << JsonObject()
-                           .raw("error", JsonObject()
-                                             .integer("code", e.code())
-                                             .string("message", e.what())
-                                             .str())
-                           .str()
-                    << "\n";
-            err << e.what() << "\n";
-            return exitCalcError;
+            return reportCalcError(e, json, out, err);
         }
         if (json)
             out << resultJson(in, results) << "\n";

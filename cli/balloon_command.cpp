@@ -2,6 +2,7 @@
 
 #include "advisors/balloon_equation.h"
 #include "cli/cli.h"
+#include "cli/command_support.h"
 #include "cli/json.h"
 #include "cli/options.h"
 #include "foundation/errors.h"
@@ -101,7 +102,7 @@ std::string resultJson(const BalloonRecord& r) {
 } // namespace
 
 int runBalloon(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
+    const bool json = wantsJson(args);
     try {
         Options opts(args,
                      {"amount", "rate", "due-period", "payment", "balloon", "payment-period",
@@ -126,16 +127,7 @@ int runBalloon(const std::vector<std::string>& args, std::ostream& out, std::ost
         try {
             calculate(r);
         } catch (const EQuorvantError& e) {
-            if (json)
-                out << JsonObject()
-                           .raw("error", JsonObject()
-                                             .integer("code", e.code())
-                                             .string("message", e.what())
-                                             .str())
-                           .str()
-                    << "\n";
-            err << e.what() << "\n";
-            return exitCalcError;
+            return reportCalcError(e, json, out, err);
         }
         if (json)
             out << resultJson(r) << "\n";

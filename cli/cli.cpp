@@ -18,10 +18,7 @@ using Command = std::function<int(const std::vector<std::string>&, std::ostream&
 
 const std::map<std::string, Command>& commands() {
     static const std::map<std::string, Command> table{
-        {"accelerated", runAccelerated},
-        {"balloon", runBalloon},
-        {"db", runDb},
-        {"loan", runLoan},
+        {"accelerated", runAccelerated}, {"balloon", runBalloon}, {"db", runDb}, {"loan", runLoan},
         {"refinance", runRefinance},
     };
     return table;

@@ -2,6 +2,7 @@
 
 #include "calculators/buf_loan.h"
 #include "cli/cli.h"
+#include "cli/command_support.h"
 #include "cli/csv.h"
 #include "cli/gui_context.h"
 #include "cli/json.h"
@@ -165,7 +166,7 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
 } // namespace
 
 int runLoan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
+    const bool json = wantsJson(args);
     try {
         Options opts(args,
                      {"amount", "periods", "rate", "payment", "payment-period", "compounding",
@@ -198,16 +199,7 @@ int runLoan(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         try {
             buffer.Calculate();
         } catch (const EQuorvantError& e) {
-            if (json)
-                out << JsonObject()
-                           .raw("error", JsonObject()
-                                             .integer("code", e.code())
-                                             .string("message", e.what())
-                                             .str())
-                           .str()
-                    << "\n";
-            err << e.what() << "\n";
-            return exitCalcError;
+            return reportCalcError(e, json, out, err);
         }
         if (auto pdf = opts.text("pdf")) {
             try {

@@ -2,6 +2,7 @@
 
 #include "advisors/refinance_engine.h"
 #include "cli/cli.h"
+#include "cli/command_support.h"
 #include "cli/json.h"
 #include "cli/options.h"
 #include "foundation/errors.h"
@@ -86,7 +87,7 @@ std::string resultJson(const TadvRefinance& e) {
 } // namespace
 
 int runRefinance(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
+    const bool json = wantsJson(args);
     try {
         Options opts(args,
                      {"asset",         "deductible",         "points-are",     "years-to-sale",
@@ -148,16 +149,7 @@ int runRefinance(const std::vector<std::string>& args, std::ostream& out, std::o
         try {
             analyse(engine, in);
         } catch (const EQuorvantError& e) {
-            if (json)
-                out << JsonObject()
-                           .raw("error", JsonObject()
-                                             .integer("code", e.code())
-                                             .string("message", e.what())
-                                             .str())
-                           .str()
-                    << "\n";
-            err << e.what() << "\n";
-            return exitCalcError;
+            return reportCalcError(e, json, out, err);
         }
         if (json)
             out << resultJson(engine) << "\n";

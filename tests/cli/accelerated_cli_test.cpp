@@ -1,25 +1,11 @@
-#include "cli/cli.h"
+#include "cli_run.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 using namespace quorvant::cli;
-
-namespace {
-
-struct Run {
-    int code;
-    std::string out, err;
-};
-
-Run run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int code = runCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-} // namespace
+using namespace quorvant::cli::test;
 
 // 10000 over 12 months at 12 % with 100 extra from period 1: the worked
 // example of the equation, 11 periods and 661.88 - 596.37 = 65.51 saved.

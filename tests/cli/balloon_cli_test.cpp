@@ -1,25 +1,11 @@
-#include "cli/cli.h"
+#include "cli_run.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 using namespace quorvant::cli;
-
-namespace {
-
-struct Run {
-    int code;
-    std::string out, err;
-};
-
-Run run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int code = runCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-} // namespace
+using namespace quorvant::cli::test;
 
 // 1000 at 12 % a year, 100 a month, balloon due with payment 3: interest 10.00,
 // 9.10, 8.19 on balances 1000, 910, 819.10; the balloon is 819.10 + 8.19 = 827.29

@@ -1,4 +1,4 @@
-#include "cli/cli.h"
+#include "cli_run.h"
 
 #include <gtest/gtest.h>
 
@@ -7,21 +7,7 @@
 #include <sstream>
 
 using namespace quorvant::cli;
-
-namespace {
-
-struct Run {
-    int code;
-    std::string out, err;
-};
-
-Run run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int code = runCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-} // namespace
+using namespace quorvant::cli::test;
 
 TEST(LoanCommand, JsonPaymentSolve) {
     auto r = run({"loan", "--amount", "10000", "--periods", "360", "--rate", "6", "--payment", "0",

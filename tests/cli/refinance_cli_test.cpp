@@ -1,23 +1,13 @@
-#include "cli/cli.h"
+#include "cli_run.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 using namespace quorvant::cli;
+using namespace quorvant::cli::test;
 
 namespace {
-
-struct Run {
-    int code;
-    std::string out, err;
-};
-
-Run run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int code = runCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
 
 std::vector<std::string> sameLoan(std::vector<std::string> extra) {
     std::vector<std::string> args{"refinance",
