@@ -158,98 +158,101 @@ void TequBalloonPmt::solveDuePeriod() {
 // to the due period, and ends when the bracket can no longer be told apart;
 // without an answer it raises 230 with the solved field and the interest at 0.
 
+long double TequBalloonPmt::bisect(long double lo, long double hi,
+                                   const std::function<bool(long double, long double)>& narrow,
+                                   const std::function<Probe(long double)>& probe) {
+    for (int tries = 0; tries <= MaxTries && !narrow(lo, hi); ++tries) {
+        const long double mid = lo + (hi - lo) / 2;
+        const Probe p = probe(mid);
+        if (p.found)
+            return mid;
+        (p.answerAbove ? lo : hi) = mid;
+    }
+    throw EScheduleException(230);
+}
+
+namespace {
+bool narrowerThanMoney(long double lo, long double hi) {
+    return hi - lo < moneyResolution;
+}
+} // namespace
+
 void TequBalloonPmt::solvePayment() {
-    long double hi = MoneyToExtended(loan_.Payment());
+    const long double hi = MoneyToExtended(loan_.Payment());
     const long double wanted = MoneyToExtended(balloonAmount_);
     if (wanted < hi)
         throw EScheduleException(238);
     const long double amount = MoneyToExtended(amount_);
-    long double lo = 0.01L;
-    long double mid = lo;
-    bool found = false;
-    for (int tries = 0; tries <= MaxTries && !found && hi - lo >= moneyResolution; ++tries) {
-        mid = lo + (hi - lo) / 2;
-        runSchedule(mid, amount, annualRate_ / 100.0L, duePeriod_);
-        const int used = schedule_.PeriodsUsed;
-        const long double v = balloonAt(used);
-        if (wanted > v || used < duePeriod_)
-            hi = mid;
-        else
-            lo = mid;
-        found = used == duePeriod_ && std::fabs(v - wanted) < balloonTolerance;
+    try {
+        const long double payment = bisect(0.01L, hi, narrowerThanMoney, [&](long double mid) {
+            runSchedule(mid, amount, annualRate_ / 100.0L, duePeriod_);
+            const int used = schedule_.PeriodsUsed;
+            const long double v = balloonAt(used);
+            return Probe{!(wanted > v || used < duePeriod_),
+                         used == duePeriod_ && std::fabs(v - wanted) < balloonTolerance};
+        });
+        totalInterest_ = interestUpTo(duePeriod_);
+        payment_ = rounded(payment);
+    } catch (const EScheduleException& e) {
+        if (e.code() == 230) { // no answer: the solved field and the interest at 0
+            payment_ = 0;
+            totalInterest_ = 0;
+        }
+        throw;
     }
-    if (!found) {
-        payment_ = 0;
-        totalInterest_ = 0;
-        throw EScheduleException(230);
-    }
-    totalInterest_ = interestUpTo(duePeriod_);
-    payment_ = rounded(mid);
 }
 
 void TequBalloonPmt::solveAmount() {
     const long double wanted = MoneyToExtended(balloonAmount_);
-    long double hi = MoneyToExtended(loan_.Amount()) + wanted;
-    long double lo = 0;
-    long double mid = lo;
+    const long double hi = MoneyToExtended(loan_.Amount()) + wanted;
     const long double payment = MoneyToExtended(payment_);
-    bool found = false;
-    for (int tries = 0; tries <= MaxTries && !found && hi - lo >= moneyResolution; ++tries) {
-        mid = lo + (hi - lo) / 2;
-        runSchedule(payment, mid, annualRate_ / 100.0L, duePeriod_);
-        if (schedule_.PeriodsUsed < duePeriod_) {
-            lo = mid; // paid off early: the amount is too small
-            continue;
+    try {
+        const long double amount = bisect(0, hi, narrowerThanMoney, [&](long double mid) {
+            runSchedule(payment, mid, annualRate_ / 100.0L, duePeriod_);
+            if (schedule_.PeriodsUsed < duePeriod_)
+                return Probe{true, false}; // paid off early: the amount is too small
+            const long double v = balloonAt(duePeriod_);
+            return Probe{wanted >= v, std::fabs(v - wanted) < balloonTolerance};
+        });
+        totalInterest_ = interestUpTo(duePeriod_);
+        amount_ = rounded(amount);
+    } catch (const EScheduleException& e) {
+        if (e.code() == 230) { // no answer: the solved field and the interest at 0
+            amount_ = 0;
+            totalInterest_ = 0;
         }
-        const long double v = balloonAt(duePeriod_);
-        if (wanted >= v)
-            lo = mid;
-        else
-            hi = mid;
-        found = std::fabs(v - wanted) < balloonTolerance;
+        throw;
     }
-    if (!found) {
-        amount_ = 0;
-        totalInterest_ = 0;
-        throw EScheduleException(230);
-    }
-    totalInterest_ = interestUpTo(duePeriod_);
-    amount_ = rounded(mid);
 }
 
 void TequBalloonPmt::solveRate() {
     const long double wanted = MoneyToExtended(balloonAmount_);
     const long double amount = MoneyToExtended(amount_);
     const long double payment = MoneyToExtended(payment_);
-    long double lo = 0.0001L; // 0.01 % a year
-    long double hi = 2.0L;    // 200 % a year
-    long double mid = lo;
-    bool found = false;
     // The schedule takes the rate as a 32-bit float: once both ends round to
     // the same float, no rate between them gives another schedule.
-    for (int tries = 0;
-         tries <= MaxTries && !found && static_cast<float>(lo) != static_cast<float>(hi); ++tries) {
-        mid = lo + (hi - lo) / 2;
-        annualRate_ = static_cast<double>(mid);
-        runSchedule(payment, amount, mid, duePeriod_);
-        if (schedule_.PeriodsUsed < duePeriod_) {
-            lo = mid; // paid off early: the rate is too low
-            continue;
+    auto sameFloat = [](long double lo, long double hi) {
+        return static_cast<float>(lo) == static_cast<float>(hi);
+    };
+    try {
+        // from 0.01 % to 200 % a year
+        const long double rate = bisect(0.0001L, 2.0L, sameFloat, [&](long double mid) {
+            annualRate_ = static_cast<double>(mid);
+            runSchedule(payment, amount, mid, duePeriod_);
+            if (schedule_.PeriodsUsed < duePeriod_)
+                return Probe{true, false}; // paid off early: the rate is too low
+            const long double v = balloonAt(duePeriod_);
+            return Probe{wanted >= v, std::fabs(v - wanted) < balloonTolerance};
+        });
+        totalInterest_ = interestUpTo(duePeriod_);
+        annualRate_ = static_cast<double>(rate * 100);
+    } catch (const EScheduleException& e) {
+        if (e.code() == 230) { // no answer: the solved field and the interest at 0
+            annualRate_ = 0;
+            totalInterest_ = 0;
         }
-        const long double v = balloonAt(duePeriod_);
-        if (wanted >= v)
-            lo = mid;
-        else
-            hi = mid;
-        found = std::fabs(v - wanted) < balloonTolerance;
+        throw;
     }
-    if (!found) {
-        annualRate_ = 0;
-        totalInterest_ = 0;
-        throw EScheduleException(230);
-    }
-    totalInterest_ = interestUpTo(duePeriod_);
-    annualRate_ = static_cast<double>(mid * 100);
 }
 
 } // namespace quorvant

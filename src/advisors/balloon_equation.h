@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "amortization/engines/sch_simple_normal_amort.h"
 #include "equations/tequ_loan.h"
 #include "equations/tequ_rate.h"
@@ -68,6 +70,18 @@ private:
     void solvePayment();
     void solveAmount();
     void solveRate();
+
+    // What one schedule at a trial value says: whether the answer lies above
+    // it, and whether it gives the wanted balloon.
+    struct Probe {
+        bool answerAbove;
+        bool found;
+    };
+    // Halves [lo, hi] until a probe finds the balloon; every probe counts.
+    // Raises 230 after MaxTries probes or once `narrow(lo, hi)` holds.
+    static long double bisect(long double lo, long double hi,
+                              const std::function<bool(long double, long double)>& narrow,
+                              const std::function<Probe(long double)>& probe);
 
     Money amount_ = 0;
     double annualRate_ = 0;
