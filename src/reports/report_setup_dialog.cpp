@@ -68,6 +68,10 @@ TReportSetupDialog::TReportSetupDialog(QPrinter& printer, bool printerAvailable,
     spTo_->setRange(1, 9999);
     spTo_->setValue(9999);
     rbAll_->setChecked(true);
+    rbAll_->setObjectName("rbAllPages");
+    rbPages_->setObjectName("rbPages");
+    spFrom_->setObjectName("spFrom");
+    spTo_->setObjectName("spTo");
     auto* pagesRow = new QHBoxLayout;
     pagesRow->addWidget(rbPages_);
     pagesRow->addWidget(spFrom_);

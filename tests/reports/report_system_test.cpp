@@ -1,0 +1,94 @@
+#include "reports/print_paths.h"
+#include "reports/report_setup_dialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quorvant;
+
+namespace {
+
+// Answers the "Report Setup" dialog when it shows.
+void answerSetup(const std::function<void(TReportSetupDialog&)>& answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (auto* d = qobject_cast<TReportSetupDialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(*d);
+        }
+    });
+    timer->start();
+}
+
+// A report of three pages, one line on each.
+void threePages(TReportCanvas& canvas) {
+    for (int page = 1; page <= 3; ++page) {
+        canvas.PrintLeft("Page " + std::to_string(page), 1.0);
+        if (page < 3)
+            canvas.NewPage();
+    }
+}
+
+// The pages of a PDF file, counted from its page objects.
+int pdfPages(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray data = f.readAll();
+    return static_cast<int>(data.count("/Type /Page\n") + data.count("/Type /Page\r") +
+                            data.count("/Type /Page>") + data.count("/Type /Page "));
+}
+
+} // namespace
+
+TEST(ReportSystem, FileDestinationWritesTheChosenPages) {
+    QTemporaryDir dir;
+    const QString all = dir.filePath("all.pdf");
+    const QString second = dir.filePath("second.pdf");
+    answerSetup([&](TReportSetupDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Report Setup");
+        EXPECT_TRUE(d.previewButton()->isChecked()); // the default destination
+        d.fileButton()->setChecked(true);
+        d.fileEdit()->setText(all);
+        d.accept();
+    });
+    runReportSystem(nullptr, threePages, TReportMargins{0.5, 0.5, 0.75, 0.75}, "");
+    EXPECT_EQ(pdfPages(all), 3);
+
+    answerSetup([&](TReportSetupDialog& d) {
+        d.fileButton()->setChecked(true);
+        d.fileEdit()->setText(second);
+        d.findChild<QRadioButton*>("rbPages")->setChecked(true);
+        d.findChild<QSpinBox*>("spFrom")->setValue(2);
+        d.findChild<QSpinBox*>("spTo")->setValue(2);
+        d.accept();
+    });
+    runReportSystem(nullptr, threePages, TReportMargins{}, "");
+    EXPECT_EQ(pdfPages(second), 1);
+}
+
+TEST(ReportSystem, CancelPrintsNothing) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("none.pdf");
+    bool reported = false;
+    answerSetup([&](TReportSetupDialog& d) {
+        d.fileButton()->setChecked(true);
+        d.fileEdit()->setText(path);
+        d.reject();
+    });
+    runReportSystem(
+        nullptr, [&](TReportCanvas&) { reported = true; }, TReportMargins{}, "");
+    EXPECT_FALSE(reported);
+    EXPECT_FALSE(QFile::exists(path));
+}
