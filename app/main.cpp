@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <iostream>
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
     QCommandLineOption shot("screenshot", "Save a picture of the window to FILE and exit.", "FILE");
     QCommandLineOption open("open", "Open a calculator at start (loan).", "KIND");
     QCommandLineOption demo("demo", "With --open: enter a sample loan and calculate it.");
-    parser.addOptions({shot, open, demo});
+    QCommandLineOption options("options", "With --open: show the calculator's Options page.");
+    parser.addOptions({shot, open, demo, options});
     parser.process(app);
 
     quorvant::applyUserLocale();
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
                     loan->RecordToControls();
                     loan->btnCalcClick();
                 }
+                if (window && parser.isSet(options))
+                    window->pageControl()->setCurrentIndex(1);
                 target = window ? window : target;
             } else {
                 std::cerr << "quorvant: unknown calculator '" << kind.toStdString() << "'\n";
