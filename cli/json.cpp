@@ -10,8 +10,12 @@ namespace {
 template <class T> std::string shortest(T value) {
     if (!std::isfinite(value))
         return "null";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    char buf[512];
+    // plain digits for every amount a calculator shows; exponents only for
+    // values beyond them
+    const bool plain = value == 0 || (std::fabs(value) >= 1e-6 && std::fabs(value) < 1e15);
+    auto res = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
+                     : std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
 }
 } // namespace

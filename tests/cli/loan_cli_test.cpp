@@ -1,3 +1,4 @@
+#include "cli/json.h"
 #include "cli_run.h"
 
 #include <gtest/gtest.h>
@@ -87,4 +88,14 @@ TEST(LoanCommand, BatchWritesOneLinePerCaseAndGoesOnAfterErrors) {
     EXPECT_EQ(b, ",,,,,,,,,,Too many unknowns. Enter only one Zero value.");
     EXPECT_EQ(c.substr(0, 14), "10000,360,6.00");
     EXPECT_NE(d.find("is not a non-negative number"), std::string::npos);
+}
+
+TEST(JsonNumbers, PlainDigitsAtFullPrecision) {
+    EXPECT_EQ(jsonNumber(100000.0), "100000");
+    EXPECT_EQ(jsonNumber(59.96), "59.96");
+    EXPECT_EQ(jsonNumber(0.1 + 0.2), "0.30000000000000004"); // reads back to the same double
+    EXPECT_EQ(jsonNumber(6.0007696f), "6.0007696");
+    EXPECT_EQ(jsonNumber(-0.5), "-0.5");
+    EXPECT_EQ(jsonNumber(0.0), "0");
+    EXPECT_EQ(jsonNumber(1e20), "1e+20");
 }
