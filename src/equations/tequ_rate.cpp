@@ -2,6 +2,7 @@
 
 #include "equations/period_tables.h"
 #include "equations/tequ_power.h"
+#include "foundation/dates.h"
 
 #include <cmath>
 
@@ -71,10 +72,7 @@ long double TequRate::PeriodicRate(int freq, int comp, int basis, long double an
     }
 }
 
-int TequRate::DaysInCalendarYear(int year) {
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return leap ? 366 : 365;
-}
+int TequRate::DaysInCalendarYear(int year) { return IsLeapYear(year) ? 366 : 365; }
 
 long double TequRate::PeriodicRateOnDate(int freq, int comp, int year, int basis,
                                          long double annualRate) {
