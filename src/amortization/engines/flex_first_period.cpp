@@ -1,6 +1,7 @@
 // The opening of a flexible schedule: the origination row and payment 1.
 #include "amortization/engines/sch_flex_amort.h"
 
+#include "amortization/engines/payment_dates.h"
 #include "amortization/engines/schedule_exception.h"
 #include "equations/period_tables.h"
 #include "equations/tequ_loan.h"
@@ -60,8 +61,8 @@ void TschFlexAmort::AnalyseFirstPeriod(TschFlexRow& row0) {
         WholePeriods = whole;
         OddFraction = periods - whole;
         row0.DaysInPeriod = static_cast<std::int16_t>(
-            RateBasisCode >= 3 ? DateMath.PreviousPaymentDate(PaymentFreq, FirstPmtDate,
-                                                              WeekendAdjustment, TwiceMonthlyDays) -
+            RateBasisCode >= 3 ? PreviousPaymentDate(DateMath, PaymentFreq, FirstPmtDate,
+                                                     WeekendAdjustment, TwiceMonthlyDays) -
                                      OrigDate
                                : extra);
         row0.PeriodFraction -= 1;
@@ -132,8 +133,8 @@ void TschFlexAmort::StartSchedule() {
 int TschFlexAmort::FullFirstPeriodDays() const {
     if (RateBasisCode < 3)
         return RegularDays();
-    return FirstPmtDate - DateMath.PreviousPaymentDate(PaymentFreq, FirstPmtDate, WeekendAdjustment,
-                                                       TwiceMonthlyDays);
+    return FirstPmtDate - PreviousPaymentDate(DateMath, PaymentFreq, FirstPmtDate,
+                                              WeekendAdjustment, TwiceMonthlyDays);
 }
 
 void TschFlexAmort::SetFirstPeriodLength(TschFlexRow& row0, TschFlexRow& row1) {

@@ -33,6 +33,15 @@ Date MonthlyPaymentDate(Date first, int k, int monthsPerPeriod, bool monthEnds) 
     return DMYtoDate(monthEnds ? last : std::min(start.day, last), month, year);
 }
 
+Date PreviousPaymentDate(const TcalcDateMath& math, int freq, Date first, int weekendRule,
+                         int dayPair) {
+    if (freq >= Monthly && freq <= Annually) {
+        const Date regular = MonthlyPaymentDate(first, -1, monthsOfPeriod(freq), false);
+        return regular == BadDate ? BadDate : TcalcDateMath::WeekendAdjust(regular, weekendRule);
+    }
+    return math.PreviousPaymentDate(freq, first, weekendRule, dayPair);
+}
+
 PaymentDates::PaymentDates(Date first, int freq, int weekendRule, int dayPair, bool monthEnds)
     : first_(first), freq_(freq), rule_(weekendRule), dayPair_(dayPair), monthEnds_(monthEnds) {
     math_.SetFirstPaymentDate(first);

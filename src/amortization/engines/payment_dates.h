@@ -33,6 +33,13 @@ private:
 // any weekend rule.
 Date MonthlyPaymentDate(Date first, int k, int monthsPerPeriod, bool monthEnds);
 
+// The regular payment date one period before `first`: for month-based
+// payments on the first payment's day of the month, cut to that month's last
+// day (31 March goes back to 28 February, not 3 March); for the others the
+// date arithmetic's previous payment date.
+Date PreviousPaymentDate(const TcalcDateMath& math, int freq, Date first, int weekendRule,
+                         int dayPair);
+
 } // namespace quorvant
 
 namespace quorvant {

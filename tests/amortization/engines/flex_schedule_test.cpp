@@ -430,3 +430,39 @@ TEST(FlexSchedules, AccessorsAndRowLists) {
     copy[2].ExtraPayment = 50;
     EXPECT_EQ(errorOf([&] { r78.LoadRows(&copy); }), 237);
 }
+
+// A first payment on the 31st on actual days: the full first period runs from
+// the 28th of February (the payment day cut to February's end), 31 days, not
+// from the 3rd of March.
+TEST(FlexNormalAmort, MonthEndFirstPeriodOnActualDays) {
+    // monthly compounding on a 365-day year: daily factor 1.01^(12/365)
+    const long double daily = std::pow(1.01L, 12.0L / 365);
+    {
+        // 15 to 31 March: a short period of 16 days out of 31
+        FlexInputs in;
+        in.basis = 4;
+        in.orig = DMYtoDate(15, 3, 2025);
+        in.first = DMYtoDate(31, 3, 2025);
+        auto s = calculated(in);
+        EXPECT_EQ(s->FirstPeriodKind, 0);
+        const std::int64_t full = grownInterest(100000, std::pow(daily, 31.0L)); // 10.19
+        const std::int64_t part = grownInterest(100000, std::pow(daily, 16.0L)); // 5.25
+        EXPECT_EQ(full, 1019);
+        EXPECT_EQ(cents(s->Rows[1].Interest), part);
+        // payment 1 is lower by the interest not incurred
+        EXPECT_EQ(cents(s->Rows[1].Payment), cents(s->Rows[2].Payment) - (full - part));
+        EXPECT_EQ(s->FinalBalance(), 0.0);
+    }
+    {
+        // 10 February to 31 March: 18 odd days to the 28th, then 31 days
+        FlexInputs in;
+        in.basis = 4;
+        in.orig = DMYtoDate(10, 2, 2025);
+        in.first = DMYtoDate(31, 3, 2025);
+        auto s = calculated(in);
+        EXPECT_EQ(s->FirstPeriodKind, 2);
+        EXPECT_EQ(s->Rows[0].DaysInPeriod, 18);
+        EXPECT_EQ(s->Rows[1].DaysInPeriod, 31);
+        EXPECT_EQ(s->FinalBalance(), 0.0);
+    }
+}
