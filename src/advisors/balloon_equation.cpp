@@ -116,6 +116,16 @@ void TequBalloonPmt::runSchedule(long double payment, long double amount, long d
     schedule_.Calculate();
 }
 
+bool TequBalloonPmt::runTrialSchedule(long double payment, long double amount,
+                                      long double annualRate, int length) {
+    try {
+        runSchedule(payment, amount, annualRate, length);
+        return true;
+    } catch (const EMathError&) {
+        return false;
+    }
+}
+
 long double TequBalloonPmt::balloonAt(int k) const {
     return static_cast<long double>(schedule_.BalanceAt(k - 2)) + schedule_.InterestAt(k - 1);
 }
@@ -185,7 +195,8 @@ void TequBalloonPmt::solvePayment() {
     const long double amount = MoneyToExtended(amount_);
     try {
         const long double payment = bisect(0.01L, hi, narrowerThanMoney, [&](long double mid) {
-            runSchedule(mid, amount, annualRate_ / 100.0L, duePeriod_);
+            if (!runTrialSchedule(mid, amount, annualRate_ / 100.0L, duePeriod_))
+                return Probe{true, false}; // the balance explodes: the payment is too small
             const int used = schedule_.PeriodsUsed;
             const long double v = balloonAt(used);
             return Probe{!(wanted > v || used < duePeriod_),
@@ -208,7 +219,8 @@ void TequBalloonPmt::solveAmount() {
     const long double payment = MoneyToExtended(payment_);
     try {
         const long double amount = bisect(0, hi, narrowerThanMoney, [&](long double mid) {
-            runSchedule(payment, mid, annualRate_ / 100.0L, duePeriod_);
+            if (!runTrialSchedule(payment, mid, annualRate_ / 100.0L, duePeriod_))
+                return Probe{false, false}; // the balance explodes: the amount is too large
             if (schedule_.PeriodsUsed < duePeriod_)
                 return Probe{true, false}; // paid off early: the amount is too small
             const long double v = balloonAt(duePeriod_);
@@ -238,7 +250,8 @@ void TequBalloonPmt::solveRate() {
         // from 0.01 % to 200 % a year
         const long double rate = bisect(0.0001L, 2.0L, sameFloat, [&](long double mid) {
             annualRate_ = static_cast<double>(mid);
-            runSchedule(payment, amount, mid, duePeriod_);
+            if (!runTrialSchedule(payment, amount, mid, duePeriod_))
+                return Probe{false, false}; // the balance explodes: the rate is too high
             if (schedule_.PeriodsUsed < duePeriod_)
                 return Probe{true, false}; // paid off early: the rate is too low
             const long double v = balloonAt(duePeriod_);

@@ -60,6 +60,10 @@ public:
 
 private:
     void runSchedule(long double payment, long double amount, long double annualRate, int length);
+    // Runs a trial schedule of a search; false when its balance grows beyond
+    // any money value (the trial lies far past the answer).
+    bool runTrialSchedule(long double payment, long double amount, long double annualRate,
+                          int length);
     // The balloon due at period k: the balance after payment k - 1 plus the
     // interest of period k. Raises 201 when the schedule has no such rows.
     long double balloonAt(int k) const;

@@ -19,6 +19,11 @@ std::int64_t roundHalfEvenToInt64(long double value);
 // Record money (12.34 means 12.34) to a money value: times 10000, halves to even.
 Money MoneyFromFloat(long double amount);
 
+// Sums and differences of money values; EMathError when the result does not
+// fit a money value (instead of wrapping around).
+Money addMoney(Money a, Money b);
+Money subMoney(Money a, Money b);
+
 // A money value back to record money.
 inline double MoneyToFloat(Money value) {
     return static_cast<double>(value) / MoneyScale;

@@ -170,3 +170,31 @@ TEST(TequBalloonPmt, CalculatingAgainSolvesTheSameUnknown) {
     eq.Calculate();
     EXPECT_LT(eq.BalloonAmount(), balloon); // a larger payment leaves a smaller balloon
 }
+
+// Long loans: the search's first trial rates grow the balance beyond any
+// money value; such a trial lies above the answer and the search goes on.
+// Each balloon is first solved at a known rate, then the rate is solved back.
+TEST(TequBalloonPmt, RateSolveOfLongLoansComesBack) {
+    struct Case {
+        double amount, payment, rate;
+        int due, freq;
+    } cases[] = {
+        {200000, 1200, 6, 300, 6},         // monthly, 25 years
+        {38343.02, 3696.02, 9.48, 43, 10}, // annual, 43 years
+    };
+    for (const auto& c : cases) {
+        Inputs in;
+        in.amount = c.amount;
+        in.payment = c.payment;
+        in.rate = c.rate;
+        in.due = c.due;
+        in.freq = in.comp = c.freq;
+        const Outcome balloon = solveWithinTimeLimit(in);
+        ASSERT_EQ(balloon.code, 0) << c.due;
+        in.rate = 0;
+        in.balloon = static_cast<double>(balloon.balloon) / 10000;
+        const Outcome rate = solveWithinTimeLimit(in);
+        EXPECT_EQ(rate.code, 0) << c.due;
+        EXPECT_NEAR(rate.rate, c.rate, 0.001) << c.due;
+    }
+}

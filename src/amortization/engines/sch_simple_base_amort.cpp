@@ -82,20 +82,20 @@ Money TschSimpleBaseAmort::AccrueInterest(Money openingBalance, TschSimpleRow& r
 
 Money TschSimpleBaseAmort::AppendRow(TschSimpleRow& row, std::int32_t period, Money opening,
                                      Money payment, Money interest) {
-    const Money balance = opening + interest - payment;
+    const Money balance = subMoney(addMoney(opening, interest), payment);
     row.Period = period;
     row.Year = static_cast<std::int16_t>(period / PeriodsPerYear(PmtFreq));
     row.AmountAdvanced = period == 1 ? Amount : 0;
     row.Payment = MoneyToFloat(payment);
     row.Interest = MoneyToFloat(interest);
-    row.Principal = MoneyToFloat(payment - interest);
+    row.Principal = MoneyToFloat(subMoney(payment, interest));
     row.Balance = MoneyToFloat(balance);
-    Money cumPayments = payment, cumPrincipal = payment - interest, cumInterest = interest;
+    Money cumPayments = payment, cumPrincipal = subMoney(payment, interest), cumInterest = interest;
     if (!Rows.empty()) {
         const TschSimpleRow& prev = Rows.back();
-        cumPayments += MoneyFromFloat(prev.CumPayments);
-        cumPrincipal += MoneyFromFloat(prev.CumPrincipal);
-        cumInterest += MoneyFromFloat(prev.CumInterest);
+        cumPayments = addMoney(cumPayments, MoneyFromFloat(prev.CumPayments));
+        cumPrincipal = addMoney(cumPrincipal, MoneyFromFloat(prev.CumPrincipal));
+        cumInterest = addMoney(cumInterest, MoneyFromFloat(prev.CumInterest));
     }
     row.CumPayments = MoneyToFloat(cumPayments);
     row.CumPrincipal = MoneyToFloat(cumPrincipal);
