@@ -72,7 +72,9 @@ long double TequRate::PeriodicRate(int freq, int comp, int basis, long double an
     }
 }
 
-int TequRate::DaysInCalendarYear(int year) { return IsLeapYear(year) ? 366 : 365; }
+int TequRate::DaysInCalendarYear(int year) {
+    return IsLeapYear(year) ? 366 : 365;
+}
 
 long double TequRate::PeriodicRateOnDate(int freq, int comp, int year, int basis,
                                          long double annualRate) {
