@@ -215,6 +215,18 @@ void TCalcForm::finishCreate() {
                     }
                 }
     }
+    // Tab walks the fields in page order, then the buttons
+    std::vector<QWidget*> chain;
+    for (auto& f : fields_)
+        if (f.kind != FieldKind::Result)
+            chain.push_back(f.control);
+    for (QWidget* b : {static_cast<QWidget*>(btnCalc_), static_cast<QWidget*>(btnReset_),
+                       static_cast<QWidget*>(btnUndo_), static_cast<QWidget*>(btnCopy_),
+                       static_cast<QWidget*>(btnPrint_), static_cast<QWidget*>(btnHelp_),
+                       static_cast<QWidget*>(btnClose_)})
+        chain.push_back(b);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
     // the labels carry the captions from the first transfer on
     RecordToControls();
     for (auto& f : defaultFields_)

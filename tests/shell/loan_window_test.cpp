@@ -206,3 +206,22 @@ TEST(TNumericEdit, MasksShapeTextAndValue) {
     money.setMask("##,###,###.##CC");
     EXPECT_EQ(money.integerDigits(), 8);
 }
+
+TEST_F(ShellTest, TabWalksTheFieldsInPageOrderThenTheButtons) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    TCalcForm* w = launcher.OpenCalculator(Loan);
+    const char* order[] = {"oedPV",     "oedNumPmts", "oedRate",      "oedPmt",  "cbxPYR",
+                           "cbxCmpPYR", "cbxPmtMthd", "cbxAmortMthd", "btnCalc", "btnReset",
+                           "btnUndo",   "btnCopy",    "btnPrint",     "btnHelp", "btnClose"};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QWidget* from = w->findChild<QWidget*>(order[i - 1]);
+        ASSERT_TRUE(from) << order[i - 1];
+        // the next widget Tab can reach
+        QWidget* next = from->nextInFocusChain();
+        while (next != from && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisibleTo(w) ||
+                                !next->isEnabled()))
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next->objectName(), order[i]) << order[i - 1];
+    }
+    w->close();
+}
