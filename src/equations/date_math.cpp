@@ -102,41 +102,45 @@ Date TcalcDateMath::regularPaymentDate(Date date) const {
     return same;
 }
 
+std::optional<Date> TcalcDateMath::weekBasedStep(int freq, Date date, int rule, int dayPair,
+                                                 bool forward) {
+    const int sign = forward ? 1 : -1;
+    switch (freq) {
+    case Weekly:
+        return addDays(date, 7 * sign);
+    case BiWeekly:
+        return addDays(date, 14 * sign);
+    case Every4Weeks:
+        return addDays(date, 28 * sign);
+    case TwiceMonthly:
+        return TwiceMonthlyDate(forward ? 1 : 0, date, rule != NoAdjustment, dayPair);
+    default:
+        return std::nullopt;
+    }
+}
+
 Date TcalcDateMath::NextPaymentDate(int freq, Date date, int rule, int dayPair) {
     if (!IsValidDate(date))
         return BadDate;
     const bool adjusted = rule != NoAdjustment && isMonthBased(freq);
     Date stepped;
-    switch (freq) {
-    case Weekly:
-        stepped = addDays(date, 7);
-        break;
-    case BiWeekly:
-        stepped = addDays(date, 14);
-        break;
-    case TwiceMonthly:
-        stepped = TwiceMonthlyDate(1, date, rule != NoAdjustment, dayPair);
-        break;
-    case Every4Weeks:
-        stepped = addDays(date, 28);
-        break;
-    default:
-        if (!isMonthBased(freq)) {
-            stepped = addDays(date, 1);
-        } else if (adjusted) {
-            // Step from the regular date and keep the regular day, cut to the
-            // month's last day, so that a day of 29 to 31 neither makes an
-            // invalid date nor drifts into the month after.
-            const DayMonthYear regular = DateToDMY(regularPaymentDate(date));
-            const long months =
-                static_cast<long>(regular.year) * 12 + regular.month - 1 + monthsOfPeriod(freq);
-            const int year = static_cast<int>(months / 12);
-            stepped = regular.year == 0 || year > MaxYear
-                          ? BadDate
-                          : clampedDay(PaymentDay, static_cast<int>(months % 12) + 1, year);
-        } else {
-            stepped = IncDate(date, 0, monthsOfPeriod(freq), 0);
-        }
+    if (const auto step = weekBasedStep(freq, date, rule, dayPair, true)) {
+        stepped = *step;
+    } else if (!isMonthBased(freq)) {
+        stepped = addDays(date, 1);
+    } else if (adjusted) {
+        // Step from the regular date and keep the regular day, cut to the
+        // month's last day, so that a day of 29 to 31 neither makes an
+        // invalid date nor drifts into the month after.
+        const DayMonthYear regular = DateToDMY(regularPaymentDate(date));
+        const long months =
+            static_cast<long>(regular.year) * 12 + regular.month - 1 + monthsOfPeriod(freq);
+        const int year = static_cast<int>(months / 12);
+        stepped = regular.year == 0 || year > MaxYear
+                      ? BadDate
+                      : clampedDay(PaymentDay, static_cast<int>(months % 12) + 1, year);
+    } else {
+        stepped = IncDate(date, 0, monthsOfPeriod(freq), 0);
     }
     if (stepped == BadDate)
         return BadDate;
@@ -148,29 +152,16 @@ Date TcalcDateMath::NextMonthEndDate(int freq, Date date, int rule, int dayPair)
     if (!IsValidDate(date))
         return BadDate;
     Date stepped = date;
-    switch (freq) {
-    case Weekly:
-        stepped = addDays(date, 7);
-        break;
-    case BiWeekly:
-        stepped = addDays(date, 14);
-        break;
-    case TwiceMonthly:
-        stepped = TwiceMonthlyDate(1, date, rule != NoAdjustment, dayPair);
-        break;
-    case Every4Weeks:
-        stepped = addDays(date, 28);
-        break;
-    default:
-        if (isMonthBased(freq)) {
-            Date from = date;
-            // A month end moved forward over a weekend lies on the 1st or 2nd
-            // of the next month: step from the month end it stands for.
-            const int day = DateToDMY(date).day;
-            if (rule != NoAdjustment && day <= 2)
-                from = date - day;
-            stepped = LastDayOfMonth(IncDateTrunc(from, monthsOfPeriod(freq), 0));
-        }
+    if (const auto step = weekBasedStep(freq, date, rule, dayPair, true)) {
+        stepped = *step;
+    } else if (isMonthBased(freq)) {
+        Date from = date;
+        // A month end moved forward over a weekend lies on the 1st or 2nd
+        // of the next month: step from the month end it stands for.
+        const int day = DateToDMY(date).day;
+        if (rule != NoAdjustment && day <= 2)
+            from = date - day;
+        stepped = LastDayOfMonth(IncDateTrunc(from, monthsOfPeriod(freq), 0));
     }
     if (stepped == BadDate)
         return BadDate;
@@ -181,26 +172,12 @@ Date TcalcDateMath::PreviousPaymentDate(int freq, Date date, int rule, int dayPa
     if (!IsValidDate(date))
         return BadDate;
     Date stepped = date;
-    switch (freq) {
-    case Daily:
+    if (const auto step = weekBasedStep(freq, date, rule, dayPair, false))
+        stepped = *step;
+    else if (freq == Daily)
         stepped = addDays(date, -1);
-        break;
-    case Weekly:
-        stepped = addDays(date, -7);
-        break;
-    case BiWeekly:
-        stepped = addDays(date, -14);
-        break;
-    case TwiceMonthly:
-        stepped = TwiceMonthlyDate(0, date, rule != NoAdjustment, dayPair);
-        break;
-    case Every4Weeks:
-        stepped = addDays(date, -28);
-        break;
-    default:
-        if (isMonthBased(freq))
-            stepped = IncDate(date, 0, -monthsOfPeriod(freq), 0);
-    }
+    else if (isMonthBased(freq))
+        stepped = IncDate(date, 0, -monthsOfPeriod(freq), 0);
     if (stepped == BadDate)
         return BadDate;
     return rule != NoAdjustment ? WeekendAdjust(stepped, rule) : stepped;

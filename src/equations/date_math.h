@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "foundation/dates.h"
 
 #include <string>
@@ -58,6 +60,10 @@ public:
 
 private:
     Date regularPaymentDate(Date date) const;
+    // One step of the weekly, biweekly, twice-monthly and every-4-weeks
+    // payments, forward or back; nullopt for the other frequencies.
+    static std::optional<Date> weekBasedStep(int freq, Date date, int rule, int dayPair,
+                                             bool forward);
 };
 
 } // namespace quorvant
