@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 using namespace quorvant::cli;
 using namespace quorvant::cli::test;
 

@@ -1,1 +1,0 @@
-// Keeps the buffers library non-empty while its folders fill up.
