@@ -3,7 +3,7 @@
 namespace quorvant {
 
 // Future values. Every operation stores PV, computes FV, rounds it to cents
-// by the next digit (RoundAtDigit) and sets Interest = FV - PV.
+// (RoundAtDigit: nearest cent, halves away from zero) and sets Interest = FV - PV.
 class TequFV {
 public:
     long double PV = 0;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -77,7 +78,7 @@ std::string decimalFixedText(long double value, int decimals) {
     return out;
 }
 
-long double RoundToDecimals(unsigned char decimals, double value) {
+long double RoundToDecimalsByText(unsigned char decimals, double value) {
     if (!std::isfinite(value))
         throw EFinanceException(401);
     std::string text = decimalFixedText(value, decimals);
@@ -90,20 +91,57 @@ long double RoundToDecimals(unsigned char decimals, double value) {
     return result;
 }
 
+namespace {
+
+// Powers of ten up to 10^4; each is exact in long double, as is the product
+// of a double and 10 or 100.
+constexpr long double powersOfTen[] = {1.0L, 10.0L, 100.0L, 1000.0L, 10000.0L};
+// Below these magnitudes the text never reaches 17 characters (sign, 14 - d
+// integer digits, point and d decimals, even after a carry).
+constexpr double fastLimits[] = {1e14, 1e13, 1e12, 1e11, 1e10};
+
+} // namespace
+
+long double RoundToDecimals(unsigned char decimals, double value) {
+    // The text procedure keeps 18 significant digits and then rounds at the
+    // requested place, halves away from zero. Away from a half the 18-digit
+    // step cannot change the outcome, so the scaled value decides directly:
+    // the whole units, plus one when the remainder is past a half. Close to
+    // a half (within far more than the 18-digit step and the scaling error)
+    // the text procedure decides.
+    if (decimals < std::size(powersOfTen) && std::fabs(value) < fastLimits[decimals]) {
+        const long double scale = powersOfTen[decimals];
+        const long double x = std::fabs(static_cast<long double>(value)) * scale;
+        const long double units = std::floor(x);
+        const long double remainder = x - units;
+        const long double margin = x * 1e-15L + 1e-300L;
+        if (std::fabs(remainder - 0.5L) > margin) {
+            const long double n = remainder > 0.5L ? units + 1.0L : units;
+            if (n == 0)
+                return 0.0L;
+            // n / 10^d is correctly rounded, as reading "n.dd" back is
+            const long double result = n / scale;
+            return value < 0 ? -result : result;
+        }
+    }
+    return RoundToDecimalsByText(decimals, value);
+}
+
 long double RoundAtDigit(int decimals, long double value) {
-    const long double scale = std::pow(10.0L, static_cast<long double>(decimals));
+    // A remainder this close to half a unit is a half: binary values just
+    // below a decimal half (1.005 is 1.00499999...) still round up.
+    constexpr long double halfTolerance = 1e-9L;
+    const long double scale = decimals >= 0 && decimals < static_cast<int>(std::size(powersOfTen))
+                                  ? powersOfTen[decimals]
+                                  : std::pow(10.0L, static_cast<long double>(decimals));
     const long double whole = decimals > 0 ? std::trunc(value) : 0.0L;
-    const long double d = scale * (value - whole);
-    const long double t = std::trunc(d);
-    const long double next = std::nearbyint((d - t) * 10.0L);
-    long double fraction;
-    if (std::fabs(next) < 5)
-        fraction = t / scale;
-    else if (d - t > 0)
-        fraction = (t + 1) / scale;
-    else
-        fraction = (t - 1) / scale;
-    return whole + fraction;
+    // value - whole is exact, so the scaled remainder keeps every digit
+    const long double d = std::fabs(scale * (value - whole));
+    long double units = std::floor(d);
+    if (d - units >= 0.5L - halfTolerance)
+        units += 1.0L;
+    const long double fraction = units / scale;
+    return whole + (value < 0 ? -fraction : fraction);
 }
 
 } // namespace quorvant

@@ -15,8 +15,11 @@ std::string decimalFixedText(long double value, int decimals);
 // Raises EFinanceException 401 when the value is not finite.
 long double RoundToDecimals(unsigned char decimals, double value);
 
-// Rounds by the next digit: a remainder above 0.45 of the last kept unit
-// rounds away from zero, smaller remainders are truncated.
+// The same result, always through the text (the definition, for tests).
+long double RoundToDecimalsByText(unsigned char decimals, double value);
+
+// Rounds to the nearest unit of the last kept digit, halves away from zero;
+// a remainder within 1e-9 of a unit of one half counts as a half.
 long double RoundAtDigit(int decimals, long double value);
 
 } // namespace quorvant

@@ -82,21 +82,21 @@ bool says(const Result& r, const std::string& phrase) {
     return r.text.find(phrase) != std::string::npos;
 }
 
-// Cents by the next digit: a next digit of 5 or more rounds up (positive amounts).
-double centsByNextDigit(double x) {
+// To the nearest cent, halves up (positive amounts), as schedules charge interest.
+double nearestCent(double x) {
     const double d = x * 100;
-    const double t = std::trunc(d);
-    return (std::nearbyint((d - t) * 10) < 5 ? t : t + 1) / 100;
+    const double t = std::floor(d);
+    return (d - t >= 0.5 - 1e-9 ? t + 1 : t) / 100;
 }
 
 // Total interest of a level-payment loan over its first k periods, amortized
 // by hand: the balance grown by one period at the annual rate as the schedule
-// holds it (a 32-bit float) and rounded to cents by the next digit.
+// holds it (a 32-bit float) and rounded to the nearest cent.
 double interestOfFirst(double amount, double annualPercent, double payment, int k) {
     const double r = static_cast<double>(static_cast<float>(annualPercent / 100)) / 12;
     double balance = amount, total = 0;
     for (int j = 1; j <= k && balance > 0; ++j) {
-        const double interest = centsByNextDigit(balance * (1 + r)) - balance;
+        const double interest = nearestCent(balance * (1 + r)) - balance;
         total += interest;
         balance = std::round((balance + interest - payment) * 100) / 100;
     }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
 
 using namespace quorvant;
 
@@ -49,18 +52,36 @@ TEST(RoundToDecimals, NonFiniteValueIsRoundingError) {
     }
 }
 
-// RoundAtDigit rounds by the next digit, itself rounded halves to even.
-TEST(RoundAtDigit, RoundsByTheNextDigit) {
+// RoundAtDigit rounds to the nearest cent, halves away from zero, as
+// handbooks and banks charge interest; a remainder within 1e-9 of a half is a
+// half, so values whose binary form lies just below a decimal half round up.
+TEST(RoundAtDigit, RoundsToTheNearestUnitHalvesAwayFromZero) {
     struct Case {
+        int decimals;
         long double value, expected;
     } cases[] = {
-        {1.2346L, 1.24L},    {-1.2346L, -1.24L}, {1.2344L, 1.23L},
-        {-0.01536L, -0.02L}, {10.0L, 10.0L},     {0.005L, 0.01L},
+        {2, 1.2346L, 1.23L}, // 0.46 of a cent is below a half (the old next-digit rule gave 1.24)
+        {2, 1.2350L, 1.24L},
+        {2, 1.2344L, 1.23L},
+        {2, -1.2350L, -1.24L},
+        {2, -1.2346L, -1.23L},
+        {2, 1.005L, 1.01L},         // 1.00499999... in binary
+        {2, 1.005, 1.01L},          // the same through a 64-bit double
+        {2, 2.675, 2.68L},          // 2.67499999999999982236431605997495353221893310546875
+        {2, 550.6348875L, 550.63L}, // an interest the old rule charged as 550.64
+        {2, 0.0049L, 0.0L},
+        {2, -0.005L, -0.01L},
+        {2, 10.0L, 10.0L},
+        {2, 99.995L, 100.0L},
+        {0, 2.5L, 3.0L},
+        {0, -2.5L, -3.0L},
+        {4, 1.23455L, 1.2346L},
+        {2, 123456789012.375L, 123456789012.38L}, // exact in binary
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(static_cast<double>(RoundAtDigit(2, c.value)), static_cast<double>(c.expected),
-                    1e-12)
-            << static_cast<double>(c.value);
+        EXPECT_NEAR(static_cast<double>(RoundAtDigit(c.decimals, c.value)),
+                    static_cast<double>(c.expected), 1e-9)
+            << static_cast<double>(c.value) << " to " << c.decimals;
 }
 
 TEST(Money, ConvertsHalvesToEvenAndRefusesOverflow) {
@@ -79,4 +100,51 @@ TEST(DecimalFixedText, WritesDigitsOnly) {
     EXPECT_EQ(decimalFixedText(-0.5L, 0), "-1");
     EXPECT_EQ(decimalFixedText(0.0004L, 2), "0.00");
     EXPECT_EQ(decimalFixedText(7.0L, 4), "7.0000");
+}
+
+// The fast RoundToDecimals must return exactly what the text procedure
+// returns, on every kind of input: random magnitudes, the neighbours of every
+// half cent, large values near the 17-character limit, negatives.
+TEST(RoundToDecimals, FastPathMatchesTheTextProcedure) {
+    std::mt19937_64 random(20261213);
+    long mismatches = 0;
+    long checked = 0;
+    auto same = [](long double a, long double b) {
+        return a == b && std::signbit(a) == std::signbit(b);
+    };
+    auto check = [&](unsigned char decimals, double v) {
+        ++checked;
+        const long double fast = RoundToDecimals(decimals, v);
+        const long double text = RoundToDecimalsByText(decimals, v);
+        if (!same(fast, text) && ++mismatches <= 5)
+            ADD_FAILURE() << std::setprecision(21) << "value " << v << " to " << int(decimals)
+                          << ": " << fast << " against " << text;
+    };
+    // random magnitudes from 1e-6 to 1e17, both signs, decimals 0 to 6
+    std::uniform_real_distribution<double> exponent(-6.0, 17.0);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const double v = std::pow(10.0, exponent(random)) * (random() & 1 ? -1 : 1);
+        check(static_cast<unsigned char>(random() % 7), v);
+    }
+    // every half cent below 1000 and around 10^k, with its float neighbours
+    auto aroundHalves = [&](long long firstCent, long long count) {
+        for (long long c = firstCent; c < firstCent + count; ++c) {
+            const double half = (static_cast<double>(c) + 0.5) / 100.0;
+            for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300),
+                             static_cast<double>(c) / 100.0})
+                for (double s : {v, -v})
+                    check(2, s);
+        }
+    };
+    aroundHalves(0, 100'000);
+    for (long long k = 1'000; k <= 10'000'000'000'000'000LL; k *= 10)
+        aroundHalves(k * 100 - 500, 1'000);
+    // decimals 4: the neighbours of half units
+    for (long long u = 0; u < 100'000; ++u) {
+        const double half = (static_cast<double>(u) + 0.5) / 10000.0;
+        for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)})
+            check(4, v);
+    }
+    EXPECT_EQ(mismatches, 0) << "of " << checked;
+    EXPECT_GT(checked, 2'000'000);
 }

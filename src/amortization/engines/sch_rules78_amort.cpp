@@ -1,7 +1,7 @@
 #include "amortization/engines/sch_rules78_amort.h"
 
+#include "amortization/engines/rules78.h"
 #include "amortization/engines/schedule_exception.h"
-#include "foundation/rounding.h"
 
 namespace quorvant {
 
@@ -27,12 +27,9 @@ void TschRules78Amort::SetSchedule(
 }
 
 Money TschRules78Amort::DigitsInterest(int k) const {
-    const long double n = LoanTerm;
-    const long double digits = n * (n + 1) / 2;
-    if (digits <= 0 || k > LoanTerm)
+    if (LoanTerm <= 0 || k > LoanTerm)
         return 0;
-    const long double share = (n - k + 1) * MoneyToExtended(FinanceCharge) / digits;
-    return MoneyFromFloat(RoundToDecimals(2, static_cast<double>(share)));
+    return rules78::interestOfPayment(FinanceCharge, LoanTerm, k);
 }
 
 void TschRules78Amort::AddFirstPayment() {

@@ -5,8 +5,9 @@
 namespace quorvant {
 
 // The rule of 78s on a dated schedule: level payments whose interest is the
-// finance charge allocated by the sum of the digits, each row's share rounded
-// to cents; the last payment settles the rounding.
+// finance charge allocated by the sum of the digits: each row takes the
+// rounded cumulative share less the share before it, so the interest adds up
+// to the finance charge to the cent.
 class TschRules78Amort : public TschFlexAmort {
 public:
     // Stores as every schedule, then raises 223 unless the rate basis is
@@ -26,8 +27,8 @@ public:
     // payment or a rate change.
     void LoadRows(const RowList* source) override;
 
-    // The interest of payment k: (n - k + 1) / (n (n + 1) / 2) of the finance
-    // charge, rounded to cents.
+    // The interest of payment k: the finance charge's cumulative share after
+    // k payments less that after k - 1, each rounded to cents.
     Money DigitsInterest(int k) const;
 };
 

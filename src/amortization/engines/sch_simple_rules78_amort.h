@@ -6,7 +6,8 @@ namespace quorvant {
 
 // The rule of 78s: level payments whose interest is the finance charge
 // (Term x Payment - Amount) allocated by the sum of the digits: period k
-// carries (Term - k + 1) / (Term (Term + 1) / 2) of it, rounded to cents.
+// carries the rounded cumulative share of the digits less the share before
+// it, so the interest adds up to the charge to the cent.
 class TschSimpleRules78Amort : public TschSimpleBaseAmort {
 public:
     void BuildRows() override;

@@ -13,12 +13,12 @@ using namespace quorvant::test;
 
 namespace {
 
-// Growth of `balance` cents by factor g, rounded to cents by the next digit
-// (more than 0.45 cent rounds up), less the balance.
+// Growth of `balance` cents by factor g, rounded to the nearest cent (halves
+// up, with the rounding's 1e-9 tolerance), less the balance.
 std::int64_t grownInterest(std::int64_t balance, long double g) {
     const long double grown = balance * g;
     const long double whole = std::floor(grown);
-    return static_cast<std::int64_t>(whole) + ((grown - whole) * 10 > 4.5L ? 1 : 0) - balance;
+    return static_cast<std::int64_t>(whole) + (grown - whole >= 0.5L - 1e-9L ? 1 : 0) - balance;
 }
 
 std::int64_t levelPayment(std::int64_t amount, long double r, int n) {
@@ -389,13 +389,14 @@ TEST(FlexSchedules, OtherMethods) {
     EXPECT_EQ(ni->FinalBalance(), 0.0);
     EXPECT_EQ(ni->FinanceCharge, 0);
 
-    // rule of 78s: 12 x 88.85 - 1000 = 66.20 falls by 1/78 each row
+    // rule of 78s: 12 x 88.85 - 1000 = 66.20; after k payments the rule has
+    // earned 66.20 x C(k) / 78, C(k) = 12 + 11 + ... + (13 - k)
     in.method = 5;
     in.term = 12;
     auto r78 = calculated(in);
+    auto earned = [](int k) { return std::llround(6620.0 * (12 * k - k * (k - 1) / 2) / 78); };
     for (int k = 1; k <= 12; ++k)
-        EXPECT_EQ(cents(r78->Rows[static_cast<std::size_t>(k)].Interest),
-                  std::llround((13 - k) * 6620.0 / 78))
+        EXPECT_EQ(cents(r78->Rows[static_cast<std::size_t>(k)].Interest), earned(k) - earned(k - 1))
             << k;
     EXPECT_EQ(r78->FinalBalance(), 0.0);
     EXPECT_EQ(r78->TotalPrincipal, MoneyFromFloat(1000));

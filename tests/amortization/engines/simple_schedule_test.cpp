@@ -24,12 +24,12 @@ std::int64_t cents(double amount) {
     return std::llround(amount * 100);
 }
 
-// The growth of `balance` cents by one period at rate r, rounded to cents by
-// the next digit (a remainder of more than 0.45 cent rounds up), less the balance.
+// The growth of `balance` cents by one period at rate r, rounded to the
+// nearest cent (halves up, with the rounding's 1e-9 tolerance), less the balance.
 std::int64_t periodInterest(std::int64_t balance, long double r) {
     const long double grown = balance * (1.0L + r);
     const long double whole = std::floor(grown);
-    return static_cast<std::int64_t>(whole) + ((grown - whole) * 10 > 4.5L ? 1 : 0) - balance;
+    return static_cast<std::int64_t>(whole) + (grown - whole >= 0.5L - 1e-9L ? 1 : 0) - balance;
 }
 
 // The level payment A r / (1 - (1 + r)^-n), rounded to cents.
@@ -266,9 +266,11 @@ TEST(SimpleRules78Amort, AllocatesTheFinanceChargeByTheDigits) {
     s.SetLoan(12, 6, 1000, 88.85, 0.12f, 6, 5, 0, 0, 0, 1, false, 0);
     s.Calculate();
     ASSERT_EQ(s.LastIndex(), 11);
-    // finance charge 12 x 88.85 - 1000 = 66.20 over 78 digits
+    // finance charge 12 x 88.85 - 1000 = 66.20; after k payments the rule has
+    // earned 66.20 x C(k) / 78, C(k) = 12 + 11 + ... + (13 - k)
+    auto earned = [](int k) { return std::llround(6620.0 * (12 * k - k * (k - 1) / 2) / 78); };
     for (int k = 1; k <= 12; ++k)
-        EXPECT_EQ(cents(s.InterestAt(k - 1)), std::llround((13 - k) * 6620.0 / 78)) << k;
+        EXPECT_EQ(cents(s.InterestAt(k - 1)), earned(k) - earned(k - 1)) << k;
     EXPECT_DOUBLE_EQ(s.InterestAt(0), 10.18);
     EXPECT_DOUBLE_EQ(s.InterestAt(11), 0.85);
     EXPECT_EQ(s.FinalBalance(), 0.0);

@@ -18,7 +18,7 @@ using Mode = DbfTable::OpenMode;
 
 namespace {
 
-const std::filesystem::path scripts = std::filesystem::path(__FILE__).parent_path();
+const std::filesystem::path scripts = QUORVANT_XBASE_SCRIPTS;
 
 bool haveXBase() {
     return std::system("perl -MXBase -e1 >/dev/null 2>&1") == 0;
