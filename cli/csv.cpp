@@ -1,50 +1,129 @@
 #include "cli/csv.h"
 
+#include <algorithm>
+
 namespace quorvant::cli {
 
-bool readCsvRecord(std::istream& in, std::vector<std::string>& fields) {
-    fields.clear();
-    std::string field;
+CsvReader::CsvReader(std::istream& in, std::size_t maxRecordBytes)
+    : in_(in), maxRecord_(maxRecordBytes), block_(1 << 20) {}
+
+bool CsvReader::fill() {
+    in_.read(block_.data(), static_cast<std::streamsize>(block_.size()));
+    end_ = static_cast<std::size_t>(in_.gcount());
+    pos_ = 0;
+    if (!started_) {
+        started_ = true;
+        if (end_ >= 3 && block_[0] == '\xEF' && block_[1] == '\xBB' && block_[2] == '\xBF')
+            pos_ = 3;
+    }
+    return pos_ < end_;
+}
+
+CsvReader::Status CsvReader::next(std::vector<std::string>& fields) {
+    std::size_t count = 0;
+    auto field = [&]() -> std::string& {
+        if (count == fields.size())
+            fields.emplace_back();
+        return fields[count];
+    };
+    if (pos_ >= end_ && !fill()) {
+        fields.clear();
+        return Status::End;
+    }
+    recordLine_ = line_;
+    field().clear();
     bool quoted = false;
-    bool any = false;
-    char c;
-    while (in.get(c)) {
-        any = true;
+    std::size_t bytes = 0;
+    for (;;) {
+        if (pos_ >= end_ && !fill())
+            break;
+        const char c = block_[pos_++];
+        if (c == '\n')
+            ++line_;
+        if (++bytes > maxRecord_) {
+            // the rest of the record stays unread: skipRecord or stop
+            inQuote_ = quoted;
+            fields.clear();
+            return Status::TooLong;
+        }
         if (quoted) {
             if (c == '"') {
-                if (in.peek() == '"') {
-                    in.get(c);
-                    field += '"';
+                if (pos_ >= end_)
+                    fill();
+                if (pos_ < end_ && block_[pos_] == '"') {
+                    ++pos_;
+                    fields[count] += '"';
                 } else {
                     quoted = false;
                 }
             } else {
-                field += c;
+                fields[count] += c;
             }
         } else if (c == '"') {
             quoted = true;
-        } else if (c == ',') {
-            fields.push_back(std::move(field));
-            field.clear();
+            quoteLine_ = line_;
         } else if (c == '\n') {
             break;
+        } else if (c == ',') {
+            ++count;
+            field().clear();
         } else if (c != '\r') {
-            field += c;
+            // the plain run of characters up to the next one that means something
+            std::size_t stop = pos_;
+            const std::size_t limit = std::min(end_, pos_ + (maxRecord_ - bytes));
+            while (stop < limit) {
+                const char d = block_[stop];
+                if (d == ',' || d == '\n' || d == '\r' || d == '"')
+                    break;
+                ++stop;
+            }
+            fields[count] += c;
+            fields[count].append(block_.data() + pos_, stop - pos_);
+            bytes += stop - pos_;
+            pos_ = stop;
         }
     }
-    if (!any)
-        return false;
-    fields.push_back(std::move(field));
-    return true;
+    fields.resize(count + 1);
+    if (quoted)
+        return Status::OpenQuote;
+    return Status::Record;
 }
 
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string out = "\"";
-    for (char c : text)
-        out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
+bool CsvReader::skipRecord(std::size_t bound) {
+    bool quoted = inQuote_;
+    for (std::size_t skipped = 0; skipped < bound; ++skipped) {
+        if (pos_ >= end_ && !fill())
+            return true;
+        const char c = block_[pos_++];
+        if (c == '\n') {
+            ++line_;
+            if (!quoted)
+                return true;
+        } else if (c == '"') {
+            quoted = !quoted; // a doubled quote toggles twice
+        }
+    }
+    return false;
+}
+
+void appendCsvField(std::string& out, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+std::string csvField(std::string_view text) {
+    std::string out;
+    appendCsvField(out, text);
+    return out;
 }
 
 } // namespace quorvant::cli

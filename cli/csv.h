@@ -2,13 +2,48 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvant::cli {
 
-// Reads one CSV record (RFC 4180 quoting); false at the end of the input.
-bool readCsvRecord(std::istream& in, std::vector<std::string>& fields);
+// Reads CSV records (RFC 4180 quoting, CRLF or LF) from a stream in large
+// blocks. Field strings are reused from record to record, so a long file
+// costs no allocation per record. A UTF-8 byte order mark before the first
+// record is skipped. A record longer than the limit is not kept in memory:
+// it is reported, and the caller skips it or stops.
+class CsvReader {
+public:
+    enum class Status { Record, End, TooLong, OpenQuote };
+
+    explicit CsvReader(std::istream& in, std::size_t maxRecordBytes = 64 * 1024);
+
+    // The next record into `fields` (resized to its field count). After
+    // TooLong the rest of that record is still unread.
+    Status next(std::vector<std::string>& fields);
+    // Reads past the rest of a record that was too long, `bound` bytes at
+    // most; false when its end did not come within them.
+    bool skipRecord(std::size_t bound);
+    // The line the last record began on (1 for the first line).
+    long recordLine() const { return recordLine_; }
+    // For OpenQuote: the line where the unclosed quote opened.
+    long quoteLine() const { return quoteLine_; }
+    std::size_t maxRecordBytes() const { return maxRecord_; }
+
+private:
+    bool fill();
+
+    std::istream& in_;
+    std::size_t maxRecord_;
+    std::vector<char> block_;
+    std::size_t pos_ = 0, end_ = 0;
+    bool started_ = false;
+    long line_ = 1, recordLine_ = 1, quoteLine_ = 0;
+    bool inQuote_ = false;
+};
+
 // One field, quoted when it needs to be.
-std::string csvField(const std::string& text);
+std::string csvField(std::string_view text);
+void appendCsvField(std::string& out, std::string_view text);
 
 } // namespace quorvant::cli

@@ -7,24 +7,37 @@
 namespace quorvant::cli {
 
 namespace {
-template <class T> std::string shortest(T value) {
-    if (!std::isfinite(value))
-        return "null";
+template <class T> void appendShortest(std::string& out, T value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
     char buf[512];
     // plain digits for every amount a calculator shows; exponents only for
     // values beyond them
     const bool plain = value == 0 || (std::fabs(value) >= 1e-6 && std::fabs(value) < 1e15);
     auto res = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
                      : std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
+    out.append(buf, res.ptr);
 }
 } // namespace
 
+void appendJsonNumber(std::string& out, double value) {
+    appendShortest(out, value);
+}
+void appendJsonNumber(std::string& out, float value) {
+    appendShortest(out, value);
+}
+
 std::string jsonNumber(double value) {
-    return shortest(value);
+    std::string out;
+    appendShortest(out, value);
+    return out;
 }
 std::string jsonNumber(float value) {
-    return shortest(value);
+    std::string out;
+    appendShortest(out, value);
+    return out;
 }
 
 std::string jsonString(std::string_view text) {

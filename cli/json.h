@@ -9,6 +9,8 @@ namespace quorvant::cli {
 // same value, never locale-formatted.
 std::string jsonNumber(double value);
 std::string jsonNumber(float value);
+void appendJsonNumber(std::string& out, double value);
+void appendJsonNumber(std::string& out, float value);
 std::string jsonString(std::string_view text);
 
 // Builds one JSON object, member by member.

@@ -72,33 +72,44 @@ std::string oneLine(std::string message) {
 const std::array<std::string, 8> batchColumns{"amount",         "periods",     "rate",   "payment",
                                               "payment_period", "compounding", "timing", "method"};
 
-// Reads one batch case; raises UsageError for a value that cannot be used.
-LoanInputs parseCase(const std::vector<std::string>& fields, const std::array<int, 8>& at) {
-    auto field = [&](int column) -> std::string {
+// A value from the input as an error message shows it: at most 200 characters.
+std::string echo(std::string_view text) {
+    constexpr std::size_t shown = 200;
+    return text.size() <= shown ? std::string(text) : std::string(text.substr(0, shown)) + "...";
+}
+
+// Reads one batch case into `in`; raises UsageError for a value that cannot be used.
+void parseCase(const std::vector<std::string>& fields, const std::array<int, 8>& at,
+               LoanInputs& in) {
+    static const std::string empty;
+    auto field = [&](int column) -> const std::string& {
         const int i = at[static_cast<std::size_t>(column)];
         return i >= 0 && i < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(i)]
-                                                             : std::string();
+                                                             : empty;
     };
     auto number = [&](int column) {
-        const std::string t = field(column);
+        const std::string& t = field(column);
         if (t.empty())
             return 0.0;
         auto v = parseNumber(t);
         if (!v || *v < 0)
-            throw UsageError(batchColumns[static_cast<std::size_t>(column)] + ": '" + t +
+            throw UsageError(batchColumns[static_cast<std::size_t>(column)] + ": '" + echo(t) +
                              "' is not a non-negative number");
         return *v;
     };
     auto caption = [&](int column, CaptionList list, int fallback) {
-        const std::string t = field(column);
-        return t.empty() ? fallback
-                         : parseCaption(batchColumns[static_cast<std::size_t>(column)], t, list);
+        const std::string& t = field(column);
+        if (t.empty())
+            return fallback;
+        const int index = findCaption(list, t);
+        return index >= 0
+                   ? index
+                   : parseCaption(batchColumns[static_cast<std::size_t>(column)], echo(t), list);
     };
-    LoanInputs in;
     in.amount = number(0);
     const double periods = number(1);
     if (periods != static_cast<long>(periods) || periods > TequLoan::MaxTerm)
-        throw UsageError("periods: '" + field(1) + "' is not a whole number up to 32767");
+        throw UsageError("periods: '" + echo(field(1)) + "' is not a whole number up to 32767");
     in.periods = static_cast<long>(periods);
     in.rate = number(2);
     in.payment = number(3);
@@ -106,23 +117,39 @@ LoanInputs parseCase(const std::vector<std::string>& fields, const std::array<in
     in.compounding = caption(5, CompoundingCaptions, 6);
     in.timing = caption(6, PaymentMethodCaptions, 0);
     in.method = caption(7, AmortizingMethodCaptions, 0);
-    return in;
 }
 
+void appendRowError(std::string& out, std::string_view message) {
+    out.append(10, ',');
+    std::string flat(message);
+    appendCsvField(out, oneLine(flat));
+    out += '\n';
+}
+
+// Streams one result line per case. One buffer serves every case, each as a
+// new loan, and the output goes through one block written as it fills.
 int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
         err << "quorvant-cli loan: cannot open '" << path << "'\n";
         return exitUsage;
     }
+    CsvReader reader(file);
     std::vector<std::string> fields;
-    if (!readCsvRecord(in, fields)) {
+    switch (reader.next(fields)) {
+    case CsvReader::Status::Record:
+        break;
+    case CsvReader::Status::End:
         err << "quorvant-cli loan: '" << path << "' is empty\n";
         return exitUsage;
+    default:
+        err << "quorvant-cli loan: the header of '" << path << "' is not a CSV header line\n";
+        return exitUsage;
     }
+    const std::size_t columns = fields.size();
     std::array<int, 8> at;
     at.fill(-1);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (std::size_t i = 0; i < columns; ++i) {
         bool known = false;
         for (std::size_t c = 0; c < batchColumns.size(); ++c)
             if (fields[i] == batchColumns[c]) {
@@ -130,36 +157,76 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
                 known = true;
             }
         if (!known) {
-            err << "quorvant-cli loan: unknown column '" << fields[i] << "' in '" << path << "'\n";
+            err << "quorvant-cli loan: unknown column '" << echo(fields[i]) << "' in '" << path
+                << "'\n";
             return exitUsage;
         }
     }
-    out << "amount,periods,rate,payment,total_interest,solved_for,payment_period,compounding,"
-           "timing,method,error\n";
-    std::string line;
-    while (readCsvRecord(in, fields)) {
-        if (fields.size() == 1 && fields[0].empty())
+    std::string block = "amount,periods,rate,payment,total_interest,solved_for,payment_period,"
+                        "compounding,timing,method,error\n";
+    constexpr std::size_t blockSize = 1 << 16;
+    // how far past its limit a record that is too long is followed to its end
+    constexpr std::size_t skipBound = 16 << 20;
+    block.reserve(blockSize + 1024);
+    TbufLoan buffer;
+    LoanInputs inputs;
+    for (;;) {
+        const CsvReader::Status status = reader.next(fields);
+        if (status == CsvReader::Status::End)
+            break;
+        if (status == CsvReader::Status::TooLong) {
+            appendRowError(block, "line " + std::to_string(reader.recordLine()) +
+                                      ": the record is longer than " +
+                                      std::to_string(reader.maxRecordBytes()) + " bytes");
+            if (!reader.skipRecord(skipBound)) {
+                out.write(block.data(), static_cast<std::streamsize>(block.size()));
+                err << "quorvant-cli loan: line " << reader.recordLine() << " of '" << path
+                    << "' does not end within " << skipBound / (1024 * 1024)
+                    << " MB; the rest of the file is not read\n";
+                return exitCalcError;
+            }
+        } else if (status == CsvReader::Status::OpenQuote) {
+            appendRowError(block, "line " + std::to_string(reader.quoteLine()) +
+                                      ": a quote opened here is never closed");
+        } else if (fields.size() == 1 && fields[0].empty()) {
             continue;
-        std::string error;
-        try {
-            const LoanInputs inputs = parseCase(fields, at);
-            TbufLoan buffer;
-            fillRecord(buffer, inputs);
-            buffer.Calculate();
-            const auto& r = buffer.Record;
-            line = jsonNumber(r.PV) + "," + std::to_string(r.NumPmts) + "," + jsonNumber(r.Rate) +
-                   "," + jsonNumber(r.Pmt) + "," + jsonNumber(r.Interest) + "," +
-                   solvedNames[buffer.Unknown()] + "," + csvField(r.PYR.text()) + "," +
-                   csvField(r.CmpPYR.text()) + "," + csvField(r.PmtMthd.text()) + "," +
-                   csvField(r.AmortMthd.text()) + ",\n";
-        } catch (const std::exception& e) {
-            line.clear();
-            for (std::size_t c = 0; c < 10; ++c)
-                line += ",";
-            line += csvField(oneLine(e.what())) + "\n";
+        } else if (fields.size() > columns) {
+            appendRowError(block, "line " + std::to_string(reader.recordLine()) + ": " +
+                                      std::to_string(fields.size()) + " fields where the header has " +
+                                      std::to_string(columns));
+        } else {
+            try {
+                parseCase(fields, at, inputs);
+                buffer.ForgetUnknown();
+                fillRecord(buffer, inputs);
+                buffer.Calculate();
+                const auto& r = buffer.Record;
+                appendJsonNumber(block, r.PV);
+                block += ',';
+                block += std::to_string(r.NumPmts);
+                block += ',';
+                appendJsonNumber(block, r.Rate);
+                block += ',';
+                appendJsonNumber(block, r.Pmt);
+                block += ',';
+                appendJsonNumber(block, r.Interest);
+                block += ',';
+                block += solvedNames[buffer.Unknown()];
+                for (const TChoice* choice : {&r.PYR, &r.CmpPYR, &r.PmtMthd, &r.AmortMthd}) {
+                    block += ',';
+                    appendCsvField(block, choice->items[static_cast<std::size_t>(choice->index)]);
+                }
+                block += ",\n";
+            } catch (const std::exception& e) {
+                appendRowError(block, e.what());
+            }
         }
-        out << line;
+        if (block.size() >= blockSize) {
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            block.clear();
+        }
     }
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
     return exitOk;
 }
 

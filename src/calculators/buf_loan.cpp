@@ -156,29 +156,46 @@ void TbufLoan::CopyInputs(const TLoanRecord& source, TLoanRecord& target) {
 }
 
 void TbufLoan::Calculate() {
-    TLoanRecord result = Record;
-    guardedCalculation([&] {
-        const int freq = result.PYR.index + 1;
-        const int comp = result.CmpPYR.index == CompSimple ? freq : result.CmpPYR.index;
-        const long double r =
-            rateConverter_.PeriodicRate(freq, comp, rateBasis_, result.Rate / 100.0L);
-        SetInputs(result.NumPmts, result.PmtMthd.index, MoneyFromFloat(result.PV),
-                  static_cast<double>(r), MoneyFromFloat(result.Pmt), result.AmortMthd.index);
-        TequLoan::Calculate();
-        result.Interest = MoneyToFloat(TotalInterest());
-        result.PV = MoneyToFloat(Amount());
-        result.NumPmts = static_cast<std::int16_t>(Term());
-        if (Unknown() == luRate) {
-            const int p = PeriodsPerYear(freq);
-            const int c = CompPerYear(comp);
-            const long double rate = Rate();
-            const long double annual = c > 0 ? TequRate::ConvertRateBack(p, c, rate * p) * 100
-                                             : TequRate::ConvertRateBack(p, c, rate) * 100 * p;
-            result.Rate = static_cast<float>(checkedFinite(annual));
-        }
-        result.Pmt = MoneyToFloat(Payment());
-    });
-    Record = result;
+    // The results land in the record only when every step succeeded; the
+    // captions and item lists never change, so only the values are kept aside.
+    const TLoanRecord& in = Record;
+    struct {
+        double PV, Pmt, Interest;
+        std::int16_t NumPmts;
+        float Rate;
+    } out{in.PV, in.Pmt, in.Interest, in.NumPmts, in.Rate};
+    try {
+        // one floating guard for the conversions and the loan equation
+        guardedCalculation([&] {
+            const int freq = in.PYR.index + 1;
+            const int comp = in.CmpPYR.index == CompSimple ? freq : in.CmpPYR.index;
+            const long double r =
+                rateConverter_.PeriodicRate(freq, comp, rateBasis_, in.Rate / 100.0L);
+            SetInputs(in.NumPmts, in.PmtMthd.index, MoneyFromFloat(in.PV), static_cast<double>(r),
+                      MoneyFromFloat(in.Pmt), in.AmortMthd.index);
+            TequLoan::CalculateUnguarded();
+            out.Interest = MoneyToFloat(TotalInterest());
+            out.PV = MoneyToFloat(Amount());
+            out.NumPmts = static_cast<std::int16_t>(Term());
+            if (Unknown() == luRate) {
+                const int p = PeriodsPerYear(freq);
+                const int c = CompPerYear(comp);
+                const long double rate = Rate();
+                const long double annual = c > 0 ? TequRate::ConvertRateBack(p, c, rate * p) * 100
+                                                 : TequRate::ConvertRateBack(p, c, rate) * 100 * p;
+                out.Rate = static_cast<float>(checkedFinite(annual));
+            }
+            out.Pmt = MoneyToFloat(Payment());
+        });
+    } catch (...) {
+        Invalidate();
+        throw;
+    }
+    Record.PV = out.PV;
+    Record.Pmt = out.Pmt;
+    Record.Interest = out.Interest;
+    Record.NumPmts = out.NumPmts;
+    Record.Rate = out.Rate;
 }
 
 std::string TbufLoan::ClipboardText() const {

@@ -51,8 +51,20 @@ int TequLoan::SetInputs(int term, int timing, Money amount, double rate, Money p
 void TequLoan::Calculate() {
     if (unknown_ < luAmount || unknown_ > luPayment)
         throw ELoanException(709);
+    try {
+        guardedCalculation([this] { CalculateUnguarded(); });
+    } catch (...) {
+        calculated_ = false;
+        throw;
+    }
+}
+
+void TequLoan::CalculateUnguarded() {
+    if (unknown_ < luAmount || unknown_ > luPayment)
+        throw ELoanException(709);
+    calculated_ = false;
     totalInterest_ = 0;
-    guardedCalculation([this] {
+    {
         switch (unknown_) {
         case luAmount:
             solveAmount();
@@ -87,7 +99,7 @@ void TequLoan::Calculate() {
             break;
         }
         totalInterest_ = roundHalfEvenToInt64(interest);
-    });
+    }
     calculated_ = true;
 }
 
@@ -192,7 +204,7 @@ void TequLoan::solveTerm() {
         throw ELoanException(701);
     }
     checkedFinite(n);
-    const long double rounded = std::nearbyint(n);
+    const long double rounded = std::rint(n);
     if (rounded > MaxTerm)
         throw EMathError("The number of periods needed is more than " + std::to_string(MaxTerm) +
                          ".\rIncrease the payment or reduce the amount of the loan.");
@@ -219,25 +231,39 @@ void TequLoan::solveRate() {
 
 namespace {
 
-// Runs a search in which probing rates may overflow or fail on the way:
-// its own flags are dropped, the caller's kept.
-class QuietFloatScope {
-public:
-    QuietFloatScope() {
-        std::fegetexceptflag(&saved_, FE_ALL_EXCEPT);
-        std::feclearexcept(FE_ALL_EXCEPT);
+// Newton's method on the annuity future value in double precision, for a
+// start close to the root: FV(r) = pv g + payment h (timing r + 1) - target,
+// g = (1 + r)^n, h = (g - 1) / r. Returns false when it does not settle
+// (rates near zero, where h' loses its digits, go to the general search).
+bool newtonRate(int n, int timing, double pv, double payment, double target, double& r) {
+    for (int i = 0; i < 40; ++i) {
+        if (!(r > -1.0) || std::fabs(r) < 1e-7)
+            return false;
+        const double gLess1 = std::expm1(n * std::log1p(r));
+        const double g = gLess1 + 1.0;
+        const double h = gLess1 / r;
+        const double dh = (n * g / (1.0 + r) - h) / r;
+        const double t = timing * r + 1.0;
+        const double f = pv * g + payment * h * t - target;
+        const double df = pv * n * g / (1.0 + r) + payment * (dh * t + h * timing);
+        if (!std::isfinite(f) || !std::isfinite(df) || df == 0)
+            return false;
+        const double next = r - f / df;
+        if (!std::isfinite(next))
+            return false;
+        const bool settled = std::fabs(next - r) < 1e-14 * std::max(1.0, std::fabs(r));
+        r = next;
+        if (settled)
+            return true;
     }
-    ~QuietFloatScope() { std::fesetexceptflag(&saved_, FE_ALL_EXCEPT); }
-
-private:
-    std::fexcept_t saved_;
-};
+    return false;
+}
 
 } // namespace
 
 long double TequLoan::SolveRate(int n, int timing, long double pv, long double payment,
                                 long double target, long double guess) {
-    QuietFloatScope quiet;
+    QuietFaults quiet;
     auto f = [&](long double r) {
         return TequFV::FVAnnuityExact(n, timing, pv, payment, r) - target;
     };
@@ -257,8 +283,25 @@ long double TequLoan::SolveRate(int n, int timing, long double pv, long double p
             guess = 0.01L;
     }
 
-    // Stage 1: secant steps over a fixed step of 0.0001, on unrounded values.
+    // Stage 1: Newton's method in double precision, then one secant step of
+    // the extended search below to polish the root in long double.
     constexpr long double step = 0.0001L;
+    if (double r = static_cast<double>(guess);
+        newtonRate(n, timing, static_cast<double>(pv), static_cast<double>(payment),
+                   static_cast<double>(target), r)) {
+        // the secant over the search's step: FV changes far less than its
+        // value's tolerance over the tiny correction, so c is a root as well
+        const long double l = r;
+        const long double m = f(l);
+        const long double g = f(l + step);
+        if (std::isfinite(m) && std::isfinite(g) && g != m && std::fabs(m) <= scale * 1e-12L) {
+            const long double c = l - m * step / (g - m);
+            if (c > -1.0L && std::fabs(c - l) <= 1e-9L * std::max(1.0L, std::fabs(l)))
+                return c;
+        }
+    }
+
+    // Stage 2: secant steps over a fixed step of 0.0001, on unrounded values.
     long double c = guess;
     for (int i = 0; i < 100; ++i) {
         const long double l = c > -1.0L ? c : -0.999L;
@@ -276,7 +319,7 @@ long double TequLoan::SolveRate(int n, int timing, long double pv, long double p
         }
     }
 
-    // Stage 2: find a sign change on a grid over (-1, 1000], the rates
+    // Stage 3: find a sign change on a grid over (-1, 1000], the rates
     // nearest to zero first, then bisect it.
     std::vector<long double> positive{0.0L};
     for (long double decade = 1e-9L; decade < 1000.0L; decade *= 10.0L)

@@ -39,6 +39,10 @@ public:
     // Solves for the unknown and the total interest. Raises the numbered
     // loan errors, and EMathError for a floating fault.
     void Calculate();
+    // The same, for a caller that runs it inside its own floating guard and
+    // calls Invalidate when that guard fails.
+    void CalculateUnguarded();
+    void Invalidate() { calculated_ = false; }
 
     // Readers: each first calculates when the inputs changed.
     Money TotalInterest();
@@ -51,6 +55,8 @@ public:
     void SetAmount(Money amount);
 
     int Unknown() const { return unknown_; }
+    // Forgets the unknown of the last calculation, as for a new loan.
+    void ForgetUnknown() { unknown_ = luNone; }
     bool Calculated() const { return calculated_; }
     double TermExact() const { return termExact_; }
     int Timing() const { return timing_; }

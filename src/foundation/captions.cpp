@@ -11,12 +11,13 @@ void FillCaptionList(CaptionList captions, int highIndex, std::vector<std::strin
 }
 
 int findCaption(CaptionList captions, std::string_view caption) {
-    auto same = [](std::string_view a, std::string_view b) {
+    // ASCII case folding: the captions are plain ASCII
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    auto same = [&](std::string_view a, std::string_view b) {
         if (a.size() != b.size())
             return false;
         for (std::size_t i = 0; i < a.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) !=
-                std::tolower(static_cast<unsigned char>(b[i])))
+            if (fold(a[i]) != fold(b[i]))
                 return false;
         return true;
     };

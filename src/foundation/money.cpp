@@ -15,12 +15,14 @@ namespace {
 
 std::int64_t roundHalfEvenToInt64(long double value) {
     checkedFinite(value);
-    const long double rounded = std::nearbyintl(value); // current mode: nearest, halves to even
-    // 2^63 is exactly representable; every long double below it in magnitude fits.
-    constexpr long double limit = 9223372036854775808.0L;
-    if (!(rounded < limit && rounded >= -limit))
+    // 2^63 - 1 is exact in long double, and no long double lies between it
+    // and 2^63, so every value up to it rounds into range.
+    constexpr long double high = 9223372036854775807.0L;
+    constexpr long double low = -9223372036854775808.0L;
+    if (!(value <= high && value >= low))
         tooLarge();
-    return static_cast<std::int64_t>(rounded);
+    // the current rounding mode: nearest, halves to even, straight to an integer
+    return std::llrint(value);
 }
 
 Money MoneyFromFloat(long double amount) {

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -112,7 +113,11 @@ long double RoundToDecimals(unsigned char decimals, double value) {
     if (decimals < std::size(powersOfTen) && std::fabs(value) < fastLimits[decimals]) {
         const long double scale = powersOfTen[decimals];
         const long double x = std::fabs(static_cast<long double>(value)) * scale;
-        const long double units = std::floor(x);
+        // x lies far below 2^63: the nearest integer, less one when above x
+        std::int64_t whole = std::llrint(x);
+        if (static_cast<long double>(whole) > x)
+            --whole;
+        const long double units = static_cast<long double>(whole);
         const long double remainder = x - units;
         const long double margin = x * 1e-15L + 1e-300L;
         if (std::fabs(remainder - 0.5L) > margin) {

@@ -38,3 +38,18 @@ TEST(FloatGuard, CheckedFinite) {
     EXPECT_THROW(checkedFinite(HUGE_VALL), EMathError);
     EXPECT_EQ(checkedFinite(2.5L), 2.5L);
 }
+
+// A fault ends its own calculation only: the next one starts clean, and a
+// fault caught inside an outer guard does not fail the outer calculation.
+TEST(FloatGuard, AFaultDoesNotLeakIntoTheNextCalculation) {
+    EXPECT_THROW(guardedCalculation([] { return 1.0L / zero; }), EMathError);
+    EXPECT_EQ(std::fetestexcept(calculationFaults), 0);
+    EXPECT_NO_THROW(guardedCalculation([] { return 1; }));
+    EXPECT_NO_THROW(guardedCalculation([] {
+        try {
+            guardedCalculation([] { return zero / zero; });
+        } catch (const EMathError&) {
+        }
+        return 2;
+    }));
+}
