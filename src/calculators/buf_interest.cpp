@@ -83,13 +83,17 @@ void TbufInterest::RefreshDayNames() {
 }
 
 Date TbufInterest::SetEndFromDays() {
-    Record.EndDate = addDays(Record.StartDate, Record.NumDays);
-    return Record.EndDate;
+    const Date end = addDays(Record.StartDate, Record.NumDays);
+    if (end != BadDate)
+        Record.EndDate = end;
+    return end;
 }
 
 Date TbufInterest::SetStartFromDays() {
-    Record.StartDate = addDays(Record.EndDate, Record.NumDays);
-    return Record.StartDate;
+    const Date start = addDays(Record.EndDate, Record.NumDays);
+    if (start != BadDate)
+        Record.StartDate = start;
+    return start;
 }
 
 std::int32_t TbufInterest::SetDaysFromDates() {

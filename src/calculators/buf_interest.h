@@ -69,7 +69,7 @@ struct TInterestDefaults {
 // The Compound/Simple Interest calculator buffer: what one amount grows to
 // over a number of days at an annual rate, with the interest, the annual
 // percentage yield and the daily periodic rate.
-class TbufInterest : public TCalcBuffer {
+class TbufInterest : public TCalcBuffer, public TDateTermLinks {
 public:
     TbufInterest();
     ~TbufInterest() override;
