@@ -1,12 +1,14 @@
 #include "shell_fixture.h"
 
 #include "calculators/interest_window.h"
+#include "shell/help_window.h"
 #include "shell/launcher.h"
 #include "shell/numeric_edit.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -233,4 +235,29 @@ TEST_F(ShellTest, InterestDaysAndDatesFollowEachOther) {
     EXPECT_EQ(start->date(), QDate(2004, 3, 21));
     EXPECT_EQ(end->date(), QDate(2004, 3, 1));
     w->close();
+}
+
+TEST_F(ShellTest, EveryFieldOfTheNewCalculatorsHasItsHelpTopic) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.caption);
+        TCalcForm* w = launcher.OpenCalculator(k.caption);
+        for (const auto& f : w->fields()) {
+            if (f.kind == FieldKind::Result)
+                continue;
+            QWidget* c = f.control;
+            const QString page = THelpWindow::pageOf(c->property("helpTopic").toInt());
+            EXPECT_NE(page, "contents.html") << c->objectName().toStdString();
+            QFile file(":/help/" + page.section('#', 0, 0));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+            const QString anchor = page.section('#', 1);
+            if (!anchor.isEmpty()) {
+                EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("name=\"" + anchor + "\""))
+                    << page.toStdString();
+            }
+        }
+        w->close();
+    }
+    EXPECT_EQ(THelpWindow::pageOf(TbufInterest::HelpTopic), "interest.html");
+    EXPECT_EQ(THelpWindow::pageOf(92), "balloon.html");
 }
