@@ -2,6 +2,7 @@
 
 #include "calculators/date_picture.h"
 #include "calculators/record_persistence.h"
+#include "calculators/weekday_name.h"
 #include "equations/period_tables.h"
 #include "foundation/finance_exception.h"
 #include "foundation/float_guard.h"
@@ -11,8 +12,6 @@
 #include "reports/label_value_frame.h"
 #include "reports/report_font.h"
 #include "storage/settings_store.h"
-
-#include <QLocale>
 
 #include <limits>
 
@@ -63,23 +62,13 @@ void TbufInterest::ReleaseLatestOfKind() {
         latestInterest = nullptr;
 }
 
-std::string TbufInterest::WeekdayName(Date date) {
-    const int day = DayOfWeek(date);
-    if (day < 0)
-        return {};
-    // Qt numbers the days 1 Monday to 7 Sunday
-    const std::string name =
-        QLocale().dayName(day == Sunday ? 7 : day, QLocale::LongFormat).toStdString();
-    return name.substr(0, TInterestRecord::DayNameLength);
-}
-
 std::string TbufInterest::DateText(Date date) const {
     return dateToText(date, DatePicture);
 }
 
 void TbufInterest::RefreshDayNames() {
-    Record.StartDay = WeekdayName(Record.StartDate);
-    Record.EndDay = WeekdayName(Record.EndDate);
+    Record.StartDay = weekdayName(Record.StartDate);
+    Record.EndDay = weekdayName(Record.EndDate);
 }
 
 Date TbufInterest::SetEndFromDays() {

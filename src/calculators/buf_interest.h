@@ -114,8 +114,6 @@ public:
     int SolvedField() const override { return 0; }
     TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
 
-    // The user's long name of the date's weekday, at most 15 characters.
-    static std::string WeekdayName(Date date);
     // Rate-basis codes of the two items.
     static constexpr int Actual360 = 3;
     static constexpr int Actual365 = 4;

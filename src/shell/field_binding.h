@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculators/choice.h"
+#include "calculators/weekday_name.h"
 #include "foundation/dates.h"
 #include "foundation/errors.h"
 #include "foundation/text_helpers.h"
@@ -10,7 +11,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRadioButton>
 
 #include <cstdint>
@@ -49,15 +49,6 @@ template <class R> struct TFieldDef {
     const char* dayControlName = nullptr;
     TermLink link = TermLink::None;
 };
-
-// The user's long name of a date's weekday, as a record keeps it (15 characters at most).
-inline std::string weekdayNameOf(Date date) {
-    const int day = DayOfWeek(date);
-    if (day < 0)
-        return {};
-    // Qt numbers the days 1 Monday to 7 Sunday
-    return QLocale().dayName(day == Sunday ? 7 : day).left(15).toStdString();
-}
 
 inline QDate qdateOf(Date date) {
     const DayMonthYear d = DateToDMY(date);
@@ -125,7 +116,7 @@ template <class R> TFieldBinding bindField(const TFieldDef<R>& def, R& record, Q
             day->setPalette(pal);
             b.companion = day;
             QObject::connect(edit, &QDateEdit::dateChanged, day, [day](const QDate& d) {
-                day->setText(QString::fromStdString(weekdayNameOf(dateOf(d))));
+                day->setText(QString::fromStdString(weekdayName(dateOf(d))));
             });
         }
         b.control = edit;
@@ -135,12 +126,12 @@ template <class R> TFieldBinding bindField(const TFieldDef<R>& def, R& record, Q
             if (IsValidDate(d))
                 edit->setDate(qdateOf(d));
             if (day)
-                day->setText(QString::fromStdString(weekdayNameOf(dateOf(edit->date()))));
+                day->setText(QString::fromStdString(weekdayName(dateOf(edit->date()))));
         };
         b.toRecord = [=, &record] {
             record.*member = dateOf(edit->date());
             if (dayName)
-                record.*dayName = weekdayNameOf(record.*member);
+                record.*dayName = weekdayName(record.*member);
         };
     } else if (def.kind == FieldKind::List) {
         auto* combo = new QComboBox(parent);

@@ -3,6 +3,8 @@
 #include "foundation/finance_exception.h"
 #include "shell/shell_fixture.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 using namespace quorvant;
@@ -90,7 +92,7 @@ TEST(TbufInterest, DaysAndDatesKeepEachOtherConsistent) {
     b.Record.NumDays = 90;
     EXPECT_EQ(b.SetEndFromDays(), DMYtoDate(31, 3, 2004)); // 31 + 29 + 31 - 1
     b.RefreshDayNames();
-    EXPECT_EQ(b.Record.EndDay, TbufInterest::WeekdayName(DMYtoDate(31, 3, 2004)));
+    EXPECT_EQ(b.Record.EndDay, QLocale().dayName(3).toStdString());
     EXPECT_EQ(DayOfWeek(b.Record.EndDate), Wednesday);
 
     b.Record.NumDays = -10;
