@@ -1,5 +1,9 @@
 // quorvant: the desktop program.
+#include "calculators/accelerated_pmt_window.h"
+#include "calculators/balloon_pmt_window.h"
+#include "calculators/interest_window.h"
 #include "calculators/loan_window.h"
+#include "calculators/remaining_balance_window.h"
 #include "shell/error_box.h"
 #include "shell/launcher.h"
 #include "shell/locale_setup.h"
@@ -39,6 +43,55 @@ void screenshot(QWidget* window, const QString& file) {
     });
 }
 
+// The calculators --open names besides the loan: their kind captions.
+const char* calculatorCaption(const QString& kind) {
+    if (kind == "accelerated")
+        return quorvant::TbufAcceleratedPmt::KindCaption;
+    if (kind == "balloon")
+        return quorvant::TbufBalloonPmt::KindCaption;
+    if (kind == "remaining")
+        return quorvant::TbufRemainingBalance::KindCaption;
+    if (kind == "interest")
+        return quorvant::TbufInterest::KindCaption;
+    return nullptr;
+}
+
+// Enters a sample calculation into one of those windows.
+void enterDemo(quorvant::TCalcForm* window) {
+    using namespace quorvant;
+    if (auto* w = dynamic_cast<TcalcAccPmt*>(window)) {
+        auto& r = w->accPmtBuffer().Record;
+        r.PV = 10000;
+        r.NumPmts = 12;
+        r.Rate = 12;
+        r.IncAfter = 1;
+        r.ExtraPd = 100;
+    } else if (auto* w = dynamic_cast<TcalcBallPmt*>(window)) {
+        auto& r = w->ballPmtBuffer().Record;
+        r.PV = 100000;
+        r.Rate = 6;
+        r.PeriodDue = 60;
+        r.Pmt = 599.55;
+        r.FV = 0;
+    } else if (auto* w = dynamic_cast<TcalcRemBal*>(window)) {
+        auto& r = w->remBalBuffer().Record;
+        r.PV = 10000;
+        r.NumPmts = 360;
+        r.Rate = 6;
+        r.BalAfter = 12;
+    } else if (auto* w = dynamic_cast<TcalcInterest*>(window)) {
+        TbufInterest& b = w->interestBuffer();
+        b.Record.PV = 1000;
+        b.Record.Rate = 10;
+        b.Record.NumDays = 365;
+        b.Record.StartDate = DMYtoDate(1, 1, 2004);
+        b.Record.CmpPYR.index = 1;    // Daily
+        b.Record.RateBasis.index = 1; // Actual/365
+        b.SetEndFromDays();
+    }
+    window->RecordToControls();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -52,8 +105,10 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addVersionOption();
     QCommandLineOption shot("screenshot", "Save a picture of the window to FILE and exit.", "FILE");
-    QCommandLineOption open("open", "Open a calculator at start (loan).", "KIND");
-    QCommandLineOption demo("demo", "With --open: enter a sample loan and calculate it.");
+    QCommandLineOption open(
+        "open", "Open a calculator at start (loan, accelerated, balloon, remaining, interest).",
+        "KIND");
+    QCommandLineOption demo("demo", "With --open: enter a sample and calculate it.");
     QCommandLineOption options("options", "With --open: show the calculator's Options page.");
     parser.addOptions({shot, open, demo, options});
     parser.process(app);
@@ -86,6 +141,15 @@ int main(int argc, char** argv) {
                     r.Pmt = 0;
                     loan->RecordToControls();
                     loan->btnCalcClick();
+                }
+                if (window && parser.isSet(options))
+                    window->pageControl()->setCurrentIndex(1);
+                target = window ? window : target;
+            } else if (const char* caption = calculatorCaption(kind)) {
+                auto* window = mainForm.launcher()->OpenCalculator(caption);
+                if (window && parser.isSet(demo)) {
+                    enterDemo(window);
+                    window->btnCalcClick();
                 }
                 if (window && parser.isSet(options))
                     window->pageControl()->setCurrentIndex(1);

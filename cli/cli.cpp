@@ -3,8 +3,10 @@
 #include "cli/accelerated_command.h"
 #include "cli/balloon_command.h"
 #include "cli/db_command.h"
+#include "cli/interest_command.h"
 #include "cli/loan_command.h"
 #include "cli/refinance_command.h"
+#include "cli/remaining_command.h"
 
 #include <functional>
 #include <map>
@@ -18,8 +20,9 @@ using Command = std::function<int(const std::vector<std::string>&, std::ostream&
 
 const std::map<std::string, Command>& commands() {
     static const std::map<std::string, Command> table{
-        {"accelerated", runAccelerated}, {"balloon", runBalloon}, {"db", runDb}, {"loan", runLoan},
-        {"refinance", runRefinance},
+        {"accelerated", runAccelerated}, {"balloon", runBalloon}, {"db", runDb},
+        {"interest", runInterest},       {"loan", runLoan},       {"refinance", runRefinance},
+        {"remaining", runRemaining},
     };
     return table;
 }

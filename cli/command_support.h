@@ -2,6 +2,8 @@
 
 #include "foundation/errors.h"
 
+#include "cli/options.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -15,5 +17,11 @@ bool wantsJson(const std::vector<std::string>& args);
 // with --json, {"error": {"code": ..., "message": ...}} on standard output.
 // Returns the exit code of a calculation error.
 int reportCalcError(const EQuorvantError& error, bool json, std::ostream& out, std::ostream& err);
+
+// Options that must fit their record fields: a rate or points is a 32-bit
+// float, an amount a money value (1/10000 in 64 bits). A larger value is a
+// usage error naming the option.
+float rateOption(const Options& options, const std::string& name);
+double amountOption(const Options& options, const std::string& name);
 
 } // namespace quorvant::cli

@@ -251,10 +251,10 @@ int runLoan(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return runBatch(*batch, out, err);
 
         LoanInputs in;
-        in.amount = opts.number("amount");
+        in.amount = amountOption(opts, "amount");
         in.periods = opts.integer("periods", 0, TequLoan::MaxTerm);
-        in.rate = opts.number("rate");
-        in.payment = opts.number("payment");
+        in.rate = rateOption(opts, "rate");
+        in.payment = amountOption(opts, "payment");
         in.paymentPeriod = opts.caption("payment-period", PaymentPeriodCaptions, 5);
         in.compounding = opts.caption("compounding", CompoundingCaptions, 6);
         in.timing = opts.caption("timing", PaymentMethodCaptions, 0);

@@ -128,22 +128,22 @@ int runRefinance(const std::vector<std::string>& args, std::ostream& out, std::o
         in.deductible = opts.caption("deductible", TaxEffectCaptions, 0);
         in.pointsAre = opts.caption("points-are", PointsPaidCaptions, 0);
         in.yearsToSale = opts.integer("years-to-sale", 0, 32767);
-        in.taxRate = opts.number("tax-rate");
-        in.discountRate = opts.number("discount-rate");
+        in.taxRate = rateOption(opts, "tax-rate");
+        in.discountRate = rateOption(opts, "discount-rate");
         in.investDifference = opts.caption("invest-difference", YesNoCaptions, 0);
         in.currentLender = opts.text("current-lender").value_or("");
-        in.currentBalance = opts.number("current-balance");
+        in.currentBalance = amountOption(opts, "current-balance");
         in.currentTerm = opts.integer("current-term", 0, 32767);
-        in.currentRate = opts.number("current-rate");
+        in.currentRate = rateOption(opts, "current-rate");
         in.currentFreq = opts.caption("current-freq", PaymentPeriodCaptions, 5);
         in.newLender = opts.text("new-lender").value_or("");
-        in.newAmount = opts.number("new-amount");
+        in.newAmount = amountOption(opts, "new-amount");
         in.newTerm = opts.integer("new-term", 0, 32767);
-        in.newRate = opts.number("new-rate");
+        in.newRate = rateOption(opts, "new-rate");
         in.newFreq = opts.caption("new-freq", PaymentPeriodCaptions, 5);
-        in.pointsPct = opts.number("points-pct");
-        in.closingCosts = opts.number("closing-costs");
-        in.prepaymentPenalty = opts.number("prepayment-penalty");
+        in.pointsPct = rateOption(opts, "points-pct");
+        in.closingCosts = amountOption(opts, "closing-costs");
+        in.prepaymentPenalty = amountOption(opts, "prepayment-penalty");
 
         TadvRefinance engine;
         try {

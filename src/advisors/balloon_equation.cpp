@@ -171,7 +171,17 @@ void TequBalloonPmt::solveDuePeriod() {
 long double TequBalloonPmt::bisect(long double lo, long double hi,
                                    const std::function<bool(long double, long double)>& narrow,
                                    const std::function<Probe(long double)>& probe) {
-    for (int tries = 0; tries <= MaxTries && !narrow(lo, hi); ++tries) {
+    // An answer outside the bracket is never reached by halving it: the two
+    // ends are probed first, so that a hopeless search ends at once.
+    const Probe atLo = probe(lo);
+    if (atLo.found)
+        return lo;
+    const Probe atHi = probe(hi);
+    if (atHi.found)
+        return hi;
+    if (!atLo.answerAbove || atHi.answerAbove)
+        throw EScheduleException(230);
+    for (int tries = 2; tries <= MaxTries && !narrow(lo, hi); ++tries) {
         const long double mid = lo + (hi - lo) / 2;
         const Probe p = probe(mid);
         if (p.found)
@@ -241,14 +251,17 @@ void TequBalloonPmt::solveRate() {
     const long double wanted = MoneyToExtended(balloonAmount_);
     const long double amount = MoneyToExtended(amount_);
     const long double payment = MoneyToExtended(payment_);
-    // The schedule takes the rate as a 32-bit float: once both ends round to
-    // the same float, no rate between them gives another schedule.
-    auto sameFloat = [](long double lo, long double hi) {
-        return static_cast<float>(lo) == static_cast<float>(hi);
+    // The schedule takes the rate as a 32-bit float: once no float lies
+    // strictly between the ends, no rate between them gives another schedule.
+    auto noFloatBetween = [](long double lo, long double hi) {
+        float above = static_cast<float>(lo);
+        if (static_cast<long double>(above) <= lo)
+            above = std::nextafter(above, std::numeric_limits<float>::infinity());
+        return static_cast<long double>(above) >= hi;
     };
     try {
         // from 0.01 % to 200 % a year
-        const long double rate = bisect(0.0001L, 2.0L, sameFloat, [&](long double mid) {
+        const long double rate = bisect(0.0001L, 2.0L, noFloatBetween, [&](long double mid) {
             annualRate_ = static_cast<double>(mid);
             if (!runTrialSchedule(payment, amount, mid, duePeriod_))
                 return Probe{false, false}; // the balance explodes: the rate is too high

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/dates.h"
 #include "reports/report_canvas.h"
+
+#include <cstdint>
 
 #include <string>
 
@@ -58,6 +61,17 @@ public:
 
 protected:
     std::string title_;
+};
+
+// A buffer whose term is a number of days or a start and an end date. Each
+// operation updates the record and returns the new value; a date beyond the
+// calendar leaves the record as it was and returns BadDate.
+class TDateTermLinks {
+public:
+    virtual ~TDateTermLinks() = default;
+    virtual Date SetEndFromDays() = 0;           // end := start + days
+    virtual Date SetStartFromDays() = 0;         // start := end + days (days below 0)
+    virtual std::int32_t SetDaysFromDates() = 0; // days := end - start
 };
 
 } // namespace quorvant

@@ -1,5 +1,7 @@
 #include "calculators/record_persistence.h"
 
+#include "calculators/buf_loan.h"
+
 #include <cmath>
 #include <limits>
 
@@ -41,6 +43,26 @@ void writeStartChoice(RegistryStore& store, const TStartChoice& c) {
     store.WriteBoolean("DefaultLocal", c.Local);
     store.WriteBoolean("DefaultGlobal", c.Global);
     store.WriteBoolean("DefaultPublisher's", c.Publisher);
+}
+
+void readMethodDefaults(const RegistryStore& store, TLoanDefaults& d) {
+    const std::string p = "Default";
+    d.Rate = readRate(store, p + d.captions[4], d.Rate);
+    readChoice(store, p + d.captions[3], d.PYR);
+    readChoice(store, p + d.captions[2], d.CmpPYR);
+    readChoice(store, p + d.captions[1], d.PmtMthd);
+    readChoice(store, p + d.captions[0], d.AmortMthd);
+    readStartChoice(store, d.Start);
+}
+
+void writeMethodDefaults(RegistryStore& store, const TLoanDefaults& d) {
+    const std::string p = "Default";
+    store.WriteFloat(p + d.captions[4], d.Rate);
+    store.WriteInteger(p + d.captions[3], d.PYR.index);
+    store.WriteInteger(p + d.captions[2], d.CmpPYR.index);
+    store.WriteInteger(p + d.captions[1], d.PmtMthd.index);
+    store.WriteInteger(p + d.captions[0], d.AmortMthd.index);
+    writeStartChoice(store, d.Start);
 }
 
 } // namespace quorvant

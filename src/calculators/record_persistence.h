@@ -9,6 +9,8 @@
 
 namespace quorvant {
 
+struct TLoanDefaults;
+
 // Reads of calculator record values from the store's current key, with the
 // record's current value as the default. Values that do not fit their field
 // (a count beyond 16 bits, an index outside its list, a negative or
@@ -22,5 +24,11 @@ void readChoice(const RegistryStore& store, std::string_view name, TChoice& choi
 // "DefaultDefaults", "DefaultLocal", "DefaultGlobal" and "DefaultPublisher's".
 void readStartChoice(const RegistryStore& store, TStartChoice& choice);
 void writeStartChoice(RegistryStore& store, const TStartChoice& choice);
+
+// The Options page the Loan, Accelerated Payment and Remaining Balance
+// calculators share: "Default" and the captions of the rate and the four
+// methods, then the five states. Read from and written to the current key.
+void readMethodDefaults(const RegistryStore& store, TLoanDefaults& defaults);
+void writeMethodDefaults(RegistryStore& store, const TLoanDefaults& defaults);
 
 } // namespace quorvant

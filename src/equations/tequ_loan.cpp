@@ -208,6 +208,10 @@ void TequLoan::solveTerm() {
     if (rounded > MaxTerm)
         throw EMathError("The number of periods needed is more than " + std::to_string(MaxTerm) +
                          ".\rIncrease the payment or reduce the amount of the loan.");
+    // A payment that clears the loan in less than one period is no term at all.
+    if (rounded < 1)
+        throw EMathError("The payment pays off the loan in less than one period.\rReduce the "
+                         "payment or increase the amount of the loan.");
     termExact_ = static_cast<double>(n);
     term_ = static_cast<std::int32_t>(rounded);
 }

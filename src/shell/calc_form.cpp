@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -153,6 +155,8 @@ void TCalcForm::addField(TFieldBinding field) {
         field.asterisk->setFont(f);
         fieldGrid_->addWidget(field.asterisk, row, 2);
     }
+    if (field.companion)
+        fieldGrid_->addWidget(field.companion, row, 2);
     fields_.push_back(std::move(field));
 }
 
@@ -201,7 +205,8 @@ void TCalcForm::finishCreate() {
     if (masks.CountryCode() != 1) {
         for (auto* list : {&fields_, &defaultFields_})
             for (auto& f : *list)
-                if (auto* edit = qobject_cast<TNumericEdit*>(f.control)) {
+                if (auto* edit = qobject_cast<TNumericEdit*>(f.control);
+                    edit && !edit->property("keepMask").toBool()) {
                     switch (edit->kind()) {
                     case TNumericEdit::Kind::Money:
                         edit->setMask(QString::fromStdString(masks.MoneyMask()));
@@ -215,6 +220,12 @@ void TCalcForm::finishCreate() {
                     }
                 }
     }
+    // Dates in the picture of the masks, four-digit years
+    const QString dateFormat = qtDateFormat(masks.DateMask(true));
+    for (auto& f : fields_)
+        if (auto* date = qobject_cast<QDateEdit*>(f.control))
+            date->setDisplayFormat(dateFormat);
+    linkTermFields();
     // Tab walks the fields in page order, then the buttons
     std::vector<QWidget*> chain;
     for (auto& f : fields_)
@@ -232,6 +243,66 @@ void TCalcForm::finishCreate() {
     for (auto& f : defaultFields_)
         f.toControl();
     setMinimumWidth(440);
+}
+
+void TCalcForm::linkTermFields() {
+    auto* links = dynamic_cast<TDateTermLinks*>(buffer_.get());
+    TFieldBinding *days = nullptr, *start = nullptr, *end = nullptr;
+    for (auto& f : fields_) {
+        if (f.link == TermLink::Days)
+            days = &f;
+        else if (f.link == TermLink::Start)
+            start = &f;
+        else if (f.link == TermLink::End)
+            end = &f;
+    }
+    if (!links || !days || !start || !end)
+        return;
+    auto* daysEdit = qobject_cast<TNumericEdit*>(days->control);
+    const std::size_t daysAt = static_cast<std::size_t>(days - fields_.data());
+    const std::size_t startAt = static_cast<std::size_t>(start - fields_.data());
+    const std::size_t endAt = static_cast<std::size_t>(end - fields_.data());
+    // Days typed: a positive count moves the end date, a negative one the
+    // start date; 0 changes nothing.
+    connect(daysEdit, &QLineEdit::textEdited, this, [=, this] {
+        const double value = daysEdit->value();
+        if (value == 0)
+            return;
+        runCommand(this, [&] {
+            ControlsToRecord();
+            if (value < 1) {
+                if (links->SetStartFromDays() != BadDate)
+                    fields_[startAt].toControl();
+            } else if (links->SetEndFromDays() != BadDate) {
+                fields_[endAt].toControl();
+            }
+        });
+    });
+    // Leaving a date: the days between the two dates.
+    for (std::size_t at : {startAt, endAt})
+        connect(qobject_cast<QDateEdit*>(fields_[at].control), &QDateEdit::editingFinished, this,
+                [=, this] {
+                    runCommand(this, [&] {
+                        ControlsToRecord();
+                        links->SetDaysFromDates();
+                        fields_[daysAt].toControl();
+                    });
+                });
+}
+
+void TCalcForm::unmarkOnEdit() {
+    auto edited = [this] {
+        calculated_ = false;
+        MarkSolvedField();
+    };
+    for (auto& f : fields_) {
+        if (f.kind == FieldKind::Result)
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(f.control))
+            connect(edit, &QLineEdit::textEdited, this, edited);
+        else if (auto* combo = qobject_cast<QComboBox*>(f.control))
+            connect(combo, &QComboBox::activated, this, edited);
+    }
 }
 
 QString TCalcForm::windowKey() const {

@@ -74,8 +74,11 @@ protected:
     void addDefaultField(TFieldBinding field);
     // A centred note under the Calculator page's fields.
     void addNote(const QString& text);
-    // Ends construction: lays out buttons and pages, applies the masks.
+    // Ends construction: lays out buttons and pages, applies the masks,
+    // links the fields of a term in days or dates.
     void finishCreate();
+    // Editing any input turns the solved-field marker red (not calculated).
+    void unmarkOnEdit();
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -85,6 +88,7 @@ private:
     void FormShow();
     void PageControl1Change(int index);
     void chooseStartValues();
+    void linkTermFields();
     void applyHints();
     QString windowKey() const;
 

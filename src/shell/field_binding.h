@@ -1,12 +1,16 @@
 #pragma once
 
 #include "calculators/choice.h"
+#include "calculators/weekday_name.h"
+#include "foundation/dates.h"
 #include "foundation/errors.h"
 #include "foundation/text_helpers.h"
 #include "shell/numeric_edit.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include <cstdint>
@@ -17,8 +21,14 @@
 
 namespace quorvant {
 
-// The kinds of field a calculator page holds.
-enum class FieldKind { Money, Rate, Count, List, Result };
+// The kinds of field a calculator page holds. A Result shows a money, count
+// or rate member (by its type) and is never read back; a Date is a day
+// number with its weekday name beside it; Days is a signed count of days.
+enum class FieldKind { Money, Rate, Count, List, Result, Date, Days };
+
+// The part a field plays in a term given as days or as two dates: the
+// window keeps the three consistent as they are edited.
+enum class TermLink { None, Days, Start, End };
 
 // One field of a calculator's field table: its label, control, kind, help
 // topic, where its caption and value live in the record, and the unknown it
@@ -29,16 +39,40 @@ template <class R> struct TFieldDef {
     FieldKind kind;
     int helpTopic;
     std::string& (*caption)(R&);
-    std::variant<double R::*, float R::*, std::int16_t R::*, TChoice R::*> value;
+    std::variant<double R::*, float R::*, std::int16_t R::*, std::int32_t R::*, TChoice R::*> value;
     const char* asteriskName = nullptr;
     int solvedAs = 0;
+    // A picture mask of its own, kept whatever the locale.
+    const char* mask = nullptr;
+    // A date's weekday name in the record, and the name of the field showing it.
+    std::string R::*dayName = nullptr;
+    const char* dayControlName = nullptr;
+    TermLink link = TermLink::None;
 };
+
+inline QDate qdateOf(Date date) {
+    const DayMonthYear d = DateToDMY(date);
+    return QDate(d.year, d.month, d.day);
+}
+
+inline Date dateOf(const QDate& date) {
+    return date.isValid() ? DMYtoDate(date.day(), date.month(), date.year()) : BadDate;
+}
+
+// A date picture of the masks ("mm/dd/yyyy") as a Qt display format.
+inline QString qtDateFormat(const std::string& picture) {
+    QString f = QString::fromStdString(picture);
+    f.replace("mm", "MM");
+    return f;
+}
 
 // A field as the window holds it: the widgets and the two transfers.
 struct TFieldBinding {
     QLabel* label = nullptr;
     QWidget* control = nullptr;
     QLabel* asterisk = nullptr;
+    QWidget* companion = nullptr; // beside the control: a date's weekday name
+    TermLink link = TermLink::None;
     int solvedAs = 0;
     FieldKind kind = FieldKind::Money;
     std::function<void()> toControl;
@@ -62,7 +96,44 @@ template <class R> TFieldBinding bindField(const TFieldDef<R>& def, R& record, Q
     auto setCaption = [label, captionOf, &record] {
         label->setText(QString::fromStdString(captionOf(record)));
     };
-    if (def.kind == FieldKind::List) {
+    b.link = def.link;
+    if (def.kind == FieldKind::Date) {
+        auto* edit = new QDateEdit(parent);
+        edit->setDateRange(qdateOf(MinDate), qdateOf(MaxDate));
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto member = std::get<std::int32_t R::*>(def.value);
+        auto dayName = def.dayName;
+        QLineEdit* day = nullptr;
+        if (dayName) {
+            // read-only, not a tab stop: clicking it goes to the date
+            day = new QLineEdit(parent);
+            day->setObjectName(def.dayControlName);
+            day->setReadOnly(true);
+            day->setFocusPolicy(Qt::NoFocus);
+            day->setMaxLength(15);
+            QPalette pal = day->palette();
+            pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+            day->setPalette(pal);
+            b.companion = day;
+            QObject::connect(edit, &QDateEdit::dateChanged, day, [day](const QDate& d) {
+                day->setText(QString::fromStdString(weekdayName(dateOf(d))));
+            });
+        }
+        b.control = edit;
+        b.toControl = [=, &record] {
+            setCaption();
+            const Date d = record.*member;
+            if (IsValidDate(d))
+                edit->setDate(qdateOf(d));
+            if (day)
+                day->setText(QString::fromStdString(weekdayName(dateOf(edit->date()))));
+        };
+        b.toRecord = [=, &record] {
+            record.*member = dateOf(edit->date());
+            if (dayName)
+                record.*dayName = weekdayName(record.*member);
+        };
+    } else if (def.kind == FieldKind::List) {
         auto* combo = new QComboBox(parent);
         auto member = std::get<TChoice R::*>(def.value);
         b.control = combo;
@@ -77,10 +148,24 @@ template <class R> TFieldBinding bindField(const TFieldDef<R>& def, R& record, Q
         };
         b.toRecord = [=, &record] { (record.*member).index = combo->currentIndex(); };
     } else {
-        const auto kind = def.kind == FieldKind::Rate    ? TNumericEdit::Kind::Rate
-                          : def.kind == FieldKind::Count ? TNumericEdit::Kind::Count
-                                                         : TNumericEdit::Kind::Money;
+        // a result shows its member as what it is: a count, a rate or money
+        const bool countMember = std::holds_alternative<std::int16_t R::*>(def.value) ||
+                                 std::holds_alternative<std::int32_t R::*>(def.value);
+        const bool rateMember = std::holds_alternative<float R::*>(def.value);
+        const FieldKind shown = def.kind != FieldKind::Result ? def.kind
+                                : countMember                 ? FieldKind::Count
+                                : rateMember                  ? FieldKind::Rate
+                                                              : FieldKind::Money;
+        const auto kind = shown == FieldKind::Rate ? TNumericEdit::Kind::Rate
+                          : shown == FieldKind::Count || shown == FieldKind::Days
+                              ? TNumericEdit::Kind::Count
+                              : TNumericEdit::Kind::Money;
         auto* edit = new TNumericEdit(kind, parent);
+        edit->setSigned(def.kind == FieldKind::Days);
+        if (def.mask) {
+            edit->setMask(def.mask);
+            edit->setProperty("keepMask", true);
+        }
         edit->setReadOnly(def.kind == FieldKind::Result);
         if (def.kind == FieldKind::Result) {
             // a result: shown on the window's own colour, reached by mouse only

@@ -1,6 +1,10 @@
 #include "shell/launcher.h"
 
+#include "calculators/accelerated_pmt_window.h"
+#include "calculators/balloon_pmt_window.h"
+#include "calculators/interest_window.h"
 #include "calculators/loan_window.h"
+#include "calculators/remaining_balance_window.h"
 #include "foundation/text_forms.h"
 #include "shell/error_box.h"
 #include "shell/global_options_dialog.h"
@@ -52,33 +56,21 @@ const Preference preferences[] = {
 
 const std::vector<TCalcKind>& TfrmLoanCalcMain::Kinds() {
     static const std::vector<TCalcKind> kinds{
-        {"Accelerated Payment Calculator",
-         "btnAccPay",
-         "Accelerated Pmt",
-         "Accelerated Payment...",
+        {"Accelerated Payment Calculator", "btnAccPay", "Accelerated Pmt", "Accelerated Payment...",
          "Calculates the effect of regular\rextra payments on a loan.",
-         {}},
-        {"Compound/Simple Interest Calculator",
-         "btnCompSimpInt",
-         "Comp/&Simple Int",
-         "Compound/Simple Interest...",
-         "",
-         {}},
-        {"Balloon Payment Calculator",
-         "btnBallPmt",
-         " Balloon Payment",
-         "Balloon Payment...",
+         [](QWidget* parent) -> TCalcForm* { return new TcalcAccPmt(parent); }},
+        {"Compound/Simple Interest Calculator", "btnCompSimpInt", "Comp/&Simple Int",
+         "Compound/Simple Interest...", "",
+         [](QWidget* parent) -> TCalcForm* { return new TcalcInterest(parent); }},
+        {"Balloon Payment Calculator", "btnBallPmt", " Balloon Payment", "Balloon Payment...",
          "Calculate for the unknown value which results\rin specified balloon balance.",
-         {}},
+         [](QWidget* parent) -> TCalcForm* { return new TcalcBallPmt(parent); }},
         {TbufLoan::KindCaption, "btnLoan", "       &Loan", "Loan Calculator...",
          "Solve for any unknown\ramount of loan, rate, term or payment amount.",
          [](QWidget* parent) -> TCalcForm* { return new TcalcLoan(parent); }},
-        {"Remaining Balance Calculator",
-         "btnRemBal",
-         " &Remaining Balance",
-         "Remaining Balance...",
+        {"Remaining Balance Calculator", "btnRemBal", " &Remaining Balance", "Remaining Balance...",
          "Calculate the balloon or\rbalance of a loan.",
-         {}},
+         [](QWidget* parent) -> TCalcForm* { return new TcalcRemBal(parent); }},
         {"Basic Amortization Schedule",
          "btnAmortization",
          "  Amorti&zation",

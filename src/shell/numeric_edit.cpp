@@ -30,6 +30,9 @@ public:
         rest.remove(QChar(0x00A0));
         int before = 0, after = 0;
         bool seenPoint = false;
+        const QString minus = QString::fromStdString(numberFormat().negativeNumber);
+        if (edit_.isSigned() && !minus.isEmpty() && rest.startsWith(minus))
+            rest.remove(0, minus.size());
         for (int i = 0; i < rest.size(); ++i) {
             const QChar c = rest[i];
             if (c.isDigit()) {
@@ -113,7 +116,11 @@ double TNumericEdit::parse(const QString& input) const {
     }
     bool ok = false;
     const double v = digits.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    if (!ok || !std::isfinite(v))
+        return 0.0;
+    const QString minus = QString::fromStdString(numberFormat().negativeNumber);
+    const bool negative = signed_ && !minus.isEmpty() && input.trimmed().startsWith(minus);
+    return negative ? -v : v;
 }
 
 double TNumericEdit::value() const {

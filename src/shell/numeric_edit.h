@@ -23,6 +23,10 @@ public:
     int integerDigits() const { return integerDigits_; }
     int decimals() const { return decimals_; }
 
+    // A signed field also takes a leading minus sign (a count of days).
+    void setSigned(bool on) { signed_ = on; }
+    bool isSigned() const { return signed_; }
+
     double value() const;
     void setValue(double value);
     // The text the mask shows for a value.
@@ -41,6 +45,7 @@ private:
     int decimals_ = 2;
     bool currency_ = false;
     bool grouping_ = true;
+    bool signed_ = false;
 };
 
 } // namespace quorvant

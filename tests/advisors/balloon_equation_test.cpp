@@ -161,6 +161,27 @@ TEST(TequBalloonPmt, ErrorsAndWhatTheyLeave) {
     EXPECT_EQ(solveWithinTimeLimit({12, 1000, 0, 900, 100}).rate, 0);
 }
 
+TEST(TequBalloonPmt, SearchesOfTheLongestLoanEnd) {
+    // At 32767 periods each trial schedule is long; a search must end once no
+    // float rate lies strictly between the bracket's ends, or at once when
+    // the answer lies outside the bracket, not run to its counter.
+    const struct {
+        const char* name;
+        Inputs in;
+    } cases[] = {
+        // 600 is 7.2 % a year on 100000 exactly: no float rate leaves 1000
+        {"rate at the knife edge", {32767, 100000, 0, 600, 1000}},
+        {"rate no schedule reaches", {32767, 900000000, 0, 1, 1000}},
+        {"payment", {32767, 100000, 6, 0, 1000}},
+        {"amount", {32767, 0, 6, 600, 1000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome r = solveWithinTimeLimit(c.in);
+        EXPECT_EQ(r.code, 230);
+    }
+}
+
 TEST(TequBalloonPmt, CalculatingAgainSolvesTheSameUnknown) {
     TequBalloonPmt eq;
     ASSERT_EQ(eq.SetInputs(0, 24, money(10000), 12, money(200), 0, 6, 6, 0), buBalloon);

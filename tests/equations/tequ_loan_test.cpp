@@ -168,6 +168,22 @@ TEST(TequLoan, TermBeyondTheRecordFieldIsAnError) {
     EXPECT_THROW(loan.Calculate(), EMathError);
 }
 
+TEST(TequLoan, TermBelowOnePeriodIsAnError) {
+    // 300000 against 100000 at 0.5 %: the log form gives a term of about 0.33
+    // periods, in arrears and in advance alike; it rounds to 0
+    for (int timing : {0, 1}) {
+        SCOPED_TRACE(timing);
+        TequLoan loan;
+        loan.SetInputs(0, timing, money(100000), 0.005, money(300000), amNormal);
+        EXPECT_THROW(loan.Calculate(), EMathError);
+    }
+    // half a period and more rounds to one: a term
+    TequLoan one;
+    one.SetInputs(0, 0, money(1000), 0.01, money(1010), amNormal);
+    one.Calculate();
+    EXPECT_EQ(one.Term(), 1);
+}
+
 TEST(TequLoan, AllFieldsFilledResolvesTheLastUnknown) {
     TequLoan loan;
     EXPECT_EQ(loan.SetInputs(360, 0, money(10000), 0.005, money(59.96), amNormal), luPayment);

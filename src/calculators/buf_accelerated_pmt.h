@@ -1,0 +1,102 @@
+#pragma once
+
+#include "calculators/buf_loan.h"
+#include "calculators/calc_buffer.h"
+#include "calculators/choice.h"
+#include "equations/tequ_accelerated_pmt.h"
+#include "reports/report_canvas.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quorvant {
+
+// The Accelerated Payment calculator's input/output record, in transfer order.
+struct TAccPmtRecord {
+    static constexpr std::array<const char*, 11> DefaultCaptions{"Compounding Perio&d?:",
+                                                                 "&Amount of Loan?:",
+                                                                 "&Total Periods? (#):",
+                                                                 "Annual &Rate? (%):",
+                                                                 "Increa&se Starts at Period? (#):",
+                                                                 "E&xtra Amount Paid?:",
+                                                                 "Payme&nt Period?:",
+                                                                 "Payment &Method?:",
+                                                                 "Amorti&zing Method?:",
+                                                                 "Periods To Pay Off:",
+                                                                 "Total Interest Saved:"};
+    enum CaptionRow {
+        lCmpPYR,
+        lPV,
+        lNumPmts,
+        lRate,
+        lIncAfter,
+        lExtraPd,
+        lPYR,
+        lPmtMthd,
+        lAmortMthd,
+        lNewNumPmts,
+        lIntSaved
+    };
+
+    std::array<std::string, 11> captions;
+    double IntSaved = 0;         // interest saved (result)
+    std::int16_t NewNumPmts = 0; // periods to pay off (result)
+    TChoice AmortMthd;
+    TChoice PmtMthd;
+    TChoice CmpPYR;
+    TChoice PYR;
+    double ExtraPd = 0;        // money
+    std::int16_t IncAfter = 0; // the period the extra payments start
+    float Rate = 0;            // annual percent
+    std::int16_t NumPmts = 0;
+    double PV = 0; // money
+};
+
+// The same Options page as the Loan calculator's.
+using TAccPmtDefaults = TLoanDefaults;
+
+// The Accelerated Payment calculator buffer: the periods a loan runs, and
+// the interest saved, when an extra amount is paid every period from a
+// chosen period on. Both results are always computed.
+class TbufAcceleratedPmt : public TCalcBuffer {
+public:
+    TbufAcceleratedPmt();
+    ~TbufAcceleratedPmt() override;
+
+    TAccPmtRecord Record;
+    TAccPmtDefaults DefaultsRecord;
+
+    // The record changes only when the calculation succeeds.
+    void Calculate() override;
+
+    void ResetRecord() override;
+    void ResetDefaultsRecord() override;
+    void LoadLocalDefaults() override;
+    void LoadGlobalDefaults() override;
+    static void CopyInputs(const TAccPmtRecord& source, TAccPmtRecord& target);
+
+    void ReadLastCalculation() override;
+    void WriteLastCalculation() const override;
+    void ReadDefaults() override;
+    void WriteDefaults() const override;
+
+    std::string ClipboardText() const;
+    void CopyToClipboard() const override;
+    void PrintReport(TReportCanvas& canvas) const override;
+
+    bool HasLatestOfKind() const override;
+    void CopyInputsFromLatest() override;
+    void BecomeLatestOfKind() override;
+    void ReleaseLatestOfKind() override;
+    int SolvedField() const override { return 0; }
+    TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
+
+    static constexpr int HelpTopic = 32;
+    static constexpr const char* KindCaption = "Accelerated Payment Calculator";
+
+private:
+    TequAcceleratedPmt equation_;
+};
+
+} // namespace quorvant

@@ -1,0 +1,37 @@
+#include "cli_run.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvant::cli;
+using namespace quorvant::cli::test;
+
+// A rate beyond a 32-bit float, or an amount beyond a money value, would
+// turn into an infinity in its record field: each command refuses it.
+TEST(FieldLimits, ValuesBeyondTheirFieldsAreUsageErrors) {
+    const std::vector<std::string> cases[] = {
+        {"loan", "--amount", "10000", "--periods", "12", "--rate", "1e40"},
+        {"loan", "--amount", "1e308", "--periods", "12", "--rate", "6"},
+        {"loan", "--amount", "10000", "--periods", "12", "--payment", "1e20"},
+        {"accelerated", "--amount", "10000", "--periods", "12", "--rate", "1e40", "--extra", "1",
+         "--start-period", "1"},
+        {"accelerated", "--amount", "10000", "--periods", "12", "--rate", "6", "--extra", "1e308",
+         "--start-period", "1"},
+        {"balloon", "--amount", "1e308", "--rate", "6", "--due-period", "12", "--payment", "100"},
+        {"balloon", "--amount", "1000", "--rate", "1e40", "--due-period", "12", "--payment", "100"},
+        {"refinance", "--points-pct", "1e40"},
+        {"refinance", "--new-amount", "1e308"},
+    };
+    for (const auto& args : cases) {
+        auto r = run(args);
+        EXPECT_EQ(r.code, 2) << args[0] << " " << r.out << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
+TEST(FieldLimits, LoanTermBelowOnePeriodIsACalculationError) {
+    auto r =
+        run({"loan", "--amount", "100000", "--periods", "0", "--rate", "6", "--payment", "300000"});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_EQ(r.out.find("Total Periods"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("less than one period"), std::string::npos) << r.err;
+}
