@@ -192,8 +192,8 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
             continue;
         } else if (fields.size() > columns) {
             appendRowError(block, "line " + std::to_string(reader.recordLine()) + ": " +
-                                      std::to_string(fields.size()) + " fields where the header has " +
-                                      std::to_string(columns));
+                                      std::to_string(fields.size()) +
+                                      " fields where the header has " + std::to_string(columns));
         } else {
             try {
                 parseCase(fields, at, inputs);
