@@ -1,6 +1,9 @@
 #include "equations/tequ_power.h"
 
+#include "foundation/money.h"
+
 #include <cmath>
+#include <cstdint>
 
 namespace quorvant {
 
@@ -24,8 +27,13 @@ long double TequPower::Power(long double base, long double exponent) {
         return 1.0L;
     if (base == 0 && exponent > 0)
         return 0.0L;
-    if (std::trunc(exponent) == exponent && std::fabs(exponent) <= 2147483647.0L)
-        return IntPower(base, static_cast<long long>(exponent));
+    if (exponent == 1)
+        return base;
+    if (std::fabs(exponent) <= 2147483647.0L) {
+        const std::int64_t whole = nearestInt64(exponent);
+        if (static_cast<long double>(whole) == exponent)
+            return IntPower(base, whole);
+    }
     return std::exp(exponent * std::log(base));
 }
 

@@ -11,12 +11,10 @@ void checkFloatFlags(std::fexcept_t flags) {
         throw EMathError::overflow();
 }
 
-long double checkedFinite(long double value) {
+void notFinite(long double value) {
     if (std::isnan(value))
         throw EMathError::invalidOperation();
-    if (std::isinf(value))
-        throw EMathError::overflow();
-    return value;
+    throw EMathError::overflow();
 }
 
 } // namespace quorvant

@@ -98,6 +98,11 @@ private:
 
 // A value that must be finite to be used: NaN is an invalid operation,
 // an infinity an overflow.
-long double checkedFinite(long double value);
+[[noreturn]] void notFinite(long double value);
+inline long double checkedFinite(long double value) {
+    if (!std::isfinite(value))
+        notFinite(value);
+    return value;
+}
 
 } // namespace quorvant

@@ -13,20 +13,9 @@ namespace {
 }
 } // namespace
 
-std::int64_t roundHalfEvenToInt64(long double value) {
+void roundingOutOfRange(long double value) {
     checkedFinite(value);
-    // 2^63 - 1 is exact in long double, and no long double lies between it
-    // and 2^63, so every value up to it rounds into range.
-    constexpr long double high = 9223372036854775807.0L;
-    constexpr long double low = -9223372036854775808.0L;
-    if (!(value <= high && value >= low))
-        tooLarge();
-    // the current rounding mode: nearest, halves to even, straight to an integer
-    return std::llrint(value);
-}
-
-Money MoneyFromFloat(long double amount) {
-    return roundHalfEvenToInt64(amount * MoneyScale);
+    tooLarge();
 }
 
 Money addMoney(Money a, Money b) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace quorvant {
@@ -12,12 +13,35 @@ inline constexpr Money MoneyScale = 10000;
 // The number of decimals payments are rounded to.
 inline constexpr unsigned char MoneyDecimals = 2;
 
+// The nearest integer in the current rounding mode (nearest, halves to
+// even), for a value known to lie within 64 bits.
+inline std::int64_t nearestInt64(long double value) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    std::int64_t result;
+    asm("fistpll %0" : "=m"(result) : "t"(value) : "st");
+    return result;
+#else
+    return std::llrint(value);
+#endif
+}
+
+// Raises EMathError: the value is not finite or does not fit 64 bits.
+[[noreturn]] void roundingOutOfRange(long double value);
+
 // Rounds to the nearest integer, halves to the even neighbour. Raises
 // EMathError when the value is not finite or does not fit 64 bits.
-std::int64_t roundHalfEvenToInt64(long double value);
+inline std::int64_t roundHalfEvenToInt64(long double value) {
+    // 2^63 - 1 is exact in long double, and no long double lies between it
+    // and 2^63, so every value up to it rounds into range; NaN fails both.
+    if (!(value <= 9223372036854775807.0L && value >= -9223372036854775808.0L))
+        roundingOutOfRange(value);
+    return nearestInt64(value);
+}
 
 // Record money (12.34 means 12.34) to a money value: times 10000, halves to even.
-Money MoneyFromFloat(long double amount);
+inline Money MoneyFromFloat(long double amount) {
+    return roundHalfEvenToInt64(amount * MoneyScale);
+}
 
 // Sums and differences of money values; EMathError when the result does not
 // fit a money value (instead of wrapping around).

@@ -1,6 +1,7 @@
 #include "foundation/rounding.h"
 
 #include "foundation/finance_exception.h"
+#include "foundation/money.h"
 
 #include <charconv>
 #include <cmath>
@@ -114,7 +115,7 @@ long double RoundToDecimals(unsigned char decimals, double value) {
         const long double scale = powersOfTen[decimals];
         const long double x = std::fabs(static_cast<long double>(value)) * scale;
         // x lies far below 2^63: the nearest integer, less one when above x
-        std::int64_t whole = std::llrint(x);
+        std::int64_t whole = nearestInt64(x);
         if (static_cast<long double>(whole) > x)
             --whole;
         const long double units = static_cast<long double>(whole);
@@ -132,6 +133,23 @@ long double RoundToDecimals(unsigned char decimals, double value) {
     return RoundToDecimalsByText(decimals, value);
 }
 
+namespace {
+
+// Integer part and floor through the nearest integer; values of 2^62 and
+// beyond are whole numbers already.
+constexpr long double wholeLimit = 4611686018427387904.0L; // 2^62
+
+long double truncated(long double x) {
+    if (!(std::fabs(x) < wholeLimit))
+        return x;
+    long double w = static_cast<long double>(nearestInt64(x));
+    if (x >= 0 ? w > x : w < x)
+        w += x >= 0 ? -1.0L : 1.0L;
+    return w;
+}
+
+} // namespace
+
 long double RoundAtDigit(int decimals, long double value) {
     // A remainder this close to half a unit is a half: binary values just
     // below a decimal half (1.005 is 1.00499999...) still round up.
@@ -139,10 +157,12 @@ long double RoundAtDigit(int decimals, long double value) {
     const long double scale = decimals >= 0 && decimals < static_cast<int>(std::size(powersOfTen))
                                   ? powersOfTen[decimals]
                                   : std::pow(10.0L, static_cast<long double>(decimals));
-    const long double whole = decimals > 0 ? std::trunc(value) : 0.0L;
+    if (!std::isfinite(value))
+        return value;
+    const long double whole = decimals > 0 ? truncated(value) : 0.0L;
     // value - whole is exact, so the scaled remainder keeps every digit
     const long double d = std::fabs(scale * (value - whole));
-    long double units = std::floor(d);
+    long double units = truncated(d);
     if (d - units >= 0.5L - halfTolerance)
         units += 1.0L;
     const long double fraction = units / scale;

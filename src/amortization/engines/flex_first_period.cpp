@@ -70,7 +70,9 @@ void TschFlexAmort::AnalyseFirstPeriod(TschFlexRow& row0) {
 }
 
 void TschFlexAmort::StartSchedule() {
-    Rows.clear();
+    Rows.clear(); // keeps its storage for the next calculation
+    if (LoanTerm > 0)
+        Rows.reserve(static_cast<std::size_t>(LoanTerm) + 2);
     CheckDate(FirstPmtDate);
     Dates = PaymentDates(FirstPmtDate, PaymentFreq, WeekendAdjustment, TwiceMonthlyDays,
                          LastDayOfMonth == 1 && TcalcDateMath::IsMonthEnd(FirstPmtDate));

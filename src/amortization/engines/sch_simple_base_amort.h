@@ -62,7 +62,11 @@ protected:
     bool Continues(std::int32_t period, Money balance) const {
         return period < Term && balance > 0;
     }
-    void ClearRows() { Rows.clear(); }
+    // Empties the rows, keeping their storage, sized for the term.
+    void ClearRows() {
+        Rows.clear();
+        Rows.reserve(static_cast<std::size_t>(Term) + 1);
+    }
 
 private:
     const TschSimpleRow& rowAt(int i, int error) const;
