@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <cmath>
 #include <variant>
 
 namespace quorvant {
@@ -18,6 +19,8 @@ namespace {
 
 constexpr std::uint8_t VersionMajor = 1, VersionMinor = 0;
 constexpr int UnsupportedFile = 412;
+// Far above any loan the entry fields take, far below the money limit.
+constexpr double MaxStoredAmount = 1e13;
 
 [[noreturn]] void damaged(const std::string& what) {
     throw EQuorvantError(UnsupportedFile, "The schedule file is damaged: " + what + ".");
@@ -42,9 +45,12 @@ void checkRow(std::span<const std::uint8_t, FlexRowSize> bytes, std::size_t inde
         L::PeriodRate,   L::DailyRate,     L::MinPaymentDue,  L::Escrow,      L::LatePenalty,
         L::OtherAmount,  L::EscrowBalance, L::PenaltyBalance, L::CumPayments, L::CumExtraPayments,
         L::CumPrincipal, L::CumInterest,   L::UnpaidInterest};
-    for (std::size_t at : numbers)
+    for (std::size_t at : numbers) {
         if (!r.finite64(at))
             damaged(which + " holds an amount that is not a number");
+        if (std::fabs(r.f64(at)) > MaxStoredAmount)
+            damaged(which + " holds an amount beyond any loan");
+    }
     if (!IsValidDate(r.i32(L::Date)))
         damaged(which + " has no valid date");
 }

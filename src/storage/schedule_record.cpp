@@ -2,6 +2,7 @@
 
 #include "foundation/byte_codec.h"
 
+#include <cmath>
 #include <utility>
 
 namespace quorvant {
@@ -139,6 +140,8 @@ DecodeScheduleRecord(std::span<const std::uint8_t> bytes) {
     for (const auto& f : doubleFields) {
         if (!r.finite64(f.offset))
             return std::string("the ") + f.name + " is not a number";
+        if (std::fabs(r.f64(f.offset)) > 1e13) // beyond any loan
+            return std::string("the ") + f.name + " is beyond any loan";
         record.*f.member = r.f64(f.offset);
     }
     if (!r.finite32(L::Rate))
