@@ -5,6 +5,7 @@
 #include "cli/db_command.h"
 #include "cli/loan_command.h"
 #include "cli/refinance_command.h"
+#include "cli/schedule_command.h"
 
 #include <functional>
 #include <map>
@@ -18,8 +19,12 @@ using Command = std::function<int(const std::vector<std::string>&, std::ostream&
 
 const std::map<std::string, Command>& commands() {
     static const std::map<std::string, Command> table{
-        {"accelerated", runAccelerated}, {"balloon", runBalloon}, {"db", runDb}, {"loan", runLoan},
+        {"accelerated", runAccelerated},
+        {"balloon", runBalloon},
+        {"db", runDb},
+        {"loan", runLoan},
         {"refinance", runRefinance},
+        {"schedule", runSchedule},
     };
     return table;
 }
