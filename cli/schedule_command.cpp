@@ -155,7 +155,8 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
         if (auto pdf = opts.text("pdf")) {
             try {
                 ensureGuiContext();
-                printToPdf([&](TReportCanvas& canvas) { buffer.PrintReport(canvas); }, {}, *pdf);
+                printToPdf([&](TReportCanvas& canvas) { buffer.PrintReport(canvas); },
+                           TbufSimpleAmort::ReportMargins, *pdf);
             } catch (const EQuorvantError& e) {
                 return reportCalcError(e, json, out, err);
             }

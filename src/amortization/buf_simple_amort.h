@@ -263,6 +263,9 @@ public:
     int SolvedField() const override { return 0; }
     TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
 
+    // The schedule report's page margins: top, bottom, left, right.
+    static constexpr TReportMargins ReportMargins{0.5, 0.5, 0.75, 0.75};
+
     static constexpr int HelpTopic = 436;
     static constexpr const char* KindCaption = "Basic Amortization Schedule";
 

@@ -1,5 +1,6 @@
 #include "shell/launcher.h"
 
+#include "amortization/amort_simple_window.h"
 #include "calculators/loan_window.h"
 #include "foundation/text_forms.h"
 #include "shell/error_box.h"
@@ -79,12 +80,9 @@ const std::vector<TCalcKind>& TfrmLoanCalcMain::Kinds() {
          "Remaining Balance...",
          "Calculate the balloon or\rbalance of a loan.",
          {}},
-        {"Basic Amortization Schedule",
-         "btnAmortization",
-         "  Amorti&zation",
-         "Amortization Schedule...",
-         "Create a flexible amortization schedule.",
-         {}},
+        {TbufSimpleAmort::KindCaption, "btnAmortization", "  Amorti&zation",
+         "Amortization Schedule...", "Create a flexible amortization schedule.",
+         [](QWidget* parent) -> TCalcForm* { return new TcalcAmortSimple(parent); }},
         {"Refinance Advisor",
          "btnRefinance",
          "      Refinance",

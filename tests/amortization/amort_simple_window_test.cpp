@@ -1,0 +1,175 @@
+#include "shell/shell_fixture.h"
+
+#include "amortization/amort_settings_window.h"
+#include "amortization/amort_simple_window.h"
+#include "shell/launcher.h"
+#include "shell/numeric_edit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+
+using namespace quorvant;
+using namespace quorvant::test;
+
+namespace {
+
+const QString Amort = "Basic Amortization Schedule";
+
+// Types a loan as the user would.
+void type(TcalcAmortSimple* w, double pv, int n, double rate, QDate orig, QDate first) {
+    w->findChild<TNumericEdit*>("oedPV")->setText(QString::number(pv));
+    w->findChild<TNumericEdit*>("oedNumPmts")->setText(QString::number(n));
+    w->findChild<TNumericEdit*>("oedRate")->setText(QString::number(rate));
+    w->findChild<QDateEdit*>("oedOrgDate")->setDate(orig);
+    w->findChild<QDateEdit*>("oedFirstPmtDate")->setDate(first);
+}
+
+QPushButton* button(QWidget* w, const char* name) {
+    return w->findChild<QPushButton*>(name);
+}
+
+} // namespace
+
+TEST_F(ShellTest, LauncherOpensTwoScheduleWindowsAtMost) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    EXPECT_TRUE(launcher.findChild<QPushButton*>("btnAmortization")->isEnabled());
+    auto* a = launcher.OpenCalculator(Amort);
+    auto* b = launcher.OpenCalculator(Amort);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->windowTitle(), "Basic Amortization Schedule 1");
+    EXPECT_EQ(b->windowTitle(), "Basic Amortization Schedule 2");
+    ModalAnswer answer;
+    EXPECT_EQ(launcher.OpenCalculator(Amort), nullptr);
+    EXPECT_EQ(answer.text(), "Maximum number of this calculator displayed.");
+    a->close();
+    b->close();
+}
+
+TEST_F(ShellTest, CalcShowsTheScheduleByFiscalYear) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->scheduleShown());
+    type(w, 100000, 360, 6, QDate(2004, 3, 15), QDate(2004, 5, 1));
+    button(w, "btnCalc")->click();
+    ASSERT_TRUE(w->scheduleShown());
+    EXPECT_FALSE(button(w, "btnCalc")->isEnabled());
+    EXPECT_TRUE(w->action("btnSave")->isEnabled());
+    EXPECT_EQ(w->grid()->model()->rowCount(), 361);
+    // 100000 at 0.5 % a month over 360 months: 599.55 (closed form)
+    EXPECT_EQ(w->grid()->model()->index(2, 2).data().toString(), "599.55");
+    EXPECT_EQ(w->statusText(3), "Last: 360");
+
+    // Tabs "All", "04" ... "34".
+    QTabBar* years = w->years();
+    ASSERT_EQ(years->count(), 32);
+    EXPECT_EQ(years->tabText(0), "All");
+    EXPECT_EQ(years->tabText(1), "04");
+    EXPECT_EQ(years->tabText(31), "34");
+    years->setCurrentIndex(7); // "10": the twelve payments dated in 2010
+    EXPECT_EQ(years->tabText(7), "10");
+    auto* model = w->grid()->model();
+    ASSERT_EQ(model->rowCount(), 12);
+    EXPECT_EQ(model->index(0, 1).data().toString(), "01/01/2010");
+    EXPECT_EQ(model->index(11, 1).data().toString(), "12/01/2010");
+    EXPECT_EQ(w->totalText(0, 0), "$7,194.60"); // 12 x 599.55
+    w->findChild<QAction*>("btnLast")->trigger();
+    EXPECT_EQ(years->currentIndex(), 31);
+    w->findChild<QAction*>("btnFirst")->trigger();
+    EXPECT_EQ(years->currentIndex(), 1);
+    w->findChild<QAction*>("btnFirst")->trigger();
+    EXPECT_EQ(years->currentIndex(), 0);
+    EXPECT_EQ(model->rowCount(), 361);
+
+    // One character typed into an entry hides the schedule and enables Calc.
+    w->findChild<TNumericEdit*>("oedRate")->setText("6.5");
+    EXPECT_FALSE(w->scheduleShown());
+    EXPECT_TRUE(button(w, "btnCalc")->isEnabled());
+    EXPECT_FALSE(w->amortBuffer().HasSchedule());
+    w->close();
+}
+
+TEST_F(ShellTest, YearEndingJuneStartsWithTheYearEndingJuneAfter) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    w->amortBuffer().Settings.YearEnding = 6;
+    type(w, 50000, 24, 5, QDate(2004, 8, 10), QDate(2004, 9, 1));
+    button(w, "btnCalc")->click();
+    ASSERT_TRUE(w->scheduleShown());
+    EXPECT_EQ(w->years()->tabText(1), "05");
+    w->close();
+}
+
+TEST_F(ShellTest, CancelledSaveLeavesTheScheduleHidden) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    type(w, 10000, 12, 6, QDate(2004, 1, 1), QDate(2004, 2, 1));
+    button(w, "btnCalc")->click();
+    w->askLoanDetails = [](TScheduleRecord&) { return false; };
+    w->chooseFile = [](bool, const QString&, const QString&) { return QString(); };
+    ModalAnswer answer;
+    w->findChild<QAction*>("btnSave")->trigger();
+    EXPECT_EQ(answer.text(), "Invalid file name.\n\nSchedule not saved.");
+    EXPECT_FALSE(w->scheduleShown());
+    w->close();
+}
+
+TEST_F(ShellTest, SavedScheduleLoadsIntoAnotherWindow) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    type(w, 25000, 36, 7.5, QDate(2005, 4, 20), QDate(2005, 6, 1));
+    button(w, "btnCalc")->click();
+    const QString file = dir.filePath("loan");
+    w->askLoanDetails = [](TScheduleRecord& r) {
+        r.Collateral = "Truck";
+        return true;
+    };
+    w->chooseFile = [&](bool save, const QString&, const QString&) {
+        EXPECT_TRUE(save);
+        return file;
+    };
+    w->findChild<QAction*>("btnSave")->trigger();
+    EXPECT_TRUE(w->scheduleShown());
+    ASSERT_TRUE(QFile::exists(file + ".amo")); // the extension is added
+
+    auto* v = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    v->chooseFile = [&](bool save, const QString&, const QString&) {
+        EXPECT_FALSE(save);
+        return file + ".amo";
+    };
+    v->findChild<QAction*>("btnOpen")->trigger();
+    ASSERT_TRUE(v->scheduleShown());
+    EXPECT_EQ(v->amortBuffer().Rows, w->amortBuffer().Rows);
+    EXPECT_EQ(v->amortBuffer().ScheduleRecord().Collateral, "Truck");
+    EXPECT_EQ(v->findChild<TNumericEdit*>("oedPV")->text(), "$25,000.00");
+    EXPECT_EQ(v->findChild<QDateEdit*>("oedOrgDate")->date(), QDate(2005, 4, 20));
+    w->close();
+    v->close();
+}
+
+TEST_F(ShellTest, LoanSettingsChangeOnlyWhenTheyDiffer) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    type(w, 10000, 12, 6, QDate(2004, 1, 1), QDate(2004, 2, 1));
+    button(w, "btnCalc")->click();
+    auto answerWith = [](int method) {
+        QTimer::singleShot(50, [method] {
+            auto* d = qobject_cast<TAmortSimpleSettingsForm*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            d->findChild<QComboBox*>("cbxAmortMthd")->setCurrentIndex(method);
+            d->accept();
+        });
+    };
+    answerWith(0); // the same method
+    w->mnuSettingsClick();
+    EXPECT_TRUE(w->scheduleShown());
+    answerWith(2); // Fixed Principal
+    w->mnuSettingsClick();
+    EXPECT_FALSE(w->scheduleShown());
+    EXPECT_EQ(w->statusText(1), "Amort method: Fixed Principal");
+    w->close();
+}
