@@ -2,6 +2,7 @@
 
 #include "amortization/amort_settings_window.h"
 #include "amortization/amort_simple_window.h"
+#include "shell/help_window.h"
 #include "shell/launcher.h"
 #include "shell/numeric_edit.h"
 
@@ -172,4 +173,18 @@ TEST_F(ShellTest, LoanSettingsChangeOnlyWhenTheyDiffer) {
     EXPECT_FALSE(w->scheduleShown());
     EXPECT_EQ(w->statusText(1), "Amort method: Fixed Principal");
     w->close();
+}
+
+TEST(AmortHelp, EveryTopicOfTheWindowAndItsDialogsHasItsPage) {
+    // The window, its fields, the Options dialog and the loan details dialog.
+    for (int topic : {436, 1, 411, 9, 16, 13, 112, 113, 70, 330, 12, 44, 115, 350, 348}) {
+        const QString page = THelpWindow::pageOf(topic);
+        EXPECT_NE(page, "contents.html") << topic;
+        QFile file(":/help/" + page.section('#', 0, 0));
+        EXPECT_TRUE(file.exists()) << topic << " " << page.toStdString();
+        if (page.contains('#') && file.open(QIODevice::ReadOnly)) {
+            const QByteArray anchor = ("name=\"" + page.section('#', 1) + "\"").toUtf8();
+            EXPECT_TRUE(file.readAll().contains(anchor)) << page.toStdString();
+        }
+    }
 }
