@@ -5,6 +5,7 @@
 #include "amortization/schedule_file.h"
 #include "foundation/date_text.h"
 #include "foundation/text_forms.h"
+#include "reports/painter_canvas.h"
 #include "shell/error_box.h"
 #include "shell/help_window.h"
 #include "shell/locale_setup.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
@@ -84,6 +86,41 @@ public:
     void refresh() {
         beginResetModel();
         endResetModel();
+    }
+
+private:
+    TbufSimpleAmort& buffer_;
+};
+
+// The Chart page: the report's chart page, drawn by the same code on the
+// same canvas interface, scaled to the page.
+class TScheduleChart : public QWidget {
+public:
+    TScheduleChart(TbufSimpleAmort& buffer, QWidget* parent) : QWidget(parent), buffer_(buffer) {
+        setObjectName("pgChart");
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        setPalette(pal);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!buffer_.HasSchedule()) {
+            painter.drawText(rect(), Qt::AlignCenter, "Press Calc to build the schedule.");
+            return;
+        }
+        // The chart occupies the page from 0.6 to 10.1 inches down.
+        constexpr double top = 0.6, bottom = 10.1, pageWidth = 8.5;
+        const double dpiX = logicalDpiX(), dpiY = logicalDpiY();
+        const double scale =
+            std::min(width() / (pageWidth * dpiX), height() / ((bottom - top) * dpiY));
+        painter.translate((width() - pageWidth * dpiX * scale) / 2, -top * dpiY * scale);
+        painter.scale(scale, scale);
+        TPainterCanvas canvas(painter, QSizeF(pageWidth, 11), {}, [] { return false; });
+        buffer_.PrintChart(canvas);
     }
 
 private:
@@ -369,11 +406,15 @@ TcalcAmortSimple::TcalcAmortSimple(QWidget* parent)
     // The Options page turns the menus off but Help.
     connect(pageControl(), &QTabWidget::currentChanged, this, [this](int index) {
         const bool calculator = pageControl()->widget(index) == calculatorPage();
+        const bool options = pageControl()->widget(index) != chart_ && !calculator;
         for (QAction* a : menu_->actions())
-            a->setEnabled(calculator || a->objectName() == "mnuHelp");
-        if (calculator)
+            a->setEnabled(!options || a->objectName() == "mnuHelp");
+        if (!options)
             ShowSchedule(shown_);
     });
+
+    chart_ = new TScheduleChart(b, this);
+    pageControl()->addTab(chart_, "Chart");
 
     years_->setToolTip("Select fiscal year ending.");
     setMinimumSize(780, 720);
@@ -702,6 +743,8 @@ void TcalcAmortSimple::mnuQuickSaveLoadClick() {
     action("mnuPack")->setEnabled(!quick->isChecked());
 }
 
-void TcalcAmortSimple::showChartPage() {}
+void TcalcAmortSimple::showChartPage() {
+    pageControl()->setCurrentWidget(chart_);
+}
 
 } // namespace quorvant

@@ -299,6 +299,10 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
         runInt = addMoney(runInt, intr);
     }
     totalsBlock();
+
+    // The chart, on a page of its own.
+    canvas.NewPage();
+    PrintChart(canvas);
 }
 
 // ---------------------------------------------------------------------------

@@ -114,8 +114,10 @@ TEST(AmortReport, DetailsOnlyWhenAskedButFooterOnEveryPage) {
         footers += i.text.rfind("Prepared For: Ann Lee", 0) == 0;
         pages = std::max(pages, i.page);
     }
-    EXPECT_GE(pages, 3); // summary and at least two schedule pages
-    EXPECT_EQ(footers, pages - 1);
+    // The summary, at least two schedule pages, the chart; the schedule
+    // pages carry the footer.
+    EXPECT_GE(pages, 4);
+    EXPECT_EQ(footers, pages - 2);
 
     b.PrintDetails = true;
     TextCanvas detailed;
@@ -162,4 +164,24 @@ TEST(AmortCsv, HeaderThenOneLinePerRowWithPlainAmounts) {
     // 1234567 x 0.005 = 6172.835 of interest in month one, rounded to cents
     EXPECT_NE(csv.find("\n1,2004-02-01,"), std::string::npos);
     EXPECT_NE(csv.find(",6172.84,"), std::string::npos);
+}
+
+TEST(AmortReport, EndsWithTheChartPage) {
+    auto b = loan(12);
+    TextCanvas canvas;
+    b.PrintReport(canvas);
+    const int lastPage = canvas.items.back().page;
+    std::vector<std::string> onLast;
+    for (const auto& i : canvas.items)
+        if (i.page == lastPage)
+            onLast.push_back(i.text);
+    auto has = [&](const std::string& t) {
+        return std::find(onLast.begin(), onLast.end(), t) != onLast.end();
+    };
+    EXPECT_TRUE(has("Balance"));
+    EXPECT_TRUE(has("Interest and principal paid per fiscal year"));
+    // One bar label per fiscal year: 2004, 2005, 2006.
+    EXPECT_TRUE(has("2004"));
+    EXPECT_TRUE(has("2006"));
+    EXPECT_FALSE(has("Annual Totals:"));
 }
