@@ -239,27 +239,24 @@ void TbufSimpleAmort::SelectYear(int startMonth, int year) {
     RunningPayments = RunningInterest = RunningPrincipal = 0;
     const Date from = DMYtoDate(1, startMonth, year);
     const Date to = DMYtoDate(1, startMonth, year + 1);
-    const int count = static_cast<int>(Rows.size());
-    // Rows are in date order: the year's rows are one run.
-    int first = 0;
-    while (first < count && Rows[static_cast<std::size_t>(first)].Date < from)
-        ++first;
-    int last = first - 1;
-    while (last + 1 < count && Rows[static_cast<std::size_t>(last + 1)].Date < to) {
-        ++last;
-        const auto& row = Rows[static_cast<std::size_t>(last)];
-        YearPayments = addMoney(YearPayments, MoneyFromFloat(row.Payment));
-        YearInterest = addMoney(YearInterest, MoneyFromFloat(row.Interest));
-        YearPrincipal = addMoney(YearPrincipal, MoneyFromFloat(row.Principal));
+    // Rows are in date order: the year's rows are the one run [from, to).
+    auto byDate = [](const TschFlexRow& row, Date d) { return row.Date < d; };
+    const auto begin = std::lower_bound(Rows.begin(), Rows.end(), from, byDate);
+    const auto end = std::lower_bound(begin, Rows.end(), to, byDate);
+    for (auto it = begin; it != end; ++it) {
+        YearPayments = addMoney(YearPayments, MoneyFromFloat(it->Payment));
+        YearInterest = addMoney(YearInterest, MoneyFromFloat(it->Interest));
+        YearPrincipal = addMoney(YearPrincipal, MoneyFromFloat(it->Principal));
     }
-    FirstRowShown = first;
-    LastRowShown = last;
-    // Running totals: through the last row dated before the year's end.
-    for (int i = 0; i <= last; ++i) {
-        const auto& row = Rows[static_cast<std::size_t>(i)];
-        RunningPayments = addMoney(RunningPayments, MoneyFromFloat(row.Payment));
-        RunningInterest = addMoney(RunningInterest, MoneyFromFloat(row.Interest));
-        RunningPrincipal = addMoney(RunningPrincipal, MoneyFromFloat(row.Principal));
+    FirstRowShown = static_cast<int>(begin - Rows.begin());
+    LastRowShown = static_cast<int>(end - Rows.begin()) - 1;
+    // Running totals: the cumulative amounts of the last row dated before
+    // the year's end.
+    if (LastRowShown >= 0) {
+        const TschFlexRow& last = Rows[static_cast<std::size_t>(LastRowShown)];
+        RunningPayments = MoneyFromFloat(last.CumPayments);
+        RunningInterest = MoneyFromFloat(last.CumInterest);
+        RunningPrincipal = MoneyFromFloat(last.CumPrincipal);
     }
 }
 
