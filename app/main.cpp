@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addVersionOption();
     QCommandLineOption shot("screenshot", "Save a picture of the window to FILE and exit.", "FILE");
-    QCommandLineOption open("open", "Open a calculator at start (loan).", "KIND");
+    QCommandLineOption open("open", "Open a calculator at start (loan, amortization).", "KIND");
     QCommandLineOption demo("demo", "With --open: enter a sample loan and calculate it.");
     QCommandLineOption options("options", "With --open: show the calculator's Options page.");
     QCommandLineOption chart("chart", "With --open amortization: show the Chart page.");

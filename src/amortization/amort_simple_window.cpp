@@ -355,15 +355,19 @@ TcalcAmortSimple::TcalcAmortSimple(QWidget* parent)
     QMenu* prefs = menu_->addMenu("Preferences");
     prefs->setObjectName("mnuPreferences");
     add(prefs, "mnuSettings", "Loan Settings...", [this] { mnuSettingsClick(); });
-    QAction* quick =
-        add(prefs, "mnuQuickSaveLoad", "Quick Save && Load", [this] { mnuQuickSaveLoadClick(); });
+    QAction* quick = prefs->addAction("Quick Save && Load");
+    quick->setObjectName("mnuQuickSaveLoad");
     quick->setCheckable(true);
     quick->setChecked(true);
+    // The check changes only through the confirmation: undo the menu's own
+    // toggle first.
+    connect(quick, &QAction::triggered, this, [this, quick] {
+        quick->setChecked(!quick->isChecked());
+        mnuQuickSaveLoadClick();
+    });
     QAction* help = menu_->addAction("Help");
     help->setObjectName("mnuHelp");
     connect(help, &QAction::triggered, this, [this] { btnHelpClick(); });
-    // The menu check is flipped only through the confirmation.
-    connect(quick, &QAction::triggered, quick, [quick] { quick->setChecked(!quick->isChecked()); });
 
     // Toolbar.
     toolbar_ = new QToolBar(this);
@@ -581,6 +585,12 @@ void TcalcAmortSimple::btnNextClick() {
 }
 void TcalcAmortSimple::btnLastClick() {
     years_->setCurrentIndex(years_->count() - 1);
+}
+
+void TcalcAmortSimple::showEvent(QShowEvent* event) {
+    TCalcForm::showEvent(event);
+    // The start values are chosen now: the stored settings show.
+    refreshStatus();
 }
 
 void TcalcAmortSimple::keyPressEvent(QKeyEvent* event) {

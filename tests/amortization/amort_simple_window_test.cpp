@@ -188,3 +188,39 @@ TEST(AmortHelp, EveryTopicOfTheWindowAndItsDialogsHasItsPage) {
         }
     }
 }
+
+TEST_F(ShellTest, ExportCsvWritesTheScheduleAndQuickSaveIsRemembered) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    type(w, 1200, 12, 6, QDate(2004, 1, 1), QDate(2004, 2, 1));
+    button(w, "btnCalc")->click();
+    ASSERT_TRUE(w->scheduleShown());
+    const QString file = dir.filePath("schedule.csv");
+    w->chooseFile = [&](bool, const QString&, const QString& filter) {
+        EXPECT_TRUE(filter.startsWith("CSV"));
+        return file;
+    };
+    w->action("mnuExportCsv")->trigger();
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString text = csv.readAll();
+    // 1200 at 0.5 % a month over 12 months: 1200 x 0.005 / (1 - 1.005^-12)
+    // = 103.28; month one's interest 6.00
+    EXPECT_TRUE(text.startsWith("row,date,payment,interest,principal,balance\n"
+                                "0,2004-01-01,0.00,0.00,0.00,1200.00\n"
+                                "1,2004-02-01,103.28,6.00,97.28,1102.72\n"))
+        << text.toStdString();
+
+    // "Quick Save & Load" changes only after the confirmation, and is kept.
+    w->askOkCancel = [](const QString&) { return false; };
+    w->action("mnuQuickSaveLoad")->trigger();
+    EXPECT_TRUE(w->action("mnuQuickSaveLoad")->isChecked());
+    w->askOkCancel = [](const QString&) { return true; };
+    w->action("mnuQuickSaveLoad")->trigger();
+    EXPECT_FALSE(w->action("mnuQuickSaveLoad")->isChecked());
+    EXPECT_TRUE(w->action("mnuPack")->isEnabled());
+    w->close();
+    auto* again = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    EXPECT_FALSE(again->action("mnuQuickSaveLoad")->isChecked());
+    again->close();
+}
