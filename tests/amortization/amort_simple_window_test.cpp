@@ -1,5 +1,6 @@
 #include "shell/shell_fixture.h"
 
+#include "amortization/amort_details_window.h"
 #include "amortization/amort_settings_window.h"
 #include "amortization/amort_simple_window.h"
 #include "shell/help_window.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -223,4 +225,35 @@ TEST_F(ShellTest, ExportCsvWritesTheScheduleAndQuickSaveIsRemembered) {
     auto* again = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
     EXPECT_FALSE(again->action("mnuQuickSaveLoad")->isChecked());
     again->close();
+}
+
+TEST_F(ShellTest, LoanDetailsNeedAFirstNameAndAreOfferedAgain) {
+    TAccountRecord account;
+    TScheduleRecord schedule;
+    {
+        TfrmAmortDetails d(nullptr, &account);
+        d.SetScheduleRecord(&schedule);
+        d.field("oedLastName")->setText("Lee");
+        d.field("oedPropCity")->setText("Bend");
+        ModalAnswer answer;
+        d.btnOKClick();
+        EXPECT_EQ(answer.text(), "First Name is Required");
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        d.field("oedFirstName")->setText("Ann");
+        d.btnOKClick();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(account.FIRSTNAME, "Ann");
+    EXPECT_EQ(account.LASTNAME, "Lee");
+    EXPECT_EQ(schedule.PropCity, "Bend");
+    // The account defaults are written when the dialog goes, and the loan
+    // details are offered the next time.
+    EXPECT_EQ(ProgramSettings().AccountDefault(AccountField::FirstName), "Ann");
+    TScheduleRecord next;
+    TfrmAmortDetails again(nullptr, &account);
+    again.SetScheduleRecord(&next);
+    EXPECT_EQ(again.field("oedPropCity")->text(), "Bend");
+    EXPECT_EQ(again.field("oedFirstName")->text(), "Ann");
+    again.btnClearClick();
+    EXPECT_TRUE(again.field("oedFirstName")->text().isEmpty());
 }
