@@ -417,6 +417,17 @@ TcalcAmortSimple::TcalcAmortSimple(QWidget* parent)
             ShowSchedule(shown_);
     });
 
+    // The Options page's note.
+    if (auto* options = qobject_cast<QGridLayout*>(pageControl()->widget(1)->layout())) {
+        QStringList lines;
+        for (const char* line : TAmortDefaults::NoteLines)
+            lines << line;
+        auto* note = new QLabel(lines.join('\n'), pageControl()->widget(1));
+        note->setObjectName("lNote");
+        note->setAlignment(Qt::AlignCenter);
+        options->addWidget(note, 0, 2, 2, 1);
+    }
+
     chart_ = new TScheduleChart(b, this);
     pageControl()->addTab(chart_, "Chart");
 

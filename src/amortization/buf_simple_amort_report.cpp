@@ -242,7 +242,7 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
     printSchedulePageStart(canvas);
     Money annualPay = 0, annualPrin = 0, annualInt = 0;
     Money runPay = 0, runPrin = 0, runInt = 0;
-    auto totalsBlock = [&] {
+    auto totalsBlock = [&](bool last) {
         canvas.SetLinePosition(canvas.LinePosition() + 0.07);
         canvas.DrawRule(2.55, 6.6);
         canvas.NewLine();
@@ -258,7 +258,7 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
         canvas.PrintRight(formatMoney(MoneyToExtended(runInt)), 6.5);
         canvas.NewLine();
         canvas.Italic(false);
-        if (canvas.LinesLeft() < 7)
+        if (!last && canvas.LinesLeft() < 7)
             printSchedulePageStart(canvas);
     };
     for (std::size_t i = 0; i < Rows.size(); ++i) {
@@ -270,7 +270,7 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
         const bool newYear =
             i > 0 && FiscalYearLabel(row.Date) != FiscalYearLabel(Rows[i - 1].Date);
         if (newYear) {
-            totalsBlock();
+            totalsBlock(false);
             annualPay = pay;
             annualPrin = prin;
             annualInt = intr;
@@ -298,7 +298,7 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
         runPrin = addMoney(runPrin, prin);
         runInt = addMoney(runInt, intr);
     }
-    totalsBlock();
+    totalsBlock(true);
 
     // The chart, on a page of its own.
     canvas.NewPage();
