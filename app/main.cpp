@@ -1,4 +1,5 @@
 // quorvant: the desktop program.
+#include "amortization/amort_simple_window.h"
 #include "calculators/accelerated_pmt_window.h"
 #include "calculators/balloon_pmt_window.h"
 #include "calculators/interest_window.h"
@@ -105,12 +106,14 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addVersionOption();
     QCommandLineOption shot("screenshot", "Save a picture of the window to FILE and exit.", "FILE");
-    QCommandLineOption open(
-        "open", "Open a calculator at start (loan, accelerated, balloon, remaining, interest).",
-        "KIND");
+    QCommandLineOption open("open",
+                            "Open a calculator at start (loan, accelerated, balloon, remaining, "
+                            "interest, amortization).",
+                            "KIND");
     QCommandLineOption demo("demo", "With --open: enter a sample and calculate it.");
     QCommandLineOption options("options", "With --open: show the calculator's Options page.");
-    parser.addOptions({shot, open, demo, options});
+    QCommandLineOption chart("chart", "With --open amortization: show the Chart page.");
+    parser.addOptions({shot, open, demo, options, chart});
     parser.process(app);
 
     quorvant::applyUserLocale();
@@ -142,6 +145,28 @@ int main(int argc, char** argv) {
                     loan->RecordToControls();
                     loan->btnCalcClick();
                 }
+                if (window && parser.isSet(options))
+                    window->pageControl()->setCurrentIndex(1);
+                target = window ? window : target;
+            } else if (kind == "amortization") {
+                auto* window =
+                    mainForm.launcher()->OpenCalculator(quorvant::TbufSimpleAmort::KindCaption);
+                auto* amort = static_cast<quorvant::TcalcAmortSimple*>(window);
+                if (amort && parser.isSet(demo)) {
+                    // 100,000.00 over 30 years of monthly payments at 6 %
+                    auto& r = amort->amortBuffer().Record;
+                    r.PV = 100000;
+                    r.NumPmts = 360;
+                    r.Rate = 6;
+                    r.OrgDate = quorvant::DMYtoDate(15, 1, 2026);
+                    r.FirstPmtDate = quorvant::DMYtoDate(1, 3, 2026);
+                    r.PYR.index = 5;
+                    r.CmpPYR.index = 6;
+                    amort->RecordToControls();
+                    amort->btnCalcClick();
+                }
+                if (amort && parser.isSet(chart))
+                    amort->showChartPage();
                 if (window && parser.isSet(options))
                     window->pageControl()->setCurrentIndex(1);
                 target = window ? window : target;

@@ -7,6 +7,7 @@
 #include "cli/loan_command.h"
 #include "cli/refinance_command.h"
 #include "cli/remaining_command.h"
+#include "cli/schedule_command.h"
 
 #include <functional>
 #include <map>
@@ -20,9 +21,9 @@ using Command = std::function<int(const std::vector<std::string>&, std::ostream&
 
 const std::map<std::string, Command>& commands() {
     static const std::map<std::string, Command> table{
-        {"accelerated", runAccelerated}, {"balloon", runBalloon}, {"db", runDb},
-        {"interest", runInterest},       {"loan", runLoan},       {"refinance", runRefinance},
-        {"remaining", runRemaining},
+        {"accelerated", runAccelerated}, {"balloon", runBalloon},   {"db", runDb},
+        {"interest", runInterest},       {"loan", runLoan},         {"refinance", runRefinance},
+        {"remaining", runRemaining},     {"schedule", runSchedule},
     };
     return table;
 }

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvant {
@@ -142,6 +143,30 @@ void TPainterCanvas::DrawRule(double x1, double x2) {
     painter_.save();
     painter_.setPen(pen);
     painter_.drawLine(QPointF(x1 * dpiX_, y_ * dpiY_), QPointF(x2 * dpiX_, y_ * dpiY_));
+    painter_.restore();
+}
+
+void TPainterCanvas::DrawLine(double x1, double y1, double x2, double y2, double points) {
+    if (!drawing())
+        return;
+    QPen pen(Qt::black);
+    pen.setWidthF(points * dpiY_ / 72.0);
+    painter_.save();
+    painter_.setPen(pen);
+    painter_.drawLine(QPointF(x1 * dpiX_, y1 * dpiY_), QPointF(x2 * dpiX_, y2 * dpiY_));
+    painter_.restore();
+}
+
+void TPainterCanvas::FillRect(double x, double y, double width, double height, int grey) {
+    if (!drawing())
+        return;
+    const int g = std::clamp(grey, 0, 255);
+    QPen pen(Qt::black);
+    pen.setWidthF(0.5 * dpiY_ / 72.0);
+    painter_.save();
+    painter_.setPen(pen);
+    painter_.setBrush(QColor(g, g, g));
+    painter_.drawRect(QRectF(x * dpiX_, y * dpiY_, width * dpiX_, height * dpiY_));
     painter_.restore();
 }
 

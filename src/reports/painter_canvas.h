@@ -38,6 +38,8 @@ public:
     void GotoBottomLine() override { y_ = lastLine(); }
     void GotoFirstLine() override { y_ = firstLine(); }
     void DrawRule(double x1, double x2) override;
+    void DrawLine(double x1, double y1, double x2, double y2, double points = 0.75) override;
+    void FillRect(double x, double y, double width, double height, int grey) override;
     int PageNumber() const override { return page_; }
 
     static constexpr double LineHeight = 1.0 / 6.0;

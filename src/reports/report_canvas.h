@@ -43,6 +43,14 @@ public:
     virtual void GotoBottomLine() = 0;
     virtual void GotoFirstLine() = 0;
     virtual void DrawRule(double x1, double x2) = 0;
+    // Chart graphics, in inches from the paper's top left corner: a line of
+    // `points` width, and a rectangle filled with a grey from 0 (black) to
+    // 255 (white) and outlined in black. Canvases that keep only text
+    // ignore them.
+    virtual void DrawLine(double /*x1*/, double /*y1*/, double /*x2*/, double /*y2*/,
+                          double /*points*/ = 0.75) {}
+    virtual void FillRect(double /*x*/, double /*y*/, double /*width*/, double /*height*/,
+                          int /*grey*/) {}
     virtual int PageNumber() const = 0;
 };
 

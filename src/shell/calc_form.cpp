@@ -344,9 +344,18 @@ void TCalcForm::AttachToWindowsMenu(QMenu* windowsMenu) {
 }
 
 void TCalcForm::RecordToControls() {
+    transferring_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{transferring_};
     for (auto& f : fields_)
         if (f.toControl)
             f.toControl();
+}
+
+QPushButton* TCalcForm::button(const char* name) const {
+    return findChild<QPushButton*>(name);
 }
 
 void TCalcForm::ControlsToRecord() {

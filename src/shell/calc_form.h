@@ -46,11 +46,11 @@ public:
     void UpdateOptionsPage();
 
     // The buttons' commands; errors are shown in the error box.
-    void btnCalcClick();
-    void btnResetClick();
-    void btnUndoClick();
-    void btnCopyClick();
-    void btnPrintClick();
+    virtual void btnCalcClick();
+    virtual void btnResetClick();
+    virtual void btnUndoClick();
+    virtual void btnCopyClick();
+    virtual void btnPrintClick();
     void btnHelpClick();
     void btnCloseClick() { close(); }
 
@@ -80,6 +80,13 @@ protected:
     // Editing any input turns the solved-field marker red (not calculated).
     void unmarkOnEdit();
 
+    QWidget* calculatorPage() const { return calculatorPage_; }
+    QStatusBar* statusBar() const { return statusBar_; }
+    QPushButton* button(const char* name) const;
+    // True while RecordToControls moves the record into the controls.
+    bool transferring() const { return transferring_; }
+    void setCalculated(bool calculated) { calculated_ = calculated; }
+
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -100,6 +107,7 @@ private:
     bool savePositions_ = true, restorePositions_ = true, showButtonHints_ = true;
     bool calculated_ = false;
     bool shown_ = false;
+    bool transferring_ = false;
     QPointer<QAction> windowsItem_;
     QPointer<QMenu> windowsMenu_;
 

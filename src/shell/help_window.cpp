@@ -58,6 +58,19 @@ QString THelpWindow::pageOf(int topic) {
         {201, "launcher.html"},
         {202, "keyboard.html"},
         {203, "overview.html"},
+        // The Basic Amortization Schedule, its Options and loan details dialogs.
+        {436, "amortization.html"},
+        {1, "amortization.html#amount"},
+        {411, "amortization.html#periods"},
+        {16, "amortization.html#payperiod"},
+        {112, "amortization.html#origination"},
+        {113, "amortization.html#firstpayment"},
+        {70, "amortization.html#points"},
+        {330, "amort_options.html"},
+        {44, "amort_options.html#ratebasis"},
+        {115, "amort_options.html#points"},
+        {350, "loan_details.html"},
+        {348, "loan_details.html#buttons"},
     };
     auto it = pages.find(topic);
     return it == pages.end() ? QString("contents.html") : it->second;

@@ -1,5 +1,6 @@
 #include "shell/launcher.h"
 
+#include "amortization/amort_simple_window.h"
 #include "calculators/accelerated_pmt_window.h"
 #include "calculators/balloon_pmt_window.h"
 #include "calculators/interest_window.h"
@@ -71,12 +72,9 @@ const std::vector<TCalcKind>& TfrmLoanCalcMain::Kinds() {
         {"Remaining Balance Calculator", "btnRemBal", " &Remaining Balance", "Remaining Balance...",
          "Calculate the balloon or\rbalance of a loan.",
          [](QWidget* parent) -> TCalcForm* { return new TcalcRemBal(parent); }},
-        {"Basic Amortization Schedule",
-         "btnAmortization",
-         "  Amorti&zation",
-         "Amortization Schedule...",
-         "Create a flexible amortization schedule.",
-         {}},
+        {TbufSimpleAmort::KindCaption, "btnAmortization", "  Amorti&zation",
+         "Amortization Schedule...", "Create a flexible amortization schedule.",
+         [](QWidget* parent) -> TCalcForm* { return new TcalcAmortSimple(parent); }},
         {"Refinance Advisor",
          "btnRefinance",
          "      Refinance",

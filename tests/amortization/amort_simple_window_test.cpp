@@ -1,0 +1,259 @@
+#include "shell/shell_fixture.h"
+
+#include "amortization/amort_details_window.h"
+#include "amortization/amort_settings_window.h"
+#include "amortization/amort_simple_window.h"
+#include "shell/help_window.h"
+#include "shell/launcher.h"
+#include "shell/numeric_edit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+
+using namespace quorvant;
+using namespace quorvant::test;
+
+namespace {
+
+const QString Amort = "Basic Amortization Schedule";
+
+// Types a loan as the user would.
+void type(TcalcAmortSimple* w, double pv, int n, double rate, QDate orig, QDate first) {
+    w->findChild<TNumericEdit*>("oedPV")->setText(QString::number(pv));
+    w->findChild<TNumericEdit*>("oedNumPmts")->setText(QString::number(n));
+    w->findChild<TNumericEdit*>("oedRate")->setText(QString::number(rate));
+    w->findChild<QDateEdit*>("oedOrgDate")->setDate(orig);
+    w->findChild<QDateEdit*>("oedFirstPmtDate")->setDate(first);
+}
+
+QPushButton* button(QWidget* w, const char* name) {
+    return w->findChild<QPushButton*>(name);
+}
+
+} // namespace
+
+TEST_F(ShellTest, LauncherOpensTwoScheduleWindowsAtMost) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    EXPECT_TRUE(launcher.findChild<QPushButton*>("btnAmortization")->isEnabled());
+    auto* a = launcher.OpenCalculator(Amort);
+    auto* b = launcher.OpenCalculator(Amort);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->windowTitle(), "Basic Amortization Schedule 1");
+    EXPECT_EQ(b->windowTitle(), "Basic Amortization Schedule 2");
+    ModalAnswer answer;
+    EXPECT_EQ(launcher.OpenCalculator(Amort), nullptr);
+    EXPECT_EQ(answer.text(), "Maximum number of this calculator displayed.");
+    a->close();
+    b->close();
+}
+
+TEST_F(ShellTest, CalcShowsTheScheduleByFiscalYear) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->scheduleShown());
+    type(w, 100000, 360, 6, QDate(2004, 3, 15), QDate(2004, 5, 1));
+    button(w, "btnCalc")->click();
+    ASSERT_TRUE(w->scheduleShown());
+    EXPECT_FALSE(button(w, "btnCalc")->isEnabled());
+    EXPECT_TRUE(w->action("btnSave")->isEnabled());
+    EXPECT_EQ(w->grid()->model()->rowCount(), 361);
+    // 100000 at 0.5 % a month over 360 months: 599.55 (closed form)
+    EXPECT_EQ(w->grid()->model()->index(2, 2).data().toString(), "599.55");
+    EXPECT_EQ(w->statusText(3), "Last: 360");
+
+    // Tabs "All", "04" ... "34".
+    QTabBar* years = w->years();
+    ASSERT_EQ(years->count(), 32);
+    EXPECT_EQ(years->tabText(0), "All");
+    EXPECT_EQ(years->tabText(1), "04");
+    EXPECT_EQ(years->tabText(31), "34");
+    years->setCurrentIndex(7); // "10": the twelve payments dated in 2010
+    EXPECT_EQ(years->tabText(7), "10");
+    auto* model = w->grid()->model();
+    ASSERT_EQ(model->rowCount(), 12);
+    EXPECT_EQ(model->index(0, 1).data().toString(), "01/01/2010");
+    EXPECT_EQ(model->index(11, 1).data().toString(), "12/01/2010");
+    EXPECT_EQ(w->totalText(0, 0), "$7,194.60"); // 12 x 599.55
+    w->findChild<QAction*>("btnLast")->trigger();
+    EXPECT_EQ(years->currentIndex(), 31);
+    w->findChild<QAction*>("btnFirst")->trigger();
+    EXPECT_EQ(years->currentIndex(), 1);
+    w->findChild<QAction*>("btnFirst")->trigger();
+    EXPECT_EQ(years->currentIndex(), 0);
+    EXPECT_EQ(model->rowCount(), 361);
+
+    // One character typed into an entry hides the schedule and enables Calc.
+    w->findChild<TNumericEdit*>("oedRate")->setText("6.5");
+    EXPECT_FALSE(w->scheduleShown());
+    EXPECT_TRUE(button(w, "btnCalc")->isEnabled());
+    EXPECT_FALSE(w->amortBuffer().HasSchedule());
+    w->close();
+}
+
+TEST_F(ShellTest, YearEndingJuneStartsWithTheYearEndingJuneAfter) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    w->amortBuffer().Settings.YearEnding = 6;
+    type(w, 50000, 24, 5, QDate(2004, 8, 10), QDate(2004, 9, 1));
+    button(w, "btnCalc")->click();
+    ASSERT_TRUE(w->scheduleShown());
+    EXPECT_EQ(w->years()->tabText(1), "05");
+    w->close();
+}
+
+TEST_F(ShellTest, CancelledSaveLeavesTheScheduleHidden) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    type(w, 10000, 12, 6, QDate(2004, 1, 1), QDate(2004, 2, 1));
+    button(w, "btnCalc")->click();
+    w->askLoanDetails = [](TScheduleRecord&) { return false; };
+    w->chooseFile = [](bool, const QString&, const QString&) { return QString(); };
+    ModalAnswer answer;
+    w->findChild<QAction*>("btnSave")->trigger();
+    EXPECT_EQ(answer.text(), "Invalid file name.\n\nSchedule not saved.");
+    EXPECT_FALSE(w->scheduleShown());
+    w->close();
+}
+
+TEST_F(ShellTest, SavedScheduleLoadsIntoAnotherWindow) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    type(w, 25000, 36, 7.5, QDate(2005, 4, 20), QDate(2005, 6, 1));
+    button(w, "btnCalc")->click();
+    const QString file = dir.filePath("loan");
+    w->askLoanDetails = [](TScheduleRecord& r) {
+        r.Collateral = "Truck";
+        return true;
+    };
+    w->chooseFile = [&](bool save, const QString&, const QString&) {
+        EXPECT_TRUE(save);
+        return file;
+    };
+    w->findChild<QAction*>("btnSave")->trigger();
+    EXPECT_TRUE(w->scheduleShown());
+    ASSERT_TRUE(QFile::exists(file + ".amo")); // the extension is added
+
+    auto* v = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    v->chooseFile = [&](bool save, const QString&, const QString&) {
+        EXPECT_FALSE(save);
+        return file + ".amo";
+    };
+    v->findChild<QAction*>("btnOpen")->trigger();
+    ASSERT_TRUE(v->scheduleShown());
+    EXPECT_EQ(v->amortBuffer().Rows, w->amortBuffer().Rows);
+    EXPECT_EQ(v->amortBuffer().ScheduleRecord().Collateral, "Truck");
+    EXPECT_EQ(v->findChild<TNumericEdit*>("oedPV")->text(), "$25,000.00");
+    EXPECT_EQ(v->findChild<QDateEdit*>("oedOrgDate")->date(), QDate(2005, 4, 20));
+    w->close();
+    v->close();
+}
+
+TEST_F(ShellTest, LoanSettingsChangeOnlyWhenTheyDiffer) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    type(w, 10000, 12, 6, QDate(2004, 1, 1), QDate(2004, 2, 1));
+    button(w, "btnCalc")->click();
+    auto answerWith = [](int method) {
+        QTimer::singleShot(50, [method] {
+            auto* d = qobject_cast<TAmortSimpleSettingsForm*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            d->findChild<QComboBox*>("cbxAmortMthd")->setCurrentIndex(method);
+            d->accept();
+        });
+    };
+    answerWith(0); // the same method
+    w->mnuSettingsClick();
+    EXPECT_TRUE(w->scheduleShown());
+    answerWith(2); // Fixed Principal
+    w->mnuSettingsClick();
+    EXPECT_FALSE(w->scheduleShown());
+    EXPECT_EQ(w->statusText(1), "Amort method: Fixed Principal");
+    w->close();
+}
+
+TEST(AmortHelp, EveryTopicOfTheWindowAndItsDialogsHasItsPage) {
+    // The window, its fields, the Options dialog and the loan details dialog.
+    for (int topic : {436, 1, 411, 9, 16, 13, 112, 113, 70, 330, 12, 44, 115, 350, 348}) {
+        const QString page = THelpWindow::pageOf(topic);
+        EXPECT_NE(page, "contents.html") << topic;
+        QFile file(":/help/" + page.section('#', 0, 0));
+        EXPECT_TRUE(file.exists()) << topic << " " << page.toStdString();
+        if (page.contains('#') && file.open(QIODevice::ReadOnly)) {
+            const QByteArray anchor = ("name=\"" + page.section('#', 1) + "\"").toUtf8();
+            EXPECT_TRUE(file.readAll().contains(anchor)) << page.toStdString();
+        }
+    }
+}
+
+TEST_F(ShellTest, ExportCsvWritesTheScheduleAndQuickSaveIsRemembered) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    type(w, 1200, 12, 6, QDate(2004, 1, 1), QDate(2004, 2, 1));
+    button(w, "btnCalc")->click();
+    ASSERT_TRUE(w->scheduleShown());
+    const QString file = dir.filePath("schedule.csv");
+    w->chooseFile = [&](bool, const QString&, const QString& filter) {
+        EXPECT_TRUE(filter.startsWith("CSV"));
+        return file;
+    };
+    w->action("mnuExportCsv")->trigger();
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString text = csv.readAll();
+    // 1200 at 0.5 % a month over 12 months: 1200 x 0.005 / (1 - 1.005^-12)
+    // = 103.28; month one's interest 6.00
+    EXPECT_TRUE(text.startsWith("row,date,payment,interest,principal,balance\n"
+                                "0,2004-01-01,0.00,0.00,0.00,1200.00\n"
+                                "1,2004-02-01,103.28,6.00,97.28,1102.72\n"))
+        << text.toStdString();
+
+    // "Quick Save & Load" changes only after the confirmation, and is kept.
+    w->askOkCancel = [](const QString&) { return false; };
+    w->action("mnuQuickSaveLoad")->trigger();
+    EXPECT_TRUE(w->action("mnuQuickSaveLoad")->isChecked());
+    w->askOkCancel = [](const QString&) { return true; };
+    w->action("mnuQuickSaveLoad")->trigger();
+    EXPECT_FALSE(w->action("mnuQuickSaveLoad")->isChecked());
+    EXPECT_TRUE(w->action("mnuPack")->isEnabled());
+    w->close();
+    auto* again = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    EXPECT_FALSE(again->action("mnuQuickSaveLoad")->isChecked());
+    again->close();
+}
+
+TEST_F(ShellTest, LoanDetailsNeedAFirstNameAndAreOfferedAgain) {
+    TAccountRecord account;
+    TScheduleRecord schedule;
+    {
+        TfrmAmortDetails d(nullptr, &account);
+        d.SetScheduleRecord(&schedule);
+        d.field("oedLastName")->setText("Lee");
+        d.field("oedPropCity")->setText("Bend");
+        ModalAnswer answer;
+        d.btnOKClick();
+        EXPECT_EQ(answer.text(), "First Name is Required");
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        d.field("oedFirstName")->setText("Ann");
+        d.btnOKClick();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(account.FIRSTNAME, "Ann");
+    EXPECT_EQ(account.LASTNAME, "Lee");
+    EXPECT_EQ(schedule.PropCity, "Bend");
+    // The account defaults are written when the dialog goes, and the loan
+    // details are offered the next time.
+    EXPECT_EQ(ProgramSettings().AccountDefault(AccountField::FirstName), "Ann");
+    TScheduleRecord next;
+    TfrmAmortDetails again(nullptr, &account);
+    again.SetScheduleRecord(&next);
+    EXPECT_EQ(again.field("oedPropCity")->text(), "Bend");
+    EXPECT_EQ(again.field("oedFirstName")->text(), "Ann");
+    again.btnClearClick();
+    EXPECT_TRUE(again.field("oedFirstName")->text().isEmpty());
+}

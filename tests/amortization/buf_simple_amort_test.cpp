@@ -1,0 +1,264 @@
+#include "amort_test_support.h"
+
+#include "amortization/engines/schedule_exception.h"
+#include "storage/settings_store.h"
+#include "storage/settings_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+using namespace quorvant;
+using namespace quorvant::test;
+
+namespace {
+
+// A 30-year monthly loan of 100,000.00 at 6 %, regular first period.
+TbufSimpleAmort mortgage() {
+    TbufSimpleAmort b;
+    setLoan(b, 100000, 360, 6, ymd(2004, 2, 1), ymd(2004, 3, 1));
+    b.Calculate();
+    return b;
+}
+
+} // namespace
+
+TEST(TbufSimpleAmort, ResetFirstPaymentDateIsDayOneOneOrTwoMonthsOn) {
+    struct Case {
+        Date today, expected;
+    } cases[] = {
+        {ymd(2004, 3, 15), ymd(2004, 5, 1)},  // mid-month: the month after next
+        {ymd(2004, 3, 1), ymd(2004, 4, 1)},   // day 1: the next month
+        {ymd(2004, 11, 15), ymd(2005, 1, 1)}, // month 13 is January
+        {ymd(2004, 12, 1), ymd(2005, 1, 1)},
+        {ymd(2004, 12, 31), ymd(2005, 2, 1)}, // month 14 is February
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TbufSimpleAmort::ResetFirstPaymentDate(c.today), c.expected) << c.today;
+}
+
+TEST(TbufSimpleAmort, ResetRecordGivesThePublishersValues) {
+    TbufSimpleAmort b;
+    EXPECT_EQ(b.Record.captions[TAmortRecord::lPV], "&Amount of Loan?:");
+    EXPECT_EQ(b.Record.captions[12], "Running Totals:");
+    EXPECT_EQ(b.Record.PYR.text(), "Monthly");
+    EXPECT_EQ(b.Record.CmpPYR.text(), "Monthly");
+    EXPECT_EQ(b.Record.OrgDate, CurrentDate());
+    EXPECT_EQ(b.Record.FirstPmtDate, TbufSimpleAmort::ResetFirstPaymentDate(CurrentDate()));
+    EXPECT_EQ(b.DefaultsRecord.PointsHow.text(), "With First");
+    EXPECT_EQ(b.DefaultsRecord.RateBasis.text(), "Ordinary");
+    EXPECT_EQ(b.Settings.YearEnding, 12);
+    EXPECT_FALSE(b.HasSchedule());
+}
+
+TEST(TbufSimpleAmort, MonthlyLoanPaysTheClosedFormPayment) {
+    auto b = mortgage();
+    // 100000 x 0.005 / (1 - 1.005^-360) = 599.5505
+    EXPECT_DOUBLE_EQ(b.Results.SolvedPayment, 599.55);
+    ASSERT_EQ(b.Rows.size(), 361u); // the origination row and 360 payments
+    EXPECT_EQ(b.Results.LastRowNo, 360);
+    EXPECT_EQ(b.Rows.back().Balance, 0);
+    // The totals are the rows' sums and the principal is the amount.
+    EXPECT_EQ(b.Results.TotalPrincipal, MoneyFromFloat(100000));
+    EXPECT_EQ(b.Results.TotalPayments, b.Results.TotalPrincipal + b.Results.FinanceCharge);
+    EXPECT_EQ(b.Results.DaysToFirst, 29);
+    EXPECT_FALSE(b.Results.AdvanceStart);
+}
+
+TEST(TbufSimpleAmort, MethodsChangeTheRecordAsTheCalculationRequires) {
+    // Canadian loans are paid monthly and compounded semiannually.
+    TbufSimpleAmort canadian;
+    setLoan(canadian, 50000, 120, 7, ymd(2004, 1, 1), ymd(2004, 2, 1), 1, 6); // Weekly, Monthly
+    canadian.Settings.AmortMethod = 1;
+    canadian.Calculate();
+    EXPECT_EQ(canadian.Record.PYR.text(), "Monthly");
+    EXPECT_EQ(canadian.Record.CmpPYR.text(), "Semiannually");
+
+    // "No Interest" sets the rate to 0 and charges none.
+    TbufSimpleAmort none;
+    setLoan(none, 12000, 12, 9, ymd(2004, 1, 1), ymd(2004, 2, 1));
+    none.Settings.AmortMethod = 4;
+    none.Calculate();
+    EXPECT_EQ(none.Record.Rate, 0);
+    EXPECT_EQ(none.Results.FinanceCharge, 0);
+    EXPECT_DOUBLE_EQ(none.Rows[1].Payment, 1000); // 12000 / 12
+
+    // Optimised payments only for Normal/Canadian with an actual-day basis.
+    TbufSimpleAmort actual;
+    setLoan(actual, 10000, 12, 6, ymd(2004, 1, 1), ymd(2004, 2, 1));
+    actual.Settings.RateBasisCode = 3;
+    actual.Calculate();
+    EXPECT_TRUE(actual.Settings.OptimizePayments);
+}
+
+TEST(TbufSimpleAmort, FailedCalculationChangesNothing) {
+    auto b = mortgage();
+    const auto rows = b.Rows;
+    const auto record = b.Record;
+    b.Record.FirstPmtDate = ymd(2003, 1, 1); // before the origination: 218
+    b.Settings.AmortMethod = 1;              // Canadian would rewrite the periods
+    b.Record.PYR.index = 1;
+    EXPECT_THROW(b.Calculate(), EScheduleException);
+    EXPECT_EQ(b.Rows, rows);
+    EXPECT_EQ(b.Record.PYR.index, 1);
+
+    b.Settings.AmortMethod = 9; // no such method
+    b.Record = record;
+    try {
+        b.Calculate();
+        FAIL();
+    } catch (const EScheduleException& e) {
+        EXPECT_EQ(e.code(), 215);
+    }
+    EXPECT_THROW(b.RowAt(361), EScheduleException);
+    EXPECT_EQ(b.RowAt(360).RowNo, 360);
+}
+
+TEST(TbufSimpleAmort, CalendarYearRunsFromTheOriginationRowToDecember) {
+    // Originated 10 February, monthly payments from 1 March: the 2004 year
+    // holds row 0 (10 Feb) and the payments of March to December (rows 1-10).
+    TbufSimpleAmort b;
+    setLoan(b, 100000, 360, 6, ymd(2004, 2, 10), ymd(2004, 3, 1));
+    b.Calculate();
+    b.SelectYear(1, 2004);
+    EXPECT_EQ(b.FirstRowShown, 0);
+    EXPECT_EQ(b.LastRowShown, 10);
+    EXPECT_EQ(b.Rows[10].Date, ymd(2004, 12, 1));
+    EXPECT_EQ(b.RunningPayments, MoneyFromFloat(b.Rows[10].CumPayments));
+    EXPECT_EQ(b.RunningInterest, MoneyFromFloat(b.Rows[10].CumInterest));
+    EXPECT_EQ(b.RunningPrincipal, MoneyFromFloat(b.Rows[10].CumPrincipal));
+    b.SelectYear(1, 2010);
+    EXPECT_EQ(b.Rows[static_cast<std::size_t>(b.FirstRowShown)].Date, ymd(2010, 1, 1));
+    EXPECT_EQ(b.LastRowShown - b.FirstRowShown, 11);
+}
+
+TEST(TbufSimpleAmort, EveryRowBelongsToExactlyOneFiscalYear) {
+    struct Loan {
+        const char* name;
+        int pyr, periods;
+        Date first;
+    } loans[] = {
+        {"daily", 0, 730, ymd(2004, 1, 2)},
+        // The last daily payment falls in January after other January rows.
+        {"daily ending mid-January", 0, 380, ymd(2004, 1, 2)},
+        {"weekly", 1, 160, ymd(2004, 1, 8)},
+        {"monthly", 5, 60, ymd(2004, 2, 1)},
+        {"annual", 9, 8, ymd(2005, 1, 1)},
+    };
+    for (const auto& loan : loans) {
+        TbufSimpleAmort b;
+        setLoan(b, 25000, loan.periods, 8, ymd(2004, 1, 1), loan.first, loan.pyr, 6);
+        if (loan.pyr > 5)
+            b.Record.CmpPYR.index = loan.pyr + 1; // compounding no more frequent than payment
+        b.Calculate();
+        for (int ending = 1; ending <= 12; ++ending) {
+            SCOPED_TRACE(std::string(loan.name) + ", year ending " + std::to_string(ending));
+            b.Settings.YearEnding = ending;
+            Money pay = 0, interest = 0, principal = 0;
+            int nextRow = 0;
+            for (const auto& y : b.YearTotals()) {
+                // The years' rows follow on from each other without gaps or overlaps.
+                EXPECT_EQ(y.firstRow, nextRow);
+                if (y.lastRow >= y.firstRow)
+                    nextRow = y.lastRow + 1;
+                pay += y.payments;
+                interest += y.interest;
+                principal += y.principal;
+                // The running totals are the year's last row's cumulative amounts.
+                if (y.lastRow >= 0) {
+                    const auto& last = b.Rows[static_cast<std::size_t>(y.lastRow)];
+                    EXPECT_EQ(y.runningPayments, MoneyFromFloat(last.CumPayments));
+                }
+            }
+            EXPECT_EQ(nextRow, static_cast<int>(b.Rows.size()));
+            EXPECT_EQ(pay, b.Results.TotalPayments);
+            EXPECT_EQ(interest, b.Results.FinanceCharge);
+            EXPECT_EQ(principal, b.Results.TotalPrincipal);
+        }
+    }
+}
+
+TEST(TbufSimpleAmort, FiscalYearsAreLabelledByTheYearTheyEnd) {
+    TbufSimpleAmort b;
+    setLoan(b, 100000, 360, 6, ymd(2004, 3, 15), ymd(2004, 5, 1));
+    b.Calculate();
+    auto years = b.FiscalYears();
+    ASSERT_FALSE(years.empty());
+    EXPECT_EQ(years.front().label, 2004);
+    EXPECT_EQ(years.back().label, 2034); // the tabs "04" to "34"
+
+    // Year ending June, originated in August 2004: the first year ends June 2005.
+    TbufSimpleAmort june;
+    setLoan(june, 100000, 24, 6, ymd(2004, 8, 10), ymd(2004, 9, 1));
+    june.Settings.YearEnding = 6;
+    june.Calculate();
+    years = june.FiscalYears();
+    EXPECT_EQ(years.front().label, 2005);
+    EXPECT_EQ(years.front().startMonth, 7);
+    EXPECT_EQ(years.front().startYear, 2004);
+}
+
+class TbufSimpleAmortSettings : public TempSettingsTest {
+protected:
+    void SetUp() override {
+        TempSettingsTest::SetUp();
+        OpenProgramSettings(location);
+    }
+    void TearDown() override { CloseProgramSettings(); }
+};
+
+TEST_F(TbufSimpleAmortSettings, LastCalculationRoundTripsButNeverChangesTheDates) {
+    auto b = mortgage();
+    b.Settings.YearEnding = 6;
+    b.Settings.PointsHow = 3;
+    b.Settings.WeekendAdjustment = 2;
+    b.Settings.ApplyUSRule = true;
+    b.Settings.QuickSaveLoad = false;
+    b.WriteLastCalculation();
+
+    TbufSimpleAmort r;
+    const Date orig = r.Record.OrgDate, first = r.Record.FirstPmtDate;
+    r.ReadLastCalculation();
+    EXPECT_EQ(r.Record.PV, 100000);
+    EXPECT_EQ(r.Record.NumPmts, 360);
+    EXPECT_EQ(r.Record.Rate, 6);
+    EXPECT_EQ(r.Record.OrgDate, orig);
+    EXPECT_EQ(r.Record.FirstPmtDate, first);
+    EXPECT_EQ(r.Settings.YearEnding, 6);
+    EXPECT_EQ(r.Settings.PointsHow, 3);
+    EXPECT_EQ(r.Settings.WeekendAdjustment, 2);
+    EXPECT_TRUE(r.Settings.ApplyUSRule);
+    EXPECT_FALSE(r.Settings.QuickSaveLoad);
+}
+
+TEST_F(TbufSimpleAmortSettings, DefaultsRoundTripAndLoadIntoTheRecord) {
+    TbufSimpleAmort b;
+    b.DefaultsRecord.Rate = 7.25f;
+    b.DefaultsRecord.Points = 1.5f;
+    b.DefaultsRecord.AmortMthd.index = 2;
+    b.DefaultsRecord.RateBasis.index = 4;
+    b.DefaultsRecord.PointsHow.index = 2;
+    b.DefaultsRecord.PYR.index = 7;
+    b.WriteDefaults();
+    TbufSimpleAmort r;
+    r.ReadDefaults();
+    r.LoadLocalDefaults();
+    EXPECT_FLOAT_EQ(r.Record.Rate, 7.25f);
+    EXPECT_FLOAT_EQ(r.Record.Points, 1.5f);
+    EXPECT_EQ(r.Record.PYR.text(), "Quarterly");
+    EXPECT_EQ(r.Settings.AmortMethod, 2);
+    EXPECT_EQ(r.Settings.RateBasisCode, 4);
+    EXPECT_EQ(r.Settings.PointsHow, 3); // index + 1
+}
+
+TEST_F(TbufSimpleAmortSettings, AccountRecordComesFromTheAccountDefaultsCutToItsFields) {
+    ProgramSettings().SetAccountFirstName(std::string(30, 'F'));
+    ProgramSettings().SetAccountState("TX");
+    // The fixed-length copies are made when the store opens.
+    CloseProgramSettings();
+    OpenProgramSettings(location);
+    const TAccountRecord a = AccountRecordFromDefaults(ProgramSettings());
+    EXPECT_EQ(a.FIRSTNAME, std::string(25, 'F'));
+    EXPECT_EQ(a.STATE, "TX");
+    EXPECT_EQ(a.ACCOUNTNO, "");
+}

@@ -1,0 +1,246 @@
+#include "amort_test_support.h"
+
+#include "amortization/engines/flex_row_codec.h"
+#include "amortization/schedule_file.h"
+#include "foundation/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <csignal>
+#include <functional>
+#include <limits>
+#include <sys/resource.h>
+
+using namespace quorvant;
+using namespace quorvant::test;
+
+namespace {
+
+std::vector<std::uint8_t> readBytes(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray d = f.readAll();
+    return {d.begin(), d.end()};
+}
+
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+void putDouble(std::vector<std::uint8_t>& b, std::size_t at, double v) {
+    const auto u = std::bit_cast<std::uint64_t>(v);
+    for (int i = 0; i < 8; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(u >> (8 * i));
+}
+
+void putInt(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+constexpr std::size_t accountAt = 752, scheduleAt = 752 + 331, rowsAt = 752 + 331 + 400;
+
+class ScheduleFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        b.SetAccountRecord(&account);
+        setLoan(b, 150000, 180, 5.5f, ymd(2005, 6, 10), ymd(2005, 8, 1));
+        b.Record.Points = 1.25f;
+        b.Settings.PointsHow = 2;
+        b.Settings.WeekendAdjustment = 3;
+        b.Settings.TwiceMonthlyDays = 7;
+        b.Calculate();
+        account.FIRSTNAME = "Ann";
+        account.LASTNAME = "Lee";
+        account.STATE = "OR";
+        b.ScheduleRecord().Collateral = "Boat";
+        b.ScheduleRecord().PropZIP = "97201";
+    }
+    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
+
+    QTemporaryDir dir;
+    TAccountRecord account;
+    TbufSimpleAmort b;
+};
+
+} // namespace
+
+TEST_F(ScheduleFileTest, SizeFollowsTheLayout) {
+    b.SaveToFile(path("a.amo"));
+    const auto bytes = readBytes(path("a.amo"));
+    // header 752 + account 331 + schedule record 400 + 344 per row
+    EXPECT_EQ(bytes.size(), 752u + 331u + 400u + 344u * b.Rows.size());
+    EXPECT_EQ(bytes[0], 3);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "Amt");
+    EXPECT_EQ(bytes[17], 1);
+    EXPECT_EQ(bytes[18], 0);
+}
+
+TEST_F(ScheduleFileTest, SaveThenLoadGivesTheSameLoan) {
+    ASSERT_TRUE(b.SaveToFile(path("a.amo")));
+
+    TAccountRecord otherAccount;
+    TbufSimpleAmort r;
+    r.SetAccountRecord(&otherAccount);
+    r.LoadFromFile(path("a.amo"));
+    EXPECT_EQ(r.Rows, b.Rows);
+    EXPECT_EQ(otherAccount, account);
+    EXPECT_EQ(r.ScheduleRecord(), b.ScheduleRecord());
+    EXPECT_EQ(r.Settings, b.Settings);
+    EXPECT_EQ(r.Record.PV, b.Record.PV);
+    EXPECT_EQ(r.Record.NumPmts, b.Record.NumPmts);
+    EXPECT_EQ(r.Record.Rate, b.Record.Rate);
+    EXPECT_EQ(r.Record.OrgDate, b.Record.OrgDate);
+    EXPECT_EQ(r.Record.FirstPmtDate, b.Record.FirstPmtDate);
+    EXPECT_EQ(r.Record.PYR.index, b.Record.PYR.index);
+    EXPECT_EQ(r.Record.CmpPYR.index, b.Record.CmpPYR.index);
+    EXPECT_EQ(r.Record.Points, b.Record.Points);
+    EXPECT_EQ(r.Results.SolvedPayment, b.Results.SolvedPayment);
+    EXPECT_EQ(r.Results.TotalPayments, b.Results.TotalPayments);
+    EXPECT_EQ(r.Results.FinanceCharge, b.Results.FinanceCharge);
+    EXPECT_EQ(r.Results.TotalPrincipal, b.Results.TotalPrincipal);
+    EXPECT_EQ(r.Results.LastRowNo, b.Results.LastRowNo);
+    EXPECT_EQ(r.ClipboardText(), b.ClipboardText());
+}
+
+TEST_F(ScheduleFileTest, EmptyAccountRecordReloadsEmpty) {
+    account = {};
+    b.SaveToFile(path("a.amo"));
+    TAccountRecord loaded;
+    loaded.CITY = "to be replaced";
+    TbufSimpleAmort r;
+    r.SetAccountRecord(&loaded);
+    r.LoadFromFile(path("a.amo"));
+    EXPECT_EQ(loaded, TAccountRecord{});
+}
+
+TEST_F(ScheduleFileTest, HostileFilesAreRefusedAndTheBufferIsUntouched) {
+    b.SaveToFile(path("good.amo"));
+    const auto good = readBytes(path("good.amo"));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    using Edit = std::function<void(std::vector<std::uint8_t>&)>;
+    struct Case {
+        const char* what;
+        Edit edit;
+    } cases[] = {
+        {"version 1.1", [](auto& f) { f[18] = 1; }},
+        {"another signature", [](auto& f) { f[1] = 'X'; }},
+        {"empty file", [](auto& f) { f.clear(); }},
+        {"cut in the header", [](auto& f) { f.resize(100); }},
+        {"cut in the rows", [](auto& f) { f.resize(f.size() - 100); }},
+        {"one byte too many", [](auto& f) { f.push_back(0); }},
+        {"account length byte 255", [](auto& f) { f[accountAt + 21] = 255; }},
+        {"schedule string length 255", [](auto& f) { f[scheduleAt + 147] = 255; }},
+        {"row label length 255", [](auto& f) { f[rowsAt + 344 + 12] = 255; }},
+        {"payment code 0", [](auto& f) { f[scheduleAt + 48] = 0; }},
+        {"compounding code 12", [](auto& f) { f[scheduleAt + 49] = 12; }},
+        {"method 200", [](auto& f) { f[scheduleAt + 56] = 200; }},
+        {"NaN amount", [&](auto& f) { putDouble(f, scheduleAt + 16, nan); }},
+        {"infinite row balance",
+         [](auto& f) {
+             putDouble(f, rowsAt + 344 * 3 + 112, std::numeric_limits<double>::infinity());
+         }},
+        {"NaN row payment", [&](auto& f) { putDouble(f, rowsAt + 40, nan); }},
+        {"row count 2^31", [](auto& f) { putInt(f, scheduleAt + 392, 0x80000000u); }},
+        {"row count 2^31 - 1", [](auto& f) { putInt(f, scheduleAt + 392, 0x7FFFFFFFu); }},
+        {"row count one more",
+         [&](auto& f) {
+             putInt(f, scheduleAt + 392, static_cast<std::uint32_t>(b.Rows.size() + 1));
+         }},
+        {"bad row date", [](auto& f) { putInt(f, rowsAt + 344 * 2 + 4, 0xFFFFFFFFu); }},
+        {"row amount beyond money", [](auto& f) { putDouble(f, rowsAt + 344 + 40, 1e300); }},
+    };
+
+    // The buffer that loads holds a different loan of its own.
+    TAccountRecord heldAccount;
+    heldAccount.LASTNAME = "Held";
+    TbufSimpleAmort r;
+    r.SetAccountRecord(&heldAccount);
+    setLoan(r, 5000, 12, 3, ymd(2010, 1, 1), ymd(2010, 2, 1));
+    r.Calculate();
+    r.ScheduleRecord().Comment = "held";
+    const auto rows = r.Rows;
+    const auto schedule = r.ScheduleRecord();
+    const auto settings = r.Settings;
+    const double pv = r.Record.PV;
+    const std::string text = r.ClipboardText();
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bytes = good;
+        c.edit(bytes);
+        writeBytes(path("bad.amo"), bytes);
+        try {
+            r.LoadFromFile(path("bad.amo"));
+            ADD_FAILURE() << "accepted";
+        } catch (const EQuorvantError& e) {
+            EXPECT_EQ(e.code(), 412) << e.what();
+        }
+        EXPECT_EQ(r.Rows, rows);
+        EXPECT_EQ(r.ScheduleRecord(), schedule);
+        EXPECT_EQ(r.Settings, settings);
+        EXPECT_EQ(r.Record.PV, pv);
+        EXPECT_EQ(heldAccount.LASTNAME, "Held");
+        EXPECT_EQ(r.ClipboardText(), text);
+    }
+}
+
+TEST_F(ScheduleFileTest, VersionMessageIsTheNumberedOne) {
+    b.SaveToFile(path("a.amo"));
+    auto bytes = readBytes(path("a.amo"));
+    bytes[18] = 1;
+    writeBytes(path("a.amo"), bytes);
+    try {
+        b.LoadFromFile(path("a.amo"));
+        FAIL();
+    } catch (const EQuorvantError& e) {
+        EXPECT_EQ(e.code(), 412);
+        EXPECT_EQ(
+            std::string(e.what()),
+            "Data file was created with an unsupported version.\r\rOr unrecognized file type.");
+    }
+}
+
+TEST_F(ScheduleFileTest, InterruptedSaveLeavesTheOldFile) {
+    // The old file: a short loan.
+    TbufSimpleAmort small;
+    small.SetAccountRecord(&account);
+    setLoan(small, 1000, 6, 5, ymd(2005, 1, 1), ymd(2005, 2, 1));
+    small.Calculate();
+    small.SaveToFile(path("loan.amo"));
+    const auto before = readBytes(path("loan.amo"));
+
+    // A disk that fills after 20 KB: the 180-payment schedule (about 63 KB)
+    // cannot be written.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = old;
+    limit.rlim_cur = 20000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    bool failed = false;
+    try {
+        b.SaveToFile(path("loan.amo"));
+    } catch (const EQuorvantError&) {
+        failed = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(failed) << "a failed save was reported as success";
+    EXPECT_EQ(readBytes(path("loan.amo")), before);
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(ScheduleFileTest, SaveToAMissingFolderIsAnError) {
+    EXPECT_THROW(b.SaveToFile(path("no/such/folder/a.amo")), EQuorvantError);
+}
