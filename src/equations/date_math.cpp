@@ -3,6 +3,8 @@
 #include "equations/period_tables.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace quorvant {
 
@@ -298,12 +300,21 @@ double TcalcDateMath::PeriodsBetween(Date start, Date end, int freq) {
 
 std::string TcalcDateMath::PairText(int first, int second, char separator, char pad,
                                     bool padSecond) {
-    std::string text = std::to_string(first).substr(0, 5);
-    text += separator;
+    // each number to at most 5 characters, the whole to at most 8
+    char buf[32];
+    auto put = [](char* at, int value) {
+        char digits[16];
+        auto res = std::to_chars(digits, digits + sizeof digits, value);
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(res.ptr - digits), 5);
+        std::memcpy(at, digits, n);
+        return at + n;
+    };
+    char* end = put(buf, first);
+    *end++ = separator;
     if (padSecond && second < 10)
-        text += pad;
-    text += std::to_string(second).substr(0, 5);
-    return text.substr(0, 8);
+        *end++ = pad;
+    end = put(end, second);
+    return std::string(buf, std::min<std::size_t>(static_cast<std::size_t>(end - buf), 8));
 }
 
 } // namespace quorvant

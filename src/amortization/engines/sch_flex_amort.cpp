@@ -135,6 +135,7 @@ void TschFlexAmort::Calculate() {
 }
 
 void TschFlexAmort::Rebuild() {
+    rateMemo_.valid = false;
     StartSchedule();
     AddFirstPayment();
     if (LoanTerm > 1 && FinalBalance() > 0)
@@ -143,6 +144,10 @@ void TschFlexAmort::Rebuild() {
 
 void TschFlexAmort::InitRow(TschFlexRow& row) const {
     row = TschFlexRow{};
+    InitRowFields(row);
+}
+
+void TschFlexAmort::InitRowFields(TschFlexRow& row) const {
     row.DueDate = row.PenaltyDate = Today;
     row.DueDateCalc = row.PenaltyDateCalc = true;
     row.PaymentCalc = row.PaymentTrans = row.PrincipalCalc = row.InterestTrans = true;
@@ -182,8 +187,8 @@ bool TschFlexAmort::NextRow(const TschFlexRow& prev, TschFlexRow& row) {
 }
 
 TschFlexRow TschFlexAmort::NewPaymentRow() {
-    TschFlexRow row;
-    InitRow(row);
+    TschFlexRow row; // new: only the fields a fresh row sets
+    InitRowFields(row);
     if (!NextRow(Rows.back(), row))
         throw EScheduleException(221);
     return row;
@@ -193,16 +198,27 @@ Money TschFlexAmort::AccrueInterest(TschFlexRow& prev, const TschFlexRow& row) {
     FutureValue.PV = FutureValue.FV = FutureValue.Interest = 0;
     if (prev.AccrualRatePct == 0)
         return 0;
-    const int year = YearOf(row.Date);
+    // only the calendar-year basis reads the year
+    const int year = RateBasisCode == 5 ? YearOf(row.Date) : 0;
     const long double annual = prev.AccrualRatePct / 100.0L;
     const long double pv = MoneyToExtended(M(prev.Balance));
     const bool simple = CompoundFreq == CompSimple;
     if (CompoundFreq >= 1 && CompoundFreq <= CompSimple) {
-        const long double rate =
-            OwnRate.PeriodicRateOnDate(PaymentFreq, CompoundFreq, year, RateBasisCode, annual);
+        // the rates change only with the accrual rate (and, on the calendar
+        // basis, the year): most rows reuse those of the row before
+        RateMemo& memo = rateMemo_;
+        if (!memo.valid || memo.ratePct != prev.AccrualRatePct || memo.year != year) {
+            memo.rate =
+                OwnRate.PeriodicRateOnDate(PaymentFreq, CompoundFreq, year, RateBasisCode, annual);
+            memo.daily = static_cast<double>(
+                TequRate::ConvertRate(1, CompPerYear(CompoundFreq), annual) / OwnRate.DaysInYear);
+            memo.ratePct = prev.AccrualRatePct;
+            memo.year = year;
+            memo.valid = true;
+        }
+        const long double rate = memo.rate;
         prev.PeriodRate = static_cast<double>(rate);
-        prev.DailyRate = static_cast<double>(
-            TequRate::ConvertRate(1, CompPerYear(CompoundFreq), annual) / OwnRate.DaysInYear);
+        prev.DailyRate = memo.daily;
         if (RateBasisCode <= 2)
             FutureValue.FVLumpSumFractional(simple, pv, row.PeriodFraction,
                                             static_cast<double>(rate));

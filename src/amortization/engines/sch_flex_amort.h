@@ -116,6 +116,8 @@ public:
     virtual void LoadRows(const RowList* source);
 
     void InitRow(TschFlexRow& row) const;
+    // InitRow's settings without clearing the row first (for a new row).
+    void InitRowFields(TschFlexRow& row) const;
     // Interest of `row` on prev's balance, rounded to cents; writes prev's
     // period and daily rates.
     Money AccrueInterest(TschFlexRow& prev, const TschFlexRow& row);
@@ -169,6 +171,15 @@ protected:
     bool PaymentSolved = false;
 
 private:
+    // The periodic and daily rates of the last accrual rate and year.
+    struct RateMemo {
+        bool valid = false;
+        double ratePct = 0;
+        int year = 0;
+        long double rate = 0;
+        double daily = 0;
+    } rateMemo_;
+
     const TschFlexRow& rowAt(int i) const;
     double solveAnnualRate(long double periodicRate) const;
 };
