@@ -27,10 +27,17 @@ void BM_FlexSchedule(benchmark::State& state) {
     // one schedule object recalculated, as a calculator keeps its schedule
     auto s = CreateFlexSchedule(method);
     for (auto _ : state) {
-        s->SetSchedule(term, orig, MoneyFromFloat(200000), 0, method == 4 ? 0 : 6.5, first, 0, 0, 0,
-                       1, static_cast<std::uint8_t>(pay), static_cast<std::uint8_t>(comp),
-                       static_cast<std::uint8_t>(method), 0, 0, 1, 0, 0, 1, 1, 1, 1, 1, 0, 1, 0, 0,
-                       0);
+        TScheduleInputs in;
+        in.LoanTerm = term;
+        in.OrigDate = orig;
+        in.LoanAmount = MoneyFromFloat(200000);
+        in.LoanRate = method == 4 ? 0 : 6.5;
+        in.FirstPmtDate = first;
+        in.PointsPct = 1;
+        in.PaymentFreq = codes::paymentFrequencyFromCode(pay);
+        in.CompoundFreq = codes::compoundingFromCode(comp);
+        in.AmortMethod = codes::amortizingMethodFromCode(method);
+        s->SetSchedule(in);
         s->Calculate();
         rows = s->Rows.size();
         benchmark::DoNotOptimize(s->Rows.back());
@@ -45,9 +52,17 @@ void BM_FlexOptimized(benchmark::State& state) {
     const Date orig = freq == 1 ? first - 1 : DMYtoDate(1, 1, 2025);
     auto s = CreateFlexSchedule(0);
     for (auto _ : state) {
-        s->SetSchedule(term, orig, MoneyFromFloat(200000), 0, 6.5, first, 0, 0, 0, 0,
-                       static_cast<std::uint8_t>(freq), static_cast<std::uint8_t>(freq), 0, 4, 0, 1,
-                       0, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0);
+        TScheduleInputs in;
+        in.LoanTerm = term;
+        in.OrigDate = orig;
+        in.LoanAmount = MoneyFromFloat(200000);
+        in.LoanRate = 6.5;
+        in.FirstPmtDate = first;
+        in.PaymentFreq = codes::paymentFrequencyFromCode(freq);
+        in.CompoundFreq = codes::compoundingFromCode(freq);
+        in.RateBasisCode = RateBasis::Actual365;
+        in.OptimizeOn = true;
+        s->SetSchedule(in);
         s->Calculate();
         benchmark::DoNotOptimize(s->Rows.back());
     }

@@ -171,16 +171,30 @@ void TbufSimpleAmort::Calculate(RowList* rows) {
             settings.RateBasisCode >= 3 && settings.RateBasisCode <= 5;
 
         const TAppliedOptions& fixed = AppliedOptions;
-        engine->SetSchedule(
-            record.NumPmts, record.OrgDate, MoneyFromFloat(record.PV), 0,
-            static_cast<double>(record.Rate), record.FirstPmtDate, 0, 0, 0,
-            static_cast<double>(record.Points), static_cast<std::uint8_t>(paymentCode),
-            static_cast<std::uint8_t>(compoundingCode), settings.AmortMethod,
-            settings.RateBasisCode, fixed.AccelerationMethod, fixed.LastPeriodAdjusting,
-            fixed.WeekendAdjustment, fixed.LastDayOfMonth, fixed.OddDaysCalc, fixed.OddDaysPaidWhen,
-            settings.PointsHow, fixed.ShortPeriodCalc, fixed.ShortPeriodPaidHow,
-            fixed.TwiceMonthlyDays, fixed.ApplyUSRule ? 1 : 0, 0, settings.OptimizePayments ? 1 : 0,
-            0);
+        TScheduleInputs in;
+        in.LoanTerm = record.NumPmts;
+        in.OrigDate = record.OrgDate;
+        in.LoanAmount = MoneyFromFloat(record.PV);
+        in.LoanRate = static_cast<double>(record.Rate);
+        in.FirstPmtDate = record.FirstPmtDate;
+        in.PointsPct = static_cast<double>(record.Points);
+        in.PaymentFreq = codes::paymentFrequencyFromCode(paymentCode);
+        in.CompoundFreq = codes::compoundingFromCode(compoundingCode);
+        in.AmortMethod = codes::amortizingMethodFromCode(settings.AmortMethod);
+        in.RateBasisCode = codes::rateBasisFromCode(settings.RateBasisCode);
+        in.AccelerationMethod = fixed.AccelerationMethod;
+        in.FinalAdjustMode = fixed.LastPeriodAdjusting;
+        in.WeekendAdjustment = fixed.WeekendAdjustment;
+        in.LastDayOfMonth = fixed.LastDayOfMonth;
+        in.OddInterestCalc = fixed.OddDaysCalc;
+        in.OddInterestHow = fixed.OddDaysPaidWhen;
+        in.PointsHow = codes::pointsPaidFromCode(settings.PointsHow);
+        in.ShortPeriodCalc = fixed.ShortPeriodCalc;
+        in.ShortPeriodHow = fixed.ShortPeriodPaidHow;
+        in.TwiceMonthlyDays = fixed.TwiceMonthlyDays;
+        in.USRuleOn = fixed.ApplyUSRule;
+        in.OptimizeOn = settings.OptimizePayments;
+        engine->SetSchedule(in);
         engine->Calculate();
         engine->CopyRows(&built);
 

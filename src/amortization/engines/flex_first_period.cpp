@@ -87,9 +87,9 @@ void TschFlexAmort::StartSchedule() {
 
     Money balance = LoanAmount, interest = 0, principal = 0;
     if (PointsAmount > 0) {
-        if (PointsHow == 1) {
+        if (PointsHow == PointsPaid::WithOrigination) {
             interest = PointsAmount;
-        } else if (PointsHow == 3) {
+        } else if (PointsHow == PointsPaid::Amortized) {
             // the points are financed
             balance += PointsAmount;
             principal = PointsAmount;
@@ -117,7 +117,7 @@ void TschFlexAmort::StartSchedule() {
                 LoanTerm, AdvanceStart ? 1 : 0, balance,
                 static_cast<double>(OwnRate.PeriodicRateOnDate(
                     PaymentFreq, CompoundFreq, YearOf(row0.Date), ConvBasis, LoanRate / 100.0L)),
-                0, AmortMethod);
+                0, codes::code(AmortMethod));
             loan.SetTerm(LoanTerm - IOPeriods);
             LoanPayment = loan.Payment();
         }
@@ -169,7 +169,7 @@ void TschFlexAmort::AddFirstPayment() {
     TschFlexRow row1;
     InitRow(row1);
     dateFirstPayment(row1, FirstPmtDate);
-    const Money points = PointsHow == 2 ? PointsAmount : 0;
+    const Money points = PointsHow == PointsPaid::WithFirst ? PointsAmount : 0;
     Money payment = LoanPayment + points;
 
     // A short first period: the interest of a full period, to lower payment 1 by
@@ -213,7 +213,7 @@ Money TschFlexAmort::FirstPeriodInterest(TschFlexRow& row1) {
 }
 
 Money TschFlexAmort::ChargedWithFirstPayment() const {
-    Money charged = PointsHow == 2 ? PointsAmount : 0;
+    Money charged = PointsHow == PointsPaid::WithFirst ? PointsAmount : 0;
     if (OddInterestHow == 2 && OddInterestDue > 0)
         charged += OddInterestDue;
     return charged;

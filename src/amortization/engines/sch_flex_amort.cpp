@@ -12,48 +12,40 @@ namespace quorvant {
 
 TschFlexAmort::TschFlexAmort() : DateLimit(DMYtoDate(1, 1, ScheduleYearLimit)) {}
 
-void TschFlexAmort::SetSchedule(
-    int loanTerm, Date origDate, Money loanAmount, Money loanPayment, double loanRate,
-    Date firstPmtDate, int balloonTerm, Money balloonAmount, int ioPeriods, double pointsPct,
-    std::uint8_t paymentFreq, std::uint8_t compoundFreq, std::uint8_t amortMethod,
-    std::uint8_t rateBasisCode, std::uint8_t accelerationMethod, std::uint8_t finalAdjustMode,
-    std::uint8_t weekendAdjustment, std::uint8_t lastDayOfMonth, std::uint8_t oddInterestCalc,
-    std::uint8_t oddInterestHow, std::uint8_t pointsHow, std::uint8_t shortPeriodCalc,
-    std::uint8_t shortPeriodHow, std::uint8_t twiceMonthlyDays, std::uint8_t usRuleOn,
-    std::uint16_t forcePayment, std::uint16_t optimizeOn, std::uint16_t reservedWord) {
-    if (firstPmtDate < origDate)
+void TschFlexAmort::SetSchedule(const TScheduleInputs& in) {
+    if (in.FirstPmtDate < in.OrigDate)
         throw EScheduleException(218);
     // compounding codes grow as compounding gets rarer, as payment codes do
-    if (usRuleOn != 0 && compoundFreq < paymentFreq)
+    if (in.USRuleOn && codes::code(in.CompoundFreq) < codes::code(in.PaymentFreq))
         throw EScheduleException(204);
-    LoanTerm = loanTerm;
-    OrigDate = origDate;
-    LoanAmount = loanAmount;
-    LoanPayment = loanPayment;
-    LoanRate = loanRate;
-    FirstPmtDate = firstPmtDate;
-    BalloonTerm = balloonTerm;
-    BalloonAmount = balloonAmount;
-    IOPeriods = ioPeriods;
-    PointsPct = pointsPct;
-    PaymentFreq = paymentFreq;
-    CompoundFreq = compoundFreq;
-    AmortMethod = amortMethod;
-    RateBasisCode = rateBasisCode;
-    AccelerationMethod = accelerationMethod;
-    FinalAdjustMode = finalAdjustMode;
-    WeekendAdjustment = weekendAdjustment;
-    LastDayOfMonth = lastDayOfMonth;
-    OddInterestCalc = oddInterestCalc;
-    OddInterestHow = oddInterestHow;
-    PointsHow = pointsHow;
-    ShortPeriodCalc = shortPeriodCalc;
-    ShortPeriodHow = shortPeriodHow;
-    TwiceMonthlyDays = twiceMonthlyDays;
-    USRuleOn = usRuleOn;
-    ForcePayment = forcePayment;
-    OptimizeOn = optimizeOn;
-    ReservedWord = reservedWord;
+    LoanTerm = in.LoanTerm;
+    OrigDate = in.OrigDate;
+    LoanAmount = in.LoanAmount;
+    LoanPayment = in.LoanPayment;
+    LoanRate = in.LoanRate;
+    FirstPmtDate = in.FirstPmtDate;
+    BalloonTerm = in.BalloonTerm;
+    BalloonAmount = in.BalloonAmount;
+    IOPeriods = in.IOPeriods;
+    PointsPct = in.PointsPct;
+    PaymentFreq = codes::code(in.PaymentFreq);
+    CompoundFreq = codes::code(in.CompoundFreq);
+    AmortMethod = in.AmortMethod;
+    RateBasisCode = codes::code(in.RateBasisCode);
+    AccelerationMethod = in.AccelerationMethod;
+    FinalAdjustMode = in.FinalAdjustMode;
+    WeekendAdjustment = in.WeekendAdjustment;
+    LastDayOfMonth = in.LastDayOfMonth;
+    OddInterestCalc = in.OddInterestCalc;
+    OddInterestHow = in.OddInterestHow;
+    PointsHow = in.PointsHow;
+    ShortPeriodCalc = in.ShortPeriodCalc;
+    ShortPeriodHow = in.ShortPeriodHow;
+    TwiceMonthlyDays = in.TwiceMonthlyDays;
+    USRuleOn = in.USRuleOn ? 1 : 0;
+    ForcePayment = in.ForcePayment ? 1 : 0;
+    OptimizeOn = in.OptimizeOn ? 1 : 0;
+    ReservedWord = in.ReservedWord;
     AdvanceStart = OrigDate == FirstPmtDate;
 }
 
@@ -72,9 +64,9 @@ double TschFlexAmort::solveAnnualRate(long double periodicRate) const {
 
 void TschFlexAmort::Calculate() {
     guardedCalculation([this] {
-        if (OptimizeOn != 0 && AmortMethod > 1)
+        if (OptimizeOn != 0 && AmortMethod > AmortizingMethod::Canadian)
             throw EScheduleException(228);
-        if ((BalloonTerm > 0 || BalloonAmount > 0) && AmortMethod > 1)
+        if ((BalloonTerm > 0 || BalloonAmount > 0) && AmortMethod > AmortizingMethod::Canadian)
             throw EScheduleException(235);
         if (AccelerationMethod == 1 && PaymentFreq != 6)
             throw EScheduleException(216);
@@ -102,10 +94,10 @@ void TschFlexAmort::Calculate() {
         TequLoan loan;
         Unknown = static_cast<std::uint8_t>(loan.SetInputs(LoanTerm, AdvanceStart ? 1 : 0,
                                                            LoanAmount, static_cast<double>(r),
-                                                           LoanPayment, AmortMethod));
+                                                           LoanPayment, codes::code(AmortMethod)));
         if (Unknown != luTerm)
             loan.SetTerm(LoanTerm - IOPeriods);
-        if (PointsHow == 3 && Unknown != luAmount && PointsAmount > 0)
+        if (PointsHow == PointsPaid::Amortized && Unknown != luAmount && PointsAmount > 0)
             loan.SetAmount(LoanAmount + PointsAmount);
         PaymentSolved = false;
         switch (Unknown) {
@@ -124,7 +116,7 @@ void TschFlexAmort::Calculate() {
                 PaymentSolved = true;
             }
         }
-        FinanceCharge = AmortMethod == amNoInterest ? 0 : loan.TotalInterest();
+        FinanceCharge = AmortMethod == AmortizingMethod::NoInterest ? 0 : loan.TotalInterest();
 
         Rebuild();
         EndBalance = M(FinalBalance());

@@ -3,6 +3,7 @@
 #include "amortization/engines/flex_row.h"
 #include "amortization/engines/payment_dates.h"
 #include "amortization/engines/sch_base_amort.h"
+#include "amortization/engines/schedule_codes.h"
 #include "equations/date_math.h"
 #include "foundation/dates.h"
 #include "foundation/money.h"
@@ -21,7 +22,7 @@ class TschFlexAmort : public TschBaseAmort<TschFlexRow> {
 public:
     TschFlexAmort();
 
-    // Inputs (SetSchedule).
+    // Inputs (SetSchedule), as codes for the equations' tables.
     int LoanTerm = 0;
     Date OrigDate = 0;
     Money LoanAmount = 0;
@@ -34,7 +35,7 @@ public:
     double PointsPct = 0;
     std::uint8_t PaymentFreq = 6;
     std::uint8_t CompoundFreq = 6;
-    std::uint8_t AmortMethod = 0;
+    AmortizingMethod AmortMethod = AmortizingMethod::Normal;
     std::uint8_t RateBasisCode = 0;
     std::uint8_t AccelerationMethod = 0;
     std::uint8_t FinalAdjustMode = 1;
@@ -42,7 +43,7 @@ public:
     std::uint8_t LastDayOfMonth = 0;
     std::uint8_t OddInterestCalc = 1;
     std::uint8_t OddInterestHow = 1;
-    std::uint8_t PointsHow = 1;
+    PointsPaid PointsHow = PointsPaid::WithOrigination;
     std::uint8_t ShortPeriodCalc = 1;
     std::uint8_t ShortPeriodHow = 1;
     std::uint8_t TwiceMonthlyDays = 0;
@@ -81,15 +82,7 @@ public:
 
     // Raises 218 when the first payment is before origination, 204 when
     // USRuleOn and compounding is more frequent than payment; then stores.
-    virtual void SetSchedule(
-        int loanTerm, Date origDate, Money loanAmount, Money loanPayment, double loanRate,
-        Date firstPmtDate, int balloonTerm, Money balloonAmount, int ioPeriods, double pointsPct,
-        std::uint8_t paymentFreq, std::uint8_t compoundFreq, std::uint8_t amortMethod,
-        std::uint8_t rateBasisCode, std::uint8_t accelerationMethod, std::uint8_t finalAdjustMode,
-        std::uint8_t weekendAdjustment, std::uint8_t lastDayOfMonth, std::uint8_t oddInterestCalc,
-        std::uint8_t oddInterestHow, std::uint8_t pointsHow, std::uint8_t shortPeriodCalc,
-        std::uint8_t shortPeriodHow, std::uint8_t twiceMonthlyDays, std::uint8_t usRuleOn,
-        std::uint16_t forcePayment, std::uint16_t optimizeOn, std::uint16_t reservedWord);
+    virtual void SetSchedule(const TScheduleInputs& in);
 
     // Builds the schedule; afterwards the rows and the result fields are
     // final. Errors of the payment solve reach the caller; a floating fault

@@ -12,15 +12,7 @@ class TschRules78Amort : public TschFlexAmort {
 public:
     // Stores as every schedule, then raises 223 unless the rate basis is
     // "Ordinary" and 224 unless compounding matches payments.
-    void SetSchedule(
-        int loanTerm, Date origDate, Money loanAmount, Money loanPayment, double loanRate,
-        Date firstPmtDate, int balloonTerm, Money balloonAmount, int ioPeriods, double pointsPct,
-        std::uint8_t paymentFreq, std::uint8_t compoundFreq, std::uint8_t amortMethod,
-        std::uint8_t rateBasisCode, std::uint8_t accelerationMethod, std::uint8_t finalAdjustMode,
-        std::uint8_t weekendAdjustment, std::uint8_t lastDayOfMonth, std::uint8_t oddInterestCalc,
-        std::uint8_t oddInterestHow, std::uint8_t pointsHow, std::uint8_t shortPeriodCalc,
-        std::uint8_t shortPeriodHow, std::uint8_t twiceMonthlyDays, std::uint8_t usRuleOn,
-        std::uint16_t forcePayment, std::uint16_t optimizeOn, std::uint16_t reservedWord) override;
+    void SetSchedule(const TScheduleInputs& in) override;
     void AddFirstPayment() override;
     void BuildRows() override;
     // Loads as every schedule, then raises 237 when a row carries an extra

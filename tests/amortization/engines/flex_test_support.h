@@ -35,13 +35,25 @@ inline std::int64_t cents(double amount) {
 }
 
 inline void setUp(TschFlexAmort& s, const FlexInputs& in) {
-    s.SetSchedule(
-        in.term, in.orig, MoneyFromFloat(in.amount), MoneyFromFloat(in.payment), in.rate, in.first,
-        0, 0, 0, in.points, static_cast<std::uint8_t>(in.freq), static_cast<std::uint8_t>(in.comp),
-        static_cast<std::uint8_t>(in.method), static_cast<std::uint8_t>(in.basis), 0,
-        static_cast<std::uint8_t>(in.finalAdjust), 0, static_cast<std::uint8_t>(in.lastDayOfMonth),
-        1, static_cast<std::uint8_t>(in.oddHow), static_cast<std::uint8_t>(in.pointsHow), 1, 1, 0,
-        static_cast<std::uint8_t>(in.usRule), 0, static_cast<std::uint16_t>(in.optimize), 0);
+    TScheduleInputs i;
+    i.LoanTerm = in.term;
+    i.OrigDate = in.orig;
+    i.LoanAmount = MoneyFromFloat(in.amount);
+    i.LoanPayment = MoneyFromFloat(in.payment);
+    i.LoanRate = in.rate;
+    i.FirstPmtDate = in.first;
+    i.PointsPct = in.points;
+    i.PaymentFreq = codes::paymentFrequencyFromCode(in.freq);
+    i.CompoundFreq = codes::compoundingFromCode(in.comp);
+    i.AmortMethod = codes::amortizingMethodFromCode(in.method);
+    i.RateBasisCode = codes::rateBasisFromCode(in.basis);
+    i.FinalAdjustMode = static_cast<std::uint8_t>(in.finalAdjust);
+    i.LastDayOfMonth = static_cast<std::uint8_t>(in.lastDayOfMonth);
+    i.OddInterestHow = static_cast<std::uint8_t>(in.oddHow);
+    i.PointsHow = codes::pointsPaidFromCode(in.pointsHow);
+    i.USRuleOn = in.usRule != 0;
+    i.OptimizeOn = in.optimize != 0;
+    s.SetSchedule(i);
 }
 
 inline std::unique_ptr<TschFlexAmort> calculated(const FlexInputs& in) {
