@@ -187,6 +187,11 @@ int main(int argc, char** argv) {
             screenshot(target, parser.value(shot));
         result = app.exec();
     }
-    quorvant::CloseProgramSettings();
+    // settings that cannot be written (a read-only folder, a full disk) are
+    // reported; the program still ends normally
+    quorvant::CloseProgramSettingsReporting([](const std::string& message) {
+        std::cerr << "quorvant: " << message << "\n";
+        quorvant::showErrorBox(nullptr, QString::fromStdString(message));
+    });
     return result;
 }

@@ -24,6 +24,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 namespace quorvant {
 
 namespace {
@@ -131,7 +134,9 @@ TCalcForm::TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCap
     runCommand(this, [this] {
         TStRegIniEx& store = ProgramSettings();
         store.SetCurrentKey(KindKey(kind_.toStdString()));
-        store.WriteInteger("Run times", store.ReadInteger("Run times", 0) + 1);
+        // saturates: a counter at its limit stays there
+        const int runs = std::max(store.ReadInteger("Run times", 0), 0);
+        store.WriteInteger("Run times", runs < std::numeric_limits<int>::max() ? runs + 1 : runs);
     });
     calculated_ = false;
 }

@@ -13,7 +13,9 @@ using G = GlobalDefaults;
 constexpr int any = INT_MAX;
 
 const std::array<GlobalDefaultValue, 33> values{{
-    {"Annual &Rate? (%):", &G::AnnualRate},
+    // a rate or points value must be a non-negative percent, as the
+    // calculators' own defaults and last calculations are
+    {"Annual &Rate? (%):", &G::AnnualRate, 0, 999999},
     {"Payme&nt Period?:", &G::PaymentPeriod, 0, 9},
     {"Compounding Perio&d?:", &G::CompoundingPeriod, 0, 11},
     {"Payment &Method?:", &G::PaymentMethod, 0, 1},
@@ -22,7 +24,7 @@ const std::array<GlobalDefaultValue, 33> values{{
     {"Days Per Year?:", &G::DaysPerYear, 3, 4},
     {"&Amount of Loan?:", &G::AmountOfLoan},
     {"Purcha&se Price?:", &G::PurchasePrice},
-    {"P&oints? (%):", &G::Points},
+    {"P&oints? (%):", &G::Points, 0, 999999},
     {"Points Are?:", &G::PointsAre, 0, 2},
     {"I&nterest && Points are?:", &G::InterestAndPointsAre, 0, 1},
     {"Tax Effect?:", &G::TaxEffect, 0, 2},

@@ -53,6 +53,8 @@ struct GlobalDefaultValue {
     std::variant<int GlobalDefaults::*, std::int16_t GlobalDefaults::*, float GlobalDefaults::*,
                  double GlobalDefaults::*>
         field;
+    // Index and integer fields: the range they must lie in. Floating fields:
+    // a range when high > low, else any finite value that fits.
     int low = 0;
     int high = 0;
 };

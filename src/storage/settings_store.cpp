@@ -3,6 +3,9 @@
 #include <QDir>
 
 #include <cfloat>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -131,11 +134,17 @@ void TStRegIniEx::readGlobals() {
             [&](auto member) {
                 auto& field = globals_.*member;
                 using T = std::remove_reference_t<decltype(field)>;
+                const bool ranged = value.high > value.low;
+                auto inRange = [&](double read) {
+                    return !ranged || (read >= value.low && read < value.high + 1);
+                };
                 if constexpr (std::is_same_v<T, double>) {
-                    field = ReadFloat(value.name, field);
+                    const double read = ReadFloat(value.name, field);
+                    if (std::isfinite(read) && inRange(read))
+                        field = read;
                 } else if constexpr (std::is_same_v<T, float>) {
                     const double read = ReadFloat(value.name, field);
-                    if (read >= -FLT_MAX && read <= FLT_MAX)
+                    if (read >= -FLT_MAX && read <= FLT_MAX && inRange(read))
                         field = static_cast<float>(read);
                 } else {
                     // list indexes, codes and 16-bit fields fall back to the
@@ -171,7 +180,9 @@ const std::string& TStRegIniEx::AccountCopy(AccountField field) const {
 }
 
 void TStRegIniEx::Shutdown() {
-    SetRunTimes(startRunTimes_ + 1);
+    // a counter at its limit stays there rather than wrapping to negative
+    SetRunTimes(startRunTimes_ < std::numeric_limits<int>::max() ? startRunTimes_ + 1
+                                                                 : startRunTimes_);
     Flush();
 }
 
@@ -303,6 +314,16 @@ void CloseProgramSettings() {
         return;
     std::unique_ptr<TStRegIniEx> store = std::move(programSettings);
     store->Shutdown();
+}
+
+bool CloseProgramSettingsReporting(const std::function<void(const std::string&)>& report) {
+    try {
+        CloseProgramSettings();
+        return true;
+    } catch (const std::exception& e) {
+        report(e.what());
+        return false;
+    }
 }
 
 } // namespace quorvant

@@ -6,6 +6,7 @@
 #include "storage/registry_store.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -202,5 +203,8 @@ void OpenProgramSettings(const SettingsLocation& location = SettingsLocation::Fr
 TStRegIniEx& ProgramSettings();
 bool ProgramSettingsOpen();
 void CloseProgramSettings();
+// The same at the end of the program: a store that cannot be written is
+// reported through `report` instead of ending the program with an error.
+bool CloseProgramSettingsReporting(const std::function<void(const std::string&)>& report);
 
 } // namespace quorvant

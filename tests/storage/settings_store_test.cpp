@@ -322,3 +322,43 @@ TEST_F(SettingsStoreTest, ProgramWideStoreFollowsTheEnvironment) {
     else
         qunsetenv(SettingsDirVariable);
 }
+
+// Values the user could not have entered are not taken from the store: a
+// counter at its limit stays there, and a negative program-wide rate or
+// points value is left at its default rather than calculated with.
+TEST_F(SettingsStoreTest, CountersSaturateAndGlobalRatesAreRangeChecked) {
+    {
+        TStRegIniEx store(location, owner); // writes the version: no reset below
+    }
+    {
+        RegistryStore raw(location);
+        raw.SetCurrentKey(ProductKey);
+        raw.WriteInteger("Run times", 2147483647);
+        raw.WriteFloat("Annual &Rate? (%):", -50);
+        raw.WriteFloat("P&oints? (%):", -1);
+    }
+    {
+        TStRegIniEx store(location, owner);
+        EXPECT_EQ(store.RunTimes(), 2147483647);
+        EXPECT_EQ(store.Globals().AnnualRate, 0.0f);
+        EXPECT_EQ(store.Globals().Points, 0.0f);
+        store.Shutdown();
+    }
+    RegistryStore raw(location);
+    raw.SetCurrentKey(ProductKey);
+    EXPECT_EQ(raw.ReadInteger("Run times", 0), 2147483647);
+}
+
+// Settings that cannot be written at the end of the program are reported,
+// not thrown out of main.
+TEST_F(SettingsStoreTest, UnwritableSettingsAtExitAreReported) {
+    OpenProgramSettings(location);
+    ProgramSettings().SetShowHints(false); // something left to write
+    // the settings file turns into a folder: nothing can be written there
+    QFile::remove(location.iniFile);
+    ASSERT_TRUE(QDir().mkpath(location.iniFile));
+    std::string reported;
+    EXPECT_FALSE(CloseProgramSettingsReporting([&](const std::string& m) { reported = m; }));
+    EXPECT_NE(reported.find("could not be written"), std::string::npos) << reported;
+    EXPECT_FALSE(ProgramSettingsOpen());
+}
