@@ -43,7 +43,7 @@ struct RefinanceInputs {
 };
 
 // The advisor's Calculate: the record's values to the engine.
-void analyse(TadvRefinance& engine, const RefinanceInputs& in) {
+void analyse(TRefinanceAnalysis& engine, const RefinanceInputs& in) {
     engine.Analyse(
         in.asset, in.deductible, in.pointsAre + 2, static_cast<std::int16_t>(in.yearsToSale),
         static_cast<float>(in.taxRate), static_cast<float>(in.discountRate), in.newLender,
@@ -53,7 +53,7 @@ void analyse(TadvRefinance& engine, const RefinanceInputs& in) {
         static_cast<float>(in.currentRate), in.currentFreq + 1, in.investDifference);
 }
 
-std::string resultText(const TadvRefinance& e) {
+std::string resultText(const TRefinanceAnalysis& e) {
     std::string text = std::string(kindCaption) + "\r\n\r\n" +
                        labelValueLine("Net Savings:", formatMoney(e.NetSavings(), 2, 16)) +
                        "\r\n\r\n";
@@ -62,7 +62,7 @@ std::string resultText(const TadvRefinance& e) {
     return text;
 }
 
-std::string resultJson(const TadvRefinance& e) {
+std::string resultJson(const TRefinanceAnalysis& e) {
     std::string lines;
     for (const auto& line : e.Narrative())
         lines += (lines.empty() ? "" : ",") + jsonString(line);
@@ -145,7 +145,7 @@ int runRefinance(const std::vector<std::string>& args, std::ostream& out, std::o
         in.closingCosts = amountOption(opts, "closing-costs");
         in.prepaymentPenalty = amountOption(opts, "prepayment-penalty");
 
-        TadvRefinance engine;
+        TRefinanceAnalysis engine;
         try {
             analyse(engine, in);
         } catch (const EQuorvantError& e) {
