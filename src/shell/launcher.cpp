@@ -4,6 +4,7 @@
 #include "calculators/balloon_pmt_window.h"
 #include "calculators/interest_window.h"
 #include "calculators/loan_window.h"
+#include "calculators/refinance_window.h"
 #include "calculators/remaining_balance_window.h"
 #include "foundation/text_forms.h"
 #include "shell/error_box.h"
@@ -77,12 +78,9 @@ const std::vector<TCalcKind>& TfrmLoanCalcMain::Kinds() {
          "Amortization Schedule...",
          "Create a flexible amortization schedule.",
          {}},
-        {"Refinance Advisor",
-         "btnRefinance",
-         "      Refinance",
-         "Refinance...",
+        {"Refinance Advisor", "btnRefinance", "      Refinance", "Refinance...",
          "Does it pay to refinance a loan?",
-         {}},
+         [](QWidget* parent) -> TCalcForm* { return new TadvRefinance(parent); }},
     };
     return kinds;
 }

@@ -45,7 +45,7 @@ TEST_F(ShellTest, LoanButtonOpensTwoWindowsThenTheMaximumMessage) {
     EXPECT_EQ(launcher.kindSlots(Loan)[0]->windowTitle(), "Loan Calculator 1");
     EXPECT_EQ(launcher.kindSlots(Loan)[1], second);
     // kinds not built yet are offered disabled
-    EXPECT_FALSE(launcher.kindButton("btnRefinance")->isEnabled());
+    EXPECT_FALSE(launcher.kindButton("btnAmortization")->isEnabled());
 }
 
 TEST_F(ShellTest, ButtonHintsFollowThePreference) {
