@@ -1,4 +1,5 @@
 #include "calculators/refinance_window.h"
+#include "shell/help_window.h"
 #include "shell/launcher.h"
 #include "shell/numeric_edit.h"
 #include "shell/shell_fixture.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -118,7 +120,8 @@ TEST_F(RefinanceWindowTest, NextWalksThePagesAndCalcShowsTheNarrative) {
     next->click();
     EXPECT_EQ(w->pageControl()->currentIndex(), TadvRefinance::pgResults);
     EXPECT_FALSE(next->isEnabled());
-    EXPECT_NE(memo(w).indexOf("Bottom line? Your total LOSS will be -$250.00."), -1) << memo(w).toStdString();
+    EXPECT_NE(memo(w).indexOf("Bottom line? Your total LOSS will be -$250.00."), -1)
+        << memo(w).toStdString();
 
     // the Options page disables the commands that need the record
     w->showPage(TadvRefinance::pgOptions);
@@ -190,4 +193,30 @@ TEST_F(RefinanceWindowTest, SaveAndLoadThroughTheBuffer) {
     }
     EXPECT_EQ(w->findChild<QLineEdit*>("oedAsset")->text(), "Typed");
     EXPECT_EQ(w->refinanceBuffer().Record.Asset, "Home");
+}
+
+TEST_F(RefinanceWindowTest, EveryFieldAndButtonHasItsHelpPage) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    TadvRefinance* w = open(launcher);
+    ASSERT_TRUE(w);
+    std::vector<QWidget*> controls;
+    for (const auto& f : w->fields())
+        if (f.kind != FieldKind::Result)
+            controls.push_back(f.control);
+    controls.push_back(button(w, "btnPrior"));
+    controls.push_back(button(w, "btnNext"));
+    for (QWidget* c : controls) {
+        const QString page = THelpWindow::pageOf(c->property("helpTopic").toInt());
+        EXPECT_NE(page, "contents.html") << c->objectName().toStdString();
+        QFile file(":/help/" + page.section('#', 0, 0));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+        const QString anchor = page.section('#', 1);
+        if (!anchor.isEmpty()) {
+            EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("name=\"" + anchor + "\""))
+                << page.toStdString();
+        }
+    }
+    EXPECT_EQ(THelpWindow::pageOf(TbufRefinance::HelpTopic), "refinance.html");
+    // the Options page of every calculator shares its topic
+    EXPECT_EQ(THelpWindow::pageOf(TbufRefinance::OptionsHelpTopic), "options.html");
 }
