@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -272,6 +273,23 @@ void TadvRefinance::btnNextClick() {
     // typed and the previous narrative showing.
     if (page + 1 == pgResults)
         btnCalcClick();
+}
+
+void TadvRefinance::showEvent(QShowEvent* event) {
+    TCalcForm::showEvent(event);
+    const bool hints = showButtonHints();
+    btnPrior_->setToolTip(hints ? QString("Prior step") : QString());
+    btnNext_->setToolTip(hints ? QString("Next step") : QString());
+}
+
+void TadvRefinance::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && pageControl()->currentIndex() < pgResults &&
+        !qobject_cast<QPushButton*>(focusWidget())) {
+        btnNextClick();
+        return;
+    }
+    TCalcForm::keyPressEvent(event);
 }
 
 void TadvRefinance::btnPriorClick() {

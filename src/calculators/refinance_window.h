@@ -38,6 +38,9 @@ public:
 
 protected:
     void pageChanged(int from, int to) override;
+    void showEvent(QShowEvent* event) override;
+    // Enter in a field moves on (and runs the analysis on the last question page).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* makePage(const char* name, const QString& group, const QString& mark,

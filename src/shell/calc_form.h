@@ -93,6 +93,7 @@ protected:
     // Runs after every change of page, with the page left and the page shown.
     virtual void pageChanged(int from, int to);
     QWidget* optionsPage() const { return optionsPage_; }
+    bool showButtonHints() const { return showButtonHints_; }
 
     // Adds a field of the Calculator page, or of the Local Defaults group.
     void addField(TFieldBinding field);

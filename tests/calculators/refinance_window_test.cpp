@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -92,6 +93,8 @@ TEST_F(RefinanceWindowTest, LauncherOpensTheAdvisorOnItsFirstPage) {
     EXPECT_FALSE(button(w, "btnPrior")->isEnabled());
     EXPECT_TRUE(button(w, "btnNext")->isEnabled());
     EXPECT_FALSE(button(w, "btnCalc")->isVisible());
+    EXPECT_EQ(button(w, "btnNext")->toolTip(), "Next step");
+    EXPECT_EQ(button(w, "btnPrior")->toolTip(), "Prior step");
     // the report title has no window number
     EXPECT_EQ(w->refinanceBuffer().Title(), "Refinance Advisor");
     EXPECT_EQ(w->findChild<QLabel*>("lPoints")->text(), "Poin&ts? (%):");
@@ -117,7 +120,9 @@ TEST_F(RefinanceWindowTest, NextWalksThePagesAndCalcShowsTheNarrative) {
     EXPECT_EQ(w->pageControl()->currentIndex(), TadvRefinance::pgCurrent);
     EXPECT_EQ(next->text(), "Ne&xt");
     next->click();
-    next->click();
+    // Enter in a field of the last question page runs the analysis
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w->findChild<QLineEdit*>("oedPossibleLender"), &enter);
     EXPECT_EQ(w->pageControl()->currentIndex(), TadvRefinance::pgResults);
     EXPECT_FALSE(next->isEnabled());
     EXPECT_NE(memo(w).indexOf("Bottom line? Your total LOSS will be -$250.00."), -1)
