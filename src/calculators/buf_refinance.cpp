@@ -5,6 +5,7 @@
 #include "foundation/text_forms.h"
 #include "foundation/text_helpers.h"
 #include "reports/clipboard.h"
+#include "reports/print_paths.h"
 #include "reports/report_font.h"
 #include "storage/settings_store.h"
 
@@ -336,6 +337,15 @@ std::string TbufRefinance::ClipboardText() const {
 
 void TbufRefinance::CopyToClipboard() const {
     putOnClipboard(ClipboardText());
+}
+
+void TbufRefinance::Print() const {
+    const std::string printer =
+        ProgramSettingsOpen() ? ProgramSettings().SelectedPrinter() : "Default Printer";
+    TReportMargins margins;
+    margins.left = 0.3;
+    margins.right = 0.2;
+    printDirect([this](TReportCanvas& canvas) { PrintReport(canvas); }, margins, printer);
 }
 
 void TbufRefinance::PrintReport(TReportCanvas& canvas) const {

@@ -1,5 +1,6 @@
 #include "advisors/advisor_exception.h"
 #include "calculators/buf_refinance.h"
+#include "foundation/text_forms.h"
 #include "shell/shell_fixture.h"
 
 #include <QDir>
@@ -197,6 +198,62 @@ TEST(TbufRefinance, ClipboardTextSectionsAndParagraphs) {
     // the invest choice is not shown
     EXPECT_EQ(t.find("invest the difference"), std::string::npos);
     EXPECT_TRUE(t.ends_with("\r\n\r\nFirst line of one paragraph. \r\n\r\nSecond. ")) << t;
+}
+
+namespace {
+// Keeps what a report prints, one entry per call, with its position.
+class RecordingCanvas : public TReportCanvas {
+public:
+    std::vector<std::string> printed;
+    void SetFont(const std::string&, double) override {}
+    void ClearTabs() override {}
+    void SetTab(double, Justify, double, int) override {}
+    void SetLinePosition(double y) override { y_ = y; }
+    double LinePosition() const override { return y_; }
+    double PageWidth() const override { return 8.5; }
+    void Bold(bool) override {}
+    void Italic(bool) override {}
+    void Underline(bool) override {}
+    void PrintCenter(const std::string& t, double x) override { add("C", t, x); }
+    void PrintLeft(const std::string& t, double x) override { add("L", t, x); }
+    void PrintRight(const std::string& t, double x) override { add("R", t, x); }
+    void PrintTabs(const std::string& t) override { add("T", t, 0); }
+    void NewLine() override { y_ += 1.0 / 6; }
+    void NewPage() override {}
+    int LinesLeft() const override { return 60; }
+    void GotoBottomLine() override {}
+    void GotoFirstLine() override {}
+    void DrawRule(double, double) override {}
+    int PageNumber() const override { return 1; }
+
+private:
+    void add(const char* how, const std::string& t, double x) {
+        printed.push_back(std::string(how) + formatFixed(x, 2) + " " + t);
+    }
+    double y_ = 0;
+};
+} // namespace
+
+TEST(TbufRefinance, ReportPrintsTheAnswersThenTheNarrative) {
+    TbufRefinance b;
+    b.SetTitle("Refinance Advisor");
+    sameLoans(b.Record);
+    b.Record.DiscountRate = 5.1275f; // 5.13 at two decimals, 5.1275 at four
+    b.Record.Narrative = {"First.", "", "Second."};
+    RecordingCanvas canvas;
+    b.PrintReport(canvas);
+    const auto& p = canvas.printed;
+    // title, three headings, 6 + 5 + 8 answer lines, 3 narrative lines
+    ASSERT_EQ(p.size(), 1u + 3 + 19 + 3);
+    EXPECT_EQ(p[0], "C4.25 Refinance Advisor");
+    EXPECT_EQ(p[1], "L1.65 General Information: ");
+    // the report shows the discount rate with two decimals
+    EXPECT_EQ(p[7], "C4.25 " + padRight("Discount Rate? (%):", 45) + " " + padLeft("5.13", 16));
+    EXPECT_EQ(p[8], "L1.65 Current Financing: ");
+    EXPECT_EQ(p[14], "L1.65 Possible Financing: ");
+    EXPECT_EQ(p[23], "L0.50 First.");
+    EXPECT_EQ(p[24], "L0.50 ");
+    EXPECT_EQ(p[25], "L0.50 Second.");
 }
 
 TEST(TbufRefinance, AnalysisFileRoundTripRestoresEveryAnswer) {
