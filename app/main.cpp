@@ -4,6 +4,7 @@
 #include "calculators/balloon_pmt_window.h"
 #include "calculators/interest_window.h"
 #include "calculators/loan_window.h"
+#include "calculators/refinance_window.h"
 #include "calculators/remaining_balance_window.h"
 #include "shell/error_box.h"
 #include "shell/launcher.h"
@@ -54,6 +55,8 @@ const char* calculatorCaption(const QString& kind) {
         return quorvant::TbufRemainingBalance::KindCaption;
     if (kind == "interest")
         return quorvant::TbufInterest::KindCaption;
+    if (kind == "refinance")
+        return quorvant::TbufRefinance::KindCaption;
     return nullptr;
 }
 
@@ -89,6 +92,22 @@ void enterDemo(quorvant::TCalcForm* window) {
         b.Record.CmpPYR.index = 1;    // Daily
         b.Record.RateBasis.index = 1; // Actual/365
         b.SetEndFromDays();
+    } else if (auto* w = dynamic_cast<TadvRefinance*>(window)) {
+        auto& r = w->refinanceBuffer().Record;
+        r.SoldAfter = 5;
+        r.CurrentLoanBalance = 100000;
+        r.PmtsRemaining = 300;
+        r.CurrentRate = 9;
+        r.NewPV = 100000;
+        r.NumPmts = 360;
+        r.PossibleRate = 7;
+        r.Points = 2;
+        r.Misc = 1500;
+        w->RecordToControls();
+        // the answers walk to the Results page, which shows the analysis
+        w->showPage(TadvRefinance::pgPossible);
+        w->btnNextClick();
+        return;
     }
     window->RecordToControls();
 }
@@ -108,7 +127,7 @@ int main(int argc, char** argv) {
     QCommandLineOption shot("screenshot", "Save a picture of the window to FILE and exit.", "FILE");
     QCommandLineOption open("open",
                             "Open a calculator at start (loan, accelerated, balloon, remaining, "
-                            "interest, amortization).",
+                            "interest, amortization, refinance).",
                             "KIND");
     QCommandLineOption demo("demo", "With --open: enter a sample and calculate it.");
     QCommandLineOption options("options", "With --open: show the calculator's Options page.");
@@ -176,8 +195,8 @@ int main(int argc, char** argv) {
                     enterDemo(window);
                     window->btnCalcClick();
                 }
-                if (window && parser.isSet(options))
-                    window->pageControl()->setCurrentIndex(1);
+                if (window && parser.isSet(options)) // the last page
+                    window->pageControl()->setCurrentIndex(window->pageControl()->count() - 1);
                 target = window ? window : target;
             } else {
                 std::cerr << "quorvant: unknown calculator '" << kind.toStdString() << "'\n";

@@ -1,70 +1,31 @@
 #include "cli/refinance_command.h"
 
-#include "advisors/refinance_engine.h"
+#include "calculators/buf_refinance.h"
 #include "cli/cli.h"
 #include "cli/command_support.h"
 #include "cli/json.h"
 #include "cli/options.h"
 #include "foundation/errors.h"
-#include "foundation/text_forms.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <set>
 
 namespace quorvant::cli {
 
 namespace {
 
-const char* const kindCaption = "Refinance Advisor";
+// The options that give the advisor's answers; none may stand beside --load.
+const std::vector<std::string> inputOptions{
+    "asset",           "deductible",   "points-are",    "years-to-sale",      "tax-rate",
+    "discount-rate",   "new-lender",   "new-amount",    "new-term",           "new-rate",
+    "new-freq",        "points-pct",   "closing-costs", "prepayment-penalty", "current-lender",
+    "current-balance", "current-term", "current-rate",  "current-freq",       "invest-difference"};
 
-// The advisor's inputs as typed, in the types of its record; lists by item index.
-struct RefinanceInputs {
-    std::string asset;
-    int deductible = 0; // Deductible
-    int pointsAre = 0;  // With First
-    long yearsToSale = 0;
-    double taxRate = 0;
-    double discountRate = 0;
-    int investDifference = 0; // No
-    std::string currentLender;
-    double currentBalance = 0;
-    long currentTerm = 0;
-    double currentRate = 0;
-    int currentFreq = 5; // Monthly
-    std::string newLender;
-    double newAmount = 0;
-    long newTerm = 0;
-    double newRate = 0;
-    int newFreq = 5; // Monthly
-    double pointsPct = 0;
-    double closingCosts = 0;
-    double prepaymentPenalty = 0;
-};
-
-// The advisor's Calculate: the record's values to the engine.
-void analyse(TadvRefinance& engine, const RefinanceInputs& in) {
-    engine.Analyse(
-        in.asset, in.deductible, in.pointsAre + 2, static_cast<std::int16_t>(in.yearsToSale),
-        static_cast<float>(in.taxRate), static_cast<float>(in.discountRate), in.newLender,
-        in.newAmount, static_cast<std::int16_t>(in.newTerm), static_cast<float>(in.newRate),
-        in.newFreq + 1, static_cast<float>(in.pointsPct), in.closingCosts, in.prepaymentPenalty,
-        in.currentLender, in.currentBalance, static_cast<std::int16_t>(in.currentTerm),
-        static_cast<float>(in.currentRate), in.currentFreq + 1, in.investDifference);
-}
-
-std::string resultText(const TadvRefinance& e) {
-    std::string text = std::string(kindCaption) + "\r\n\r\n" +
-                       labelValueLine("Net Savings:", formatMoney(e.NetSavings(), 2, 16)) +
-                       "\r\n\r\n";
-    for (const auto& line : e.Narrative())
-        text += line + "\r\n";
-    return text;
-}
-
-std::string resultJson(const TadvRefinance& e) {
+std::string resultJson(const TbufRefinance& buffer) {
+    const TRefinanceAnalysis& e = buffer.Analysis();
     std::string lines;
-    for (const auto& line : e.Narrative())
+    for (const auto& line : buffer.Record.Narrative)
         lines += (lines.empty() ? "" : ",") + jsonString(line);
     return JsonObject()
         .number("net_savings", e.NetSavings())
@@ -84,18 +45,47 @@ std::string resultJson(const TadvRefinance& e) {
         .str();
 }
 
+// The answers of the command line, into the record; lists by caption.
+void fillRecord(const Options& opts, TRefinanceRecord& r) {
+    auto name = [&](const char* option) {
+        return opts.text(option).value_or("").substr(0, TRefinanceRecord::NameLength);
+    };
+    auto count = [&](const char* option) {
+        return static_cast<std::int16_t>(opts.integer(option, 0, 32767));
+    };
+    r.Asset = name("asset");
+    r.Deduct.index = opts.caption("deductible", TaxEffectCaptions, 0);
+    r.PointsAre.index = opts.caption("points-are", PointsPaidCaptions, 0);
+    r.SoldAfter = count("years-to-sale");
+    r.ProTaxBracket = rateOption(opts, "tax-rate");
+    r.DiscountRate = rateOption(opts, "discount-rate");
+    r.InvestDifference.index = opts.caption("invest-difference", YesNoCaptions, 0);
+    r.CurrentLender = name("current-lender");
+    r.CurrentLoanBalance = amountOption(opts, "current-balance");
+    r.PmtsRemaining = count("current-term");
+    r.CurrentRate = rateOption(opts, "current-rate");
+    r.CurrentPYR.index = opts.caption("current-freq", PaymentPeriodCaptions, 5);
+    r.PossibleLender = name("new-lender");
+    r.NewPV = amountOption(opts, "new-amount");
+    r.NumPmts = count("new-term");
+    r.PossibleRate = rateOption(opts, "new-rate");
+    r.PossiblePYR.index = opts.caption("new-freq", PaymentPeriodCaptions, 5);
+    r.Points = rateOption(opts, "points-pct");
+    r.Misc = amountOption(opts, "closing-costs");
+    r.Penalty = amountOption(opts, "prepayment-penalty");
+    const std::string why = RefinanceRangeError(r);
+    if (!why.empty())
+        throw UsageError(why);
+}
+
 } // namespace
 
 int runRefinance(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const bool json = wantsJson(args);
     try {
-        Options opts(args,
-                     {"asset",         "deductible",         "points-are",     "years-to-sale",
-                      "tax-rate",      "discount-rate",      "new-lender",     "new-amount",
-                      "new-term",      "new-rate",           "new-freq",       "points-pct",
-                      "closing-costs", "prepayment-penalty", "current-lender", "current-balance",
-                      "current-term",  "current-rate",       "current-freq",   "invest-difference"},
-                     {"json", "help"});
+        std::set<std::string> valued(inputOptions.begin(), inputOptions.end());
+        valued.insert({"save", "load"});
+        Options opts(args, valued, {"json", "help"});
         if (opts.flag("help")) {
             out << "usage: quorvant-cli refinance [OPTIONS] [--json]\n"
                    "General:\n"
@@ -120,41 +110,37 @@ int runRefinance(const std::vector<std::string>& args, std::ostream& out, std::o
                    "  --new-freq LIST              payment period (\"Monthly\")\n"
                    "  --points-pct R               points (% of the new loan)\n"
                    "  --closing-costs X\n"
-                   "  --prepayment-penalty X\n";
+                   "  --prepayment-penalty X\n"
+                   "Analysis files:\n"
+                   "  --save FILE.ref              also write the answers to an analysis file\n"
+                   "  --load FILE.ref              take the answers from an analysis file\n"
+                   "                               (no other answers beside it)\n";
             return exitOk;
         }
-        RefinanceInputs in;
-        in.asset = opts.text("asset").value_or("");
-        in.deductible = opts.caption("deductible", TaxEffectCaptions, 0);
-        in.pointsAre = opts.caption("points-are", PointsPaidCaptions, 0);
-        in.yearsToSale = opts.integer("years-to-sale", 0, 32767);
-        in.taxRate = rateOption(opts, "tax-rate");
-        in.discountRate = rateOption(opts, "discount-rate");
-        in.investDifference = opts.caption("invest-difference", YesNoCaptions, 0);
-        in.currentLender = opts.text("current-lender").value_or("");
-        in.currentBalance = amountOption(opts, "current-balance");
-        in.currentTerm = opts.integer("current-term", 0, 32767);
-        in.currentRate = rateOption(opts, "current-rate");
-        in.currentFreq = opts.caption("current-freq", PaymentPeriodCaptions, 5);
-        in.newLender = opts.text("new-lender").value_or("");
-        in.newAmount = amountOption(opts, "new-amount");
-        in.newTerm = opts.integer("new-term", 0, 32767);
-        in.newRate = rateOption(opts, "new-rate");
-        in.newFreq = opts.caption("new-freq", PaymentPeriodCaptions, 5);
-        in.pointsPct = rateOption(opts, "points-pct");
-        in.closingCosts = amountOption(opts, "closing-costs");
-        in.prepaymentPenalty = amountOption(opts, "prepayment-penalty");
-
-        TadvRefinance engine;
+        TbufRefinance buffer;
+        buffer.SetTitle(TbufRefinance::KindCaption);
+        const auto load = opts.text("load");
+        if (load) {
+            for (const auto& option : inputOptions)
+                if (opts.text(option))
+                    throw UsageError("--load takes every answer from the file; --" + option +
+                                     " cannot stand beside it");
+        } else {
+            fillRecord(opts, buffer.Record);
+        }
         try {
-            analyse(engine, in);
+            if (load)
+                buffer.LoadFromFile(*load);
+            if (auto save = opts.text("save"))
+                buffer.SaveToFile(*save);
+            buffer.Calculate();
         } catch (const EQuorvantError& e) {
             return reportCalcError(e, json, out, err);
         }
         if (json)
-            out << resultJson(engine) << "\n";
+            out << resultJson(buffer) << "\n";
         else
-            out << resultText(engine);
+            out << buffer.SummaryText();
         return exitOk;
     } catch (const UsageError& e) {
         err << "quorvant-cli refinance: " << e.what() << "\n";

@@ -33,13 +33,14 @@ std::string M(double amount) {
 
 } // namespace
 
-void TadvRefinance::Analyse(const std::string& asset, int deductibleCode, int pointsAre,
-                            std::int16_t yearsToSale, float taxRate, float discountRate,
-                            const std::string& newLender, double newAmount, std::int16_t newTerm,
-                            float newRate, int newFreq, float pointsPct, double closingCosts,
-                            double prepaymentPenalty, const std::string& currentLender,
-                            double currentBalance, std::int16_t currentTerm, float currentRate,
-                            int currentFreq, int investDifference) {
+void TRefinanceAnalysis::Analyse(const std::string& asset, int deductibleCode, int pointsAre,
+                                 std::int16_t yearsToSale, float taxRate, float discountRate,
+                                 const std::string& newLender, double newAmount,
+                                 std::int16_t newTerm, float newRate, int newFreq, float pointsPct,
+                                 double closingCosts, double prepaymentPenalty,
+                                 const std::string& currentLender, double currentBalance,
+                                 std::int16_t currentTerm, float currentRate, int currentFreq,
+                                 int investDifference) {
     asset_ = cut30(asset);
     deductible_ = deductibleCode;
     pointsAre_ = pointsAre;
@@ -84,7 +85,7 @@ void TadvRefinance::Analyse(const std::string& asset, int deductibleCode, int po
     buildNarrative();
 }
 
-void TadvRefinance::validate() const {
+void TRefinanceAnalysis::validate() const {
     const int currentPpy = PeriodsPerYear(currentFreq_);
     const int newPpy = PeriodsPerYear(newFreq_);
     if (currentTerm_ / currentPpy > 40)
@@ -105,8 +106,8 @@ void TadvRefinance::validate() const {
         throw EAdvisorException(121);
 }
 
-void TadvRefinance::runSchedule(double amount, double payment, float annualPercent, int length,
-                                int freq) {
+void TRefinanceAnalysis::runSchedule(double amount, double payment, float annualPercent, int length,
+                                     int freq) {
     const auto f = static_cast<std::uint8_t>(freq);
     schedule_.SetLoan(static_cast<std::uint16_t>(length), f, amount, payment,
                       static_cast<float>(annualPercent / 100.0), f, 0, 0, 0, 2, 1, false, 0);
@@ -115,7 +116,7 @@ void TadvRefinance::runSchedule(double amount, double payment, float annualPerce
 
 // A loan paid off before k periods (a balance of 0, say) has no interest
 // after its last row: the interest within k periods is then all of it.
-double TadvRefinance::interestWithin(int k) {
+double TRefinanceAnalysis::interestWithin(int k) {
     const int i = std::min(k - 1, schedule_.LastIndex());
     if (discountRate_ > 0) {
         schedule_.DiscountRate = discountRate_;
@@ -124,11 +125,11 @@ double TadvRefinance::interestWithin(int k) {
     return schedule_.CumInterestAt(i);
 }
 
-double TadvRefinance::balanceAfter(int k) const {
+double TRefinanceAnalysis::balanceAfter(int k) const {
     return std::max(0.0, schedule_.BalanceAt(std::min(k - 1, schedule_.LastIndex())));
 }
 
-void TadvRefinance::loanCosts() {
+void TRefinanceAnalysis::loanCosts() {
     const double t = afterTax();
     // the current loan
     const long double r1 =
@@ -191,7 +192,7 @@ void TadvRefinance::loanCosts() {
         taxCost_ = taxRate_ / 100.0 * interestSaving_;
 }
 
-void TadvRefinance::paymentInvestment() {
+void TRefinanceAnalysis::paymentInvestment() {
     const double d = std::fabs(currentPayment_ - newPayment_);
     if (d < 0.01)
         return;
@@ -248,7 +249,7 @@ void TadvRefinance::paymentInvestment() {
     paymentInvestGain_ = static_cast<double>(checkedFinite(gain));
 }
 
-void TadvRefinance::differenceInvestment() {
+void TRefinanceAnalysis::differenceInvestment() {
     const double a = std::fabs(currentBalance_ - newAmountEntered_);
     if (a < 0.01)
         return;
@@ -265,13 +266,13 @@ void TadvRefinance::differenceInvestment() {
 }
 
 // Both costs are after tax already: the lost deduction is not counted again.
-void TadvRefinance::bottomLine() {
+void TRefinanceAnalysis::bottomLine() {
     const double amortizedPoints = points_ > 0 && pointsAre_ == pointsAmortized ? points_ : 0.0;
     netSavings_ =
         currentCost_ - newCost_ - amortizedPoints + paymentInvestGain_ + differenceInvestGain_;
 }
 
-void TadvRefinance::buildNarrative() {
+void TRefinanceAnalysis::buildNarrative() {
     std::vector<std::string> lines;
     auto add = [&](const std::string& paragraph) {
         for (auto& line : wordWrap(paragraph, narrativeWidth))
@@ -285,7 +286,7 @@ void TadvRefinance::buildNarrative() {
     narrative_ = std::move(lines);
 }
 
-std::string TadvRefinance::paragraph1() const {
+std::string TRefinanceAnalysis::paragraph1() const {
     std::string p = "     By the time you sell after " + std::to_string(yearsToSale_) +
                     " years, you'll have paid down " + M(currentPrincipalPaid_) +
                     " under your current loan, or " + M(newPrincipalPaid_) +
@@ -304,7 +305,7 @@ std::string TadvRefinance::paragraph1() const {
     return p;
 }
 
-std::string TadvRefinance::paragraph2() const {
+std::string TRefinanceAnalysis::paragraph2() const {
     const bool taxed = isDeductible() && taxRate_ != 0;
     const bool amortizedPoints = points_ > 0 && pointsAre_ == pointsAmortized;
     const std::string taxSentence = ". However, the interest savings will increase "
@@ -424,7 +425,7 @@ std::string TadvRefinance::paragraph2() const {
 }
 
 // Differences below a cent are no difference.
-std::string TadvRefinance::paragraph3() const {
+std::string TRefinanceAnalysis::paragraph3() const {
     const double n = netSavings_;
     if (n >= 500)
         return "     Bottom line? Your total net SAVINGS will be " + M(n) +

@@ -17,7 +17,7 @@ namespace quorvant {
 // loan's points, closing costs and prepayment penalty; to these come what
 // investing the difference in payments or in the amounts borrowed would earn.
 // The result is a narrative of three paragraphs ending in the bottom line.
-class TadvRefinance {
+class TRefinanceAnalysis {
 public:
     // Codes of Deductible and PointsAre.
     static constexpr int deductible = 0;

@@ -59,7 +59,11 @@ QColor TCalcForm::markerColour(bool calculated) {
 
 TCalcForm::TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCaption, int helpTopic,
                      QWidget* parent)
-    : QWidget(parent, Qt::Window), buffer_(std::move(buffer)), kind_(kindCaption),
+    : TCalcForm(std::move(buffer), kindCaption, helpTopic, TFormTraits{}, parent) {}
+
+TCalcForm::TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCaption, int helpTopic,
+                     const TFormTraits& traits, QWidget* parent)
+    : QWidget(parent, Qt::Window), buffer_(std::move(buffer)), traits_(traits), kind_(kindCaption),
       helpTopic_(helpTopic) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kind_ + " " + QString::number(number_));
@@ -70,7 +74,8 @@ TCalcForm::TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCap
     calculatorPage_->setObjectName("pgCalculator");
     optionsPage_ = new QWidget;
     optionsPage_->setObjectName("pgOptions");
-    pages_->addTab(calculatorPage_, "Calculator");
+    if (!traits_.questionPages)
+        pages_->addTab(calculatorPage_, "Calculator");
     pages_->addTab(optionsPage_, "Options");
 
     fieldGrid_ = new QGridLayout;
@@ -130,14 +135,16 @@ TCalcForm::TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCap
     statusBar_->setSizeGripEnabled(false);
 
     // FormCreate, after the widgets: the title, the kind's run count.
-    buffer_->SetTitle(windowTitle().toStdString());
-    runCommand(this, [this] {
-        TStRegIniEx& store = ProgramSettings();
-        store.SetCurrentKey(KindKey(kind_.toStdString()));
-        // saturates: a counter at its limit stays there
-        const int runs = std::max(store.ReadInteger("Run times", 0), 0);
-        store.WriteInteger("Run times", runs < std::numeric_limits<int>::max() ? runs + 1 : runs);
-    });
+    buffer_->SetTitle(reportTitle());
+    if (traits_.countRuns)
+        runCommand(this, [this] {
+            TStRegIniEx& store = ProgramSettings();
+            store.SetCurrentKey(KindKey(kind_.toStdString()));
+            // saturates: a counter at its limit stays there
+            const int runs = std::max(store.ReadInteger("Run times", 0), 0);
+            store.WriteInteger("Run times",
+                               runs < std::numeric_limits<int>::max() ? runs + 1 : runs);
+        });
     calculated_ = false;
 }
 
@@ -148,20 +155,44 @@ TCalcForm::~TCalcForm() {
         delete windowsItem_.data();
 }
 
+std::string TCalcForm::reportTitle() const {
+    return (traits_.numberInReportTitle ? windowTitle() : kind_).toStdString();
+}
+
+void TCalcForm::addPage(QWidget* page, const QString& caption) {
+    pages_->insertTab(pages_->indexOf(optionsPage_), page, caption);
+}
+
+void TCalcForm::addPanelButton(QPushButton* button) {
+    button->setAutoDefault(false);
+    panelButtons_.push_back(button);
+}
+
+void TCalcForm::pageChanged(int, int) {}
+
 void TCalcForm::addField(TFieldBinding field) {
-    const int row = fieldGrid_->rowCount();
-    field.label->setParent(calculatorPage_);
-    fieldGrid_->addWidget(field.label, row, 0);
-    fieldGrid_->addWidget(field.control, row, 1);
+    addFieldTo(calculatorPage_, fieldGrid_, std::move(field));
+}
+
+void TCalcForm::addFieldTo(QWidget* page, QGridLayout* grid, TFieldBinding field) {
+    const int row = grid->rowCount();
+    field.label->setParent(page);
+    if (!field.control) {
+        grid->addWidget(field.label, row, 0, 1, 3);
+        fields_.push_back(std::move(field));
+        return;
+    }
+    grid->addWidget(field.label, row, 0);
+    grid->addWidget(field.control, row, 1);
     if (field.asterisk) {
         QFont f = field.asterisk->font();
         f.setBold(true);
         f.setPointSizeF(f.pointSizeF() * 1.5);
         field.asterisk->setFont(f);
-        fieldGrid_->addWidget(field.asterisk, row, 2);
+        grid->addWidget(field.asterisk, row, 2);
     }
     if (field.companion)
-        fieldGrid_->addWidget(field.companion, row, 2);
+        grid->addWidget(field.companion, row, 2);
     fields_.push_back(std::move(field));
 }
 
@@ -181,17 +212,29 @@ void TCalcForm::addNote(const QString& text) {
 
 void TCalcForm::finishCreate() {
     auto* buttons = new QGridLayout;
-    buttons->addWidget(btnCalc_, 0, 0);
-    buttons->addWidget(btnReset_, 0, 1);
-    buttons->addWidget(btnUndo_, 0, 2);
-    buttons->addWidget(btnCopy_, 1, 0);
-    buttons->addWidget(btnPrint_, 1, 1);
-    buttons->addWidget(btnHelp_, 1, 2);
-    buttons->addWidget(btnClose_, 0, 3, 2, 1);
+    if (traits_.questionPages) {
+        // one row below the pages: Print, Copy, Reset, Undo, the window's
+        // own buttons, Help, Close
+        btnCalc_->hide();
+        std::vector<QPushButton*> row{btnPrint_, btnCopy_, btnReset_, btnUndo_};
+        row.insert(row.end(), panelButtons_.begin(), panelButtons_.end());
+        row.insert(row.end(), {btnHelp_, btnClose_});
+        for (std::size_t i = 0; i < row.size(); ++i)
+            buttons->addWidget(row[i], 0, static_cast<int>(i));
+    } else {
+        buttons->addWidget(btnCalc_, 0, 0);
+        buttons->addWidget(btnReset_, 0, 1);
+        buttons->addWidget(btnUndo_, 0, 2);
+        buttons->addWidget(btnCopy_, 1, 0);
+        buttons->addWidget(btnPrint_, 1, 1);
+        buttons->addWidget(btnHelp_, 1, 2);
+        buttons->addWidget(btnClose_, 0, 3, 2, 1);
+    }
     auto* calcLayout = new QVBoxLayout(calculatorPage_);
     calcLayout->addLayout(fieldGrid_);
     calcLayout->addStretch(1);
-    calcLayout->addLayout(buttons);
+    if (!traits_.questionPages)
+        calcLayout->addLayout(buttons);
 
     auto* optionsLayout = new QGridLayout(optionsPage_);
     optionsLayout->addWidget(gbWhenOpens_, 0, 0);
@@ -202,6 +245,8 @@ void TCalcForm::finishCreate() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 0);
     layout->addWidget(pages_);
+    if (traits_.questionPages)
+        layout->addLayout(buttons);
     layout->addWidget(statusBar_);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int i) { PageControl1Change(i); });
 
@@ -236,11 +281,19 @@ void TCalcForm::finishCreate() {
     for (auto& f : fields_)
         if (f.kind != FieldKind::Result)
             chain.push_back(f.control);
-    for (QWidget* b : {static_cast<QWidget*>(btnCalc_), static_cast<QWidget*>(btnReset_),
-                       static_cast<QWidget*>(btnUndo_), static_cast<QWidget*>(btnCopy_),
-                       static_cast<QWidget*>(btnPrint_), static_cast<QWidget*>(btnHelp_),
-                       static_cast<QWidget*>(btnClose_)})
-        chain.push_back(b);
+    if (traits_.questionPages) {
+        for (QWidget* b : {static_cast<QWidget*>(btnPrint_), static_cast<QWidget*>(btnCopy_),
+                           static_cast<QWidget*>(btnReset_), static_cast<QWidget*>(btnUndo_)})
+            chain.push_back(b);
+        chain.insert(chain.end(), panelButtons_.begin(), panelButtons_.end());
+        chain.insert(chain.end(), {btnHelp_, btnClose_});
+    } else {
+        for (QWidget* b : {static_cast<QWidget*>(btnCalc_), static_cast<QWidget*>(btnReset_),
+                           static_cast<QWidget*>(btnUndo_), static_cast<QWidget*>(btnCopy_),
+                           static_cast<QWidget*>(btnPrint_), static_cast<QWidget*>(btnHelp_),
+                           static_cast<QWidget*>(btnClose_)})
+            chain.push_back(b);
+    }
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     // the labels carry the captions from the first transfer on
@@ -322,7 +375,7 @@ void TCalcForm::Initialize(int number, TCalcSlot* slot, bool savePositions, bool
     restorePositions_ = restorePositions;
     showButtonHints_ = showButtonHints;
     setWindowTitle(kind_ + " " + QString::number(number_));
-    buffer_->SetTitle(windowTitle().toStdString());
+    buffer_->SetTitle(reportTitle());
     if (restorePositions_) {
         runCommand(this, [this] {
             TStRegIniEx& store = ProgramSettings();
@@ -451,7 +504,10 @@ void TCalcForm::applyHints() {
 }
 
 void TCalcForm::FormShow() {
-    pages_->setCurrentWidget(calculatorPage_);
+    if (traits_.questionPages)
+        pages_->setCurrentIndex(0);
+    else
+        pages_->setCurrentWidget(calculatorPage_);
     lastPage_ = 0;
     const char* captions[][2] = {{"rbLastCalc", "Last entered calculation"},
                                  {"rbDefaults", "Defaults"},
@@ -531,6 +587,10 @@ void TCalcForm::btnPrintClick() {
 }
 
 void TCalcForm::btnHelpClick() {
+    if (traits_.optionsHelpTopic && pages_->currentWidget() == optionsPage_) {
+        showHelp(traits_.optionsHelpTopic);
+        return;
+    }
     showHelp(helpTopic_);
 }
 
@@ -542,8 +602,14 @@ void TCalcForm::PageControl1Change(int index) {
             DefaultsToControls();
             UpdateOptionsPage();
         }
+        // question pages: leaving the Options page for any page stores the defaults
+        if (traits_.questionPages && pages_->widget(lastPage_) == optionsPage_ &&
+            lastPage_ != index)
+            ControlsToDefaults();
     });
+    const int from = lastPage_;
     lastPage_ = index;
+    pageChanged(from, index);
 }
 
 void TCalcForm::keyPressEvent(QKeyEvent* event) {

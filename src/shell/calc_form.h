@@ -21,6 +21,19 @@ namespace quorvant {
 
 class TCalcForm;
 
+// How a calculator window differs from the common shape. A question-and-
+// answer window (an advisor) has its own pages instead of the Calculator
+// page, its buttons on a panel below the pages, and no Calc button.
+struct TFormTraits {
+    bool questionPages = false;
+    // Counts the openings of the kind under "Run times".
+    bool countRuns = true;
+    // The report title carries the window number ("Loan Calculator 2").
+    bool numberInReportTitle = true;
+    // The help topic of the Options page; 0: the window's own.
+    int optionsHelpTopic = 0;
+};
+
 // A cell of the launcher's slot table: the window that holds it, or empty.
 using TCalcSlot = QPointer<TCalcForm>;
 
@@ -68,6 +81,19 @@ protected:
     // FormCreate: the calculator's buffer, its kind caption and help topic.
     TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCaption, int helpTopic,
               QWidget* parent);
+    TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCaption, int helpTopic,
+              const TFormTraits& traits, QWidget* parent);
+
+    // Question pages: a page inserted before the Options page, a field of the
+    // record placed in `grid` on `page` (a field without a control is a note
+    // across the grid), and a button of the panel, placed after "&Undo".
+    void addPage(QWidget* page, const QString& caption);
+    void addFieldTo(QWidget* page, QGridLayout* grid, TFieldBinding field);
+    void addPanelButton(QPushButton* button);
+    // Runs after every change of page, with the page left and the page shown.
+    virtual void pageChanged(int from, int to);
+    QWidget* optionsPage() const { return optionsPage_; }
+    bool showButtonHints() const { return showButtonHints_; }
 
     // Adds a field of the Calculator page, or of the Local Defaults group.
     void addField(TFieldBinding field);
@@ -98,8 +124,11 @@ private:
     void linkTermFields();
     void applyHints();
     QString windowKey() const;
+    std::string reportTitle() const;
 
     std::unique_ptr<TCalcBuffer> buffer_;
+    TFormTraits traits_;
+    std::vector<QPushButton*> panelButtons_;
     QString kind_;
     int helpTopic_;
     int number_ = 1;

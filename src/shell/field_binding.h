@@ -23,8 +23,9 @@ namespace quorvant {
 
 // The kinds of field a calculator page holds. A Result shows a money, count
 // or rate member (by its type) and is never read back; a Date is a day
-// number with its weekday name beside it; Days is a signed count of days.
-enum class FieldKind { Money, Rate, Count, List, Result, Date, Days };
+// number with its weekday name beside it; Days is a signed count of days;
+// Text is a line of text (a name) of at most maxLength characters.
+enum class FieldKind { Money, Rate, Count, List, Result, Date, Days, Text };
 
 // The part a field plays in a term given as days or as two dates: the
 // window keeps the three consistent as they are edited.
@@ -39,7 +40,9 @@ template <class R> struct TFieldDef {
     FieldKind kind;
     int helpTopic;
     std::string& (*caption)(R&);
-    std::variant<double R::*, float R::*, std::int16_t R::*, std::int32_t R::*, TChoice R::*> value;
+    std::variant<double R::*, float R::*, std::int16_t R::*, std::int32_t R::*, TChoice R::*,
+                 std::string R::*>
+        value;
     const char* asteriskName = nullptr;
     int solvedAs = 0;
     // A picture mask of its own, kept whatever the locale.
@@ -48,6 +51,8 @@ template <class R> struct TFieldDef {
     std::string R::*dayName = nullptr;
     const char* dayControlName = nullptr;
     TermLink link = TermLink::None;
+    // The longest text a Text field takes.
+    int maxLength = 0;
 };
 
 inline QDate qdateOf(Date date) {
@@ -133,6 +138,17 @@ template <class R> TFieldBinding bindField(const TFieldDef<R>& def, R& record, Q
             if (dayName)
                 record.*dayName = weekdayName(record.*member);
         };
+    } else if (def.kind == FieldKind::Text) {
+        auto* edit = new QLineEdit(parent);
+        if (def.maxLength > 0)
+            edit->setMaxLength(def.maxLength);
+        auto member = std::get<std::string R::*>(def.value);
+        b.control = edit;
+        b.toControl = [=, &record] {
+            setCaption();
+            edit->setText(QString::fromStdString(record.*member));
+        };
+        b.toRecord = [=, &record] { record.*member = edit->text().toStdString(); };
     } else if (def.kind == FieldKind::List) {
         auto* combo = new QComboBox(parent);
         auto member = std::get<TChoice R::*>(def.value);
@@ -178,7 +194,7 @@ template <class R> TFieldBinding bindField(const TFieldDef<R>& def, R& record, Q
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(record.*member)>;
-                if constexpr (std::is_same_v<T, TChoice>) {
+                if constexpr (std::is_same_v<T, TChoice> || std::is_same_v<T, std::string>) {
                 } else {
                     b.toControl = [=, &record] {
                         setCaption();

@@ -5,6 +5,7 @@
 #include "calculators/balloon_pmt_window.h"
 #include "calculators/interest_window.h"
 #include "calculators/loan_window.h"
+#include "calculators/refinance_window.h"
 #include "calculators/remaining_balance_window.h"
 #include "foundation/text_forms.h"
 #include "shell/error_box.h"
@@ -75,12 +76,9 @@ const std::vector<TCalcKind>& TfrmLoanCalcMain::Kinds() {
         {TbufSimpleAmort::KindCaption, "btnAmortization", "  Amorti&zation",
          "Amortization Schedule...", "Create a flexible amortization schedule.",
          [](QWidget* parent) -> TCalcForm* { return new TcalcAmortSimple(parent); }},
-        {"Refinance Advisor",
-         "btnRefinance",
-         "      Refinance",
-         "Refinance...",
+        {"Refinance Advisor", "btnRefinance", "      Refinance", "Refinance...",
          "Does it pay to refinance a loan?",
-         {}},
+         [](QWidget* parent) -> TCalcForm* { return new TadvRefinance(parent); }},
     };
     return kinds;
 }

@@ -13,7 +13,7 @@ namespace {
 
 struct Analysis {
     int deductible = 1; // Not Deductible
-    int pointsAre = TadvRefinance::pointsWithFirst;
+    int pointsAre = TRefinanceAnalysis::pointsWithFirst;
     std::int16_t years = 30;
     float taxRate = 0;
     float discountRate = 0;
@@ -31,7 +31,7 @@ struct Analysis {
     int invest = 0;
 };
 
-void analyse(TadvRefinance& engine, const Analysis& a) {
+void analyse(TRefinanceAnalysis& engine, const Analysis& a) {
     engine.Analyse("House", a.deductible, a.pointsAre, a.years, a.taxRate, a.discountRate,
                    "New bank", a.newAmount, a.newTerm, a.newRate, a.newFreq, a.points, a.closing,
                    a.penalty, "Old bank", a.currentBalance, a.currentTerm, a.currentRate,
@@ -55,7 +55,7 @@ Result timedOut() {
 Result run(const Analysis& a) {
     return runWithinTimeLimit([a] {
                Result r;
-               TadvRefinance engine;
+               TRefinanceAnalysis engine;
                try {
                    analyse(engine, a);
                } catch (const EQuorvantError& e) {
@@ -110,7 +110,7 @@ double levelPayment(double amount, double r, int n) {
 } // namespace
 
 // The same loan again, with no costs: no gain and no loss, however it is taxed or discounted.
-TEST(TadvRefinance, SameLoanWithoutCostsMakesNoDifference) {
+TEST(TRefinanceAnalysis, SameLoanWithoutCostsMakesNoDifference) {
     for (int deductible : {0, 1})
         for (float discount : {0.0f, 6.0f})
             for (std::int16_t years : {std::int16_t(5), std::int16_t(40)}) {
@@ -132,7 +132,7 @@ TEST(TadvRefinance, SameLoanWithoutCostsMakesNoDifference) {
 
 // With no discount rate, investing a payment difference earns nothing: the
 // gain is 0 whichever loan ends first.
-TEST(TadvRefinance, PaymentInvestmentGainIsZeroWithoutDiscountRate) {
+TEST(TRefinanceAnalysis, PaymentInvestmentGainIsZeroWithoutDiscountRate) {
     struct Case {
         const char* name;
         std::int16_t currentTerm, newTerm;
@@ -164,7 +164,7 @@ TEST(TadvRefinance, PaymentInvestmentGainIsZeroWithoutDiscountRate) {
 
 // With a discount rate the investment of a smaller payment gains and that of
 // a larger one loses.
-TEST(TadvRefinance, PaymentInvestmentSigns) {
+TEST(TRefinanceAnalysis, PaymentInvestmentSigns) {
     Analysis a;
     a.discountRate = 5;
     a.newRate = 6;
@@ -179,7 +179,7 @@ TEST(TadvRefinance, PaymentInvestmentSigns) {
 // it would free the whole new payment P2. Each deposit grows to month 24:
 // gain = sum_{j<=12} (D x 1.01^(24-j) - D) - sum_{j>12} (P2 x 1.01^(24-j) - P2),
 // then discounted 24 months.
-TEST(TadvRefinance, PaymentInvestmentWhenTheCurrentLoanEndsFirst) {
+TEST(TRefinanceAnalysis, PaymentInvestmentWhenTheCurrentLoanEndsFirst) {
     Analysis a;
     a.currentBalance = a.newAmount = 10000;
     a.currentTerm = 12;
@@ -205,7 +205,7 @@ TEST(TadvRefinance, PaymentInvestmentWhenTheCurrentLoanEndsFirst) {
 
 // 100000 over 360 months, 8 % against 7 %, nothing else: the bottom line is the
 // interest difference, found here by amortizing both loans by hand.
-TEST(TadvRefinance, LowerRateSavesTheInterestDifference) {
+TEST(TRefinanceAnalysis, LowerRateSavesTheInterestDifference) {
     Analysis a;
     a.newRate = 7;
     const Result r = run(a);
@@ -226,7 +226,7 @@ TEST(TadvRefinance, LowerRateSavesTheInterestDifference) {
 
 // Sold after 2 years: both costs cover 24 months, and the new loan, still
 // running, pays its prepayment penalty.
-TEST(TadvRefinance, ShortHorizonAddsThePrepaymentPenalty) {
+TEST(TRefinanceAnalysis, ShortHorizonAddsThePrepaymentPenalty) {
     Analysis a;
     a.years = 2;
     a.newRate = 7;
@@ -239,7 +239,7 @@ TEST(TadvRefinance, ShortHorizonAddsThePrepaymentPenalty) {
     EXPECT_NEAR(r.newCost, interestOfFirst(100000, 7, p2, 24) + 1000, 0.01);
 }
 
-TEST(TadvRefinance, PointsAndTaxes) {
+TEST(TRefinanceAnalysis, PointsAndTaxes) {
     Analysis a;
     a.newRate = 7;
     a.points = 2;
@@ -257,7 +257,7 @@ TEST(TadvRefinance, PointsAndTaxes) {
     // amortized, not deductible: the loan grows by the points, NewCost leaves them
     // out and the bottom line takes them off
     a.deductible = 1;
-    a.pointsAre = TadvRefinance::pointsAmortized;
+    a.pointsAre = TRefinanceAnalysis::pointsAmortized;
     const Result amortized = run(a);
     ASSERT_EQ(amortized.code, 0);
     EXPECT_DOUBLE_EQ(amortized.newPayment, levelPayment(102000, 0.07 / 12, 360));
@@ -266,7 +266,7 @@ TEST(TadvRefinance, PointsAndTaxes) {
 
 // The thresholds of the bottom line, set through the closing costs of a
 // refinancing into the same loan (a negative cost is a rebate).
-TEST(TadvRefinance, BottomLineSentences) {
+TEST(TRefinanceAnalysis, BottomLineSentences) {
     struct Case {
         double closing;
         const char* sentence;
@@ -287,7 +287,7 @@ TEST(TadvRefinance, BottomLineSentences) {
     }
 }
 
-TEST(TadvRefinance, NarrativeShape) {
+TEST(TRefinanceAnalysis, NarrativeShape) {
     Analysis a;
     a.newRate = 7;
     a.discountRate = 6;
@@ -298,7 +298,7 @@ TEST(TadvRefinance, NarrativeShape) {
     ASSERT_EQ(r.code, 0);
     int empty = 0;
     for (const auto& line : r.narrative) {
-        EXPECT_LE(line.size(), TadvRefinance::narrativeWidth) << line;
+        EXPECT_LE(line.size(), TRefinanceAnalysis::narrativeWidth) << line;
         EXPECT_TRUE(line.empty() || line.back() != ' ') << line;
         empty += line.empty();
     }
@@ -310,7 +310,7 @@ TEST(TadvRefinance, NarrativeShape) {
 
 // Borrowing more with investing chosen: the third form of the second
 // paragraph, with the gain of investing the extra amount.
-TEST(TadvRefinance, LargerLoanInvested) {
+TEST(TRefinanceAnalysis, LargerLoanInvested) {
     Analysis a;
     a.newAmount = 120000;
     a.newRate = 6;
@@ -324,7 +324,7 @@ TEST(TadvRefinance, LargerLoanInvested) {
     EXPECT_TRUE(says(r, "GAIN of $"));
 }
 
-TEST(TadvRefinance, Validation) {
+TEST(TRefinanceAnalysis, Validation) {
     struct Case {
         const char* name;
         Analysis a;

@@ -44,8 +44,10 @@ TEST_F(ShellTest, LoanButtonOpensTwoWindowsThenTheMaximumMessage) {
     ASSERT_TRUE(launcher.kindSlots(Loan)[0]);
     EXPECT_EQ(launcher.kindSlots(Loan)[0]->windowTitle(), "Loan Calculator 1");
     EXPECT_EQ(launcher.kindSlots(Loan)[1], second);
-    // kinds not built yet are offered disabled
-    EXPECT_FALSE(launcher.kindButton("btnRefinance")->isEnabled());
+    // every kind the launcher offers opens
+    for (const char* name : {"btnLoan", "btnAccPay", "btnBallPmt", "btnRemBal", "btnCompSimpInt",
+                             "btnAmortization", "btnRefinance"})
+        EXPECT_TRUE(launcher.kindButton(name)->isEnabled()) << name;
 }
 
 TEST_F(ShellTest, ButtonHintsFollowThePreference) {

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "advisors/refinance_engine.h"
+#include "calculators/calc_buffer.h"
+#include "calculators/choice.h"
+#include "calculators/refinance_record.h"
+#include "reports/report_canvas.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quorvant {
+
+// The Refinance advisor's Options page.
+struct TRefinanceDefaults {
+    static constexpr std::array<const char*, 7> DefaultCaptions{
+        "Current P&ayment Period ",
+        "Annual &Rate? (%):",
+        "P&oints? (%):",
+        "I&nterest && Points are?:",
+        "Points &are?:",
+        "&Discount Rate? (%):",
+        "Invest difference if 2nd loan greater?:"};
+    enum CaptionRow {
+        lDefaultCurrentPyr,
+        lDefaultAnnualRate,
+        lDefaultPoints,
+        lDefaultDeduct,
+        lDefaultPntsAre,
+        lDefaultDiscRate,
+        lDefaultInvestDifference
+    };
+
+    std::array<std::string, 7> captions;
+    TChoice CurrentPYR;
+    float AnnualRate = 0;
+    float Points = 0;
+    TChoice Deduct;
+    TChoice PointsAre;
+    float DiscountRate = 0;
+    TChoice InvestDifference;
+    TStartChoice Start;
+};
+
+// The Refinance advisor buffer: the answers of the three question pages, the
+// analysis of keeping the current loan against refinancing, its narrative,
+// and the analysis file that saves the answers.
+class TbufRefinance : public TCalcBuffer {
+public:
+    TbufRefinance();
+    ~TbufRefinance() override;
+
+    TRefinanceRecord Record;
+    TRefinanceDefaults DefaultsRecord;
+
+    // Analyses the record's answers and replaces the narrative. Answers
+    // beyond their fields are refused with a clear message; errors of the
+    // analysis propagate. The narrative changes only on success.
+    void Calculate() override;
+    // The analysis of the last Calculate, for its figures.
+    const TRefinanceAnalysis& Analysis() const { return analysis_; }
+
+    void ResetRecord() override;
+    void ResetDefaultsRecord() override;
+    void LoadLocalDefaults() override;
+    void LoadGlobalDefaults() override;
+    // Copies every answer and caption; the target keeps its own narrative.
+    // Raises EAdvisorException 123 when there is no target.
+    static void CopyInputs(const TRefinanceRecord& source, TRefinanceRecord* target);
+
+    void ReadLastCalculation() override;
+    void WriteLastCalculation() const override;
+    void ReadDefaults() override;
+    void WriteDefaults() const override;
+
+    // The title, the bottom line ("Net Savings:") and the narrative as it
+    // is shown, line by line: the summary of the last analysis.
+    std::string SummaryText() const;
+    std::string ClipboardText() const;
+    void CopyToClipboard() const override;
+    // Straight to the application printer, margins 0.3 inch left and 0.2 right.
+    void Print() const override;
+    void PrintReport(TReportCanvas& canvas) const override;
+
+    // The analysis file: a 19-byte header (length byte 3, "ref", version
+    // bytes 1 and 0) and the record image, 8662 bytes in all. Saving writes a
+    // temporary file beside the target and renames it; a failure raises an
+    // error naming the file. Loading refuses a file of another kind (124
+    // "Version Mismatch"), of another size or with any field that does not
+    // fit, and the record is then exactly as it was.
+    void SaveToFile(const std::string& fileName) const;
+    void LoadFromFile(const std::string& fileName);
+
+    bool HasLatestOfKind() const override;
+    void CopyInputsFromLatest() override;
+    void BecomeLatestOfKind() override;
+    void ReleaseLatestOfKind() override;
+    int SolvedField() const override { return 0; }
+    TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
+
+    static constexpr std::size_t FileHeaderSize = 19;
+    static constexpr std::size_t FileSize = FileHeaderSize + RefinanceRecordSize;
+    static constexpr const char* FileExtension = "ref";
+    static constexpr int HelpTopic = 31;
+    static constexpr int OptionsHelpTopic = 301;
+    static constexpr const char* KindCaption = "Refinance Advisor";
+
+private:
+    TRefinanceAnalysis analysis_;
+};
+
+} // namespace quorvant
