@@ -163,6 +163,11 @@ public:
     ~TbufSimpleAmort() override;
 
     TAmortRecord Record;
+
+    std::any KeepRecord() const override { return Record; }
+    void RestoreRecord(const std::any& kept) override {
+        Record = std::any_cast<const TAmortRecord&>(kept);
+    }
     TAmortDefaults DefaultsRecord;
     TAmortSettings Settings;
     TAmortResults Results;

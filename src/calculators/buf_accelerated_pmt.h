@@ -65,6 +65,11 @@ public:
     ~TbufAcceleratedPmt() override;
 
     TAccPmtRecord Record;
+
+    std::any KeepRecord() const override { return Record; }
+    void RestoreRecord(const std::any& kept) override {
+        Record = std::any_cast<const TAccPmtRecord&>(kept);
+    }
     TAccPmtDefaults DefaultsRecord;
 
     // The record changes only when the calculation succeeds.

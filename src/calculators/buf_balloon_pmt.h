@@ -72,6 +72,11 @@ public:
     ~TbufBalloonPmt() override;
 
     TBallPmtRecord Record;
+
+    std::any KeepRecord() const override { return Record; }
+    void RestoreRecord(const std::any& kept) override {
+        Record = std::any_cast<const TBallPmtRecord&>(kept);
+    }
     TBallPmtDefaults DefaultsRecord;
 
     // The record changes only when the calculation succeeds.

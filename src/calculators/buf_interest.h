@@ -75,6 +75,11 @@ public:
     ~TbufInterest() override;
 
     TInterestRecord Record;
+
+    std::any KeepRecord() const override { return Record; }
+    void RestoreRecord(const std::any& kept) override {
+        Record = std::any_cast<const TInterestRecord&>(kept);
+    }
     TInterestDefaults DefaultsRecord;
 
     // Raises 405 for an amount that is not positive and 404 for 0 days,

@@ -55,6 +55,11 @@ public:
     ~TbufLoan() override;
 
     TLoanRecord Record;
+
+    std::any KeepRecord() const override { return Record; }
+    void RestoreRecord(const std::any& kept) override {
+        Record = std::any_cast<const TLoanRecord&>(kept);
+    }
     TLoanDefaults DefaultsRecord;
 
     // Solves the record for the one main field left at zero. The record

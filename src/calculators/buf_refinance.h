@@ -52,6 +52,11 @@ public:
     ~TbufRefinance() override;
 
     TRefinanceRecord Record;
+
+    std::any KeepRecord() const override { return Record; }
+    void RestoreRecord(const std::any& kept) override {
+        Record = std::any_cast<const TRefinanceRecord&>(kept);
+    }
     TRefinanceDefaults DefaultsRecord;
 
     // Analyses the record's answers and replaces the narrative. Answers

@@ -57,6 +57,11 @@ public:
     ~TbufRemainingBalance() override;
 
     TRemBalRecord Record;
+
+    std::any KeepRecord() const override { return Record; }
+    void RestoreRecord(const std::any& kept) override {
+        Record = std::any_cast<const TRemBalRecord&>(kept);
+    }
     TRemBalDefaults DefaultsRecord;
 
     // The Canadian method forces Monthly payments and Semiannual

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include <any>
 #include <string>
 
 namespace quorvant {
@@ -53,6 +54,12 @@ public:
     virtual void BecomeLatestOfKind() = 0;
     // Clears the reference when it is this buffer's record.
     virtual void ReleaseLatestOfKind() = 0;
+
+    // A copy of the record, and back to it: when a calculation fails the
+    // window puts the record back as it was, so that it stays the last
+    // calculation and Undo returns to it.
+    virtual std::any KeepRecord() const = 0;
+    virtual void RestoreRecord(const std::any& kept) = 0;
 
     // The field the last calculation solved for (0: none).
     virtual int SolvedField() const = 0;

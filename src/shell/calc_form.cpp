@@ -6,6 +6,7 @@
 #include "storage/form_position.h"
 #include "storage/settings_store.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <any>
 #include <limits>
 
 namespace quorvant {
@@ -210,7 +212,34 @@ void TCalcForm::addNote(const QString& text) {
     fieldGrid_->addWidget(note, fieldGrid_->rowCount(), 0, 1, 3);
 }
 
+void TCalcForm::watchInputs() {
+    // results that no longer belong to the inputs show as stale
+    auto edited = [this] {
+        if (!transferring_)
+            resultsStale(true);
+    };
+    for (auto& f : fields_) {
+        if (f.kind == FieldKind::Result || !f.control)
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(f.control))
+            connect(edit, &QLineEdit::textEdited, this, edited);
+        else if (auto* combo = qobject_cast<QComboBox*>(f.control))
+            connect(combo, &QComboBox::activated, this, edited);
+        else if (auto* date = qobject_cast<QDateEdit*>(f.control))
+            connect(date, &QDateEdit::dateChanged, this, edited);
+    }
+}
+
+void TCalcForm::resultsStale(bool stale) {
+    stale_ = stale;
+    for (auto& f : fields_)
+        if (f.kind == FieldKind::Result && f.control)
+            f.control->setEnabled(!stale);
+    MarkSolvedField();
+}
+
 void TCalcForm::finishCreate() {
+    watchInputs();
     auto* buttons = new QGridLayout;
     if (traits_.questionPages) {
         // one row below the pages: Print, Copy, Reset, Undo, the window's
@@ -349,18 +378,7 @@ void TCalcForm::linkTermFields() {
 }
 
 void TCalcForm::unmarkOnEdit() {
-    auto edited = [this] {
-        calculated_ = false;
-        MarkSolvedField();
-    };
-    for (auto& f : fields_) {
-        if (f.kind == FieldKind::Result)
-            continue;
-        if (auto* edit = qobject_cast<QLineEdit*>(f.control))
-            connect(edit, &QLineEdit::textEdited, this, edited);
-        else if (auto* combo = qobject_cast<QComboBox*>(f.control))
-            connect(combo, &QComboBox::activated, this, edited);
-    }
+    // every calculator turns its marker red on an edit (watchInputs)
 }
 
 QString TCalcForm::windowKey() const {
@@ -445,7 +463,7 @@ void TCalcForm::MarkSolvedField() {
             continue;
         f.asterisk->setVisible(f.solvedAs == solved && solved != 0);
         QPalette p = f.asterisk->palette();
-        p.setColor(QPalette::WindowText, markerColour(calculated_));
+        p.setColor(QPalette::WindowText, markerColour(calculated_ && !stale_));
         f.asterisk->setPalette(p);
     }
 }
@@ -538,7 +556,9 @@ void TCalcForm::showEvent(QShowEvent* event) {
 }
 
 void TCalcForm::btnCalcClick() {
-    runCommand(this, [this] {
+    // the record holds the last calculation; a failed one leaves it so
+    const std::any kept = buffer_->KeepRecord();
+    const bool done = runCommand(this, [this] {
         ControlsToRecord();
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
@@ -548,8 +568,12 @@ void TCalcForm::btnCalcClick() {
         RecordToControls();
         buffer_->BecomeLatestOfKind();
         calculated_ = true;
-        MarkSolvedField();
+        resultsStale(false);
     });
+    if (!done) {
+        buffer_->RestoreRecord(kept);
+        resultsStale(true);
+    }
 }
 
 void TCalcForm::btnResetClick() {
@@ -569,7 +593,9 @@ void TCalcForm::btnResetClick() {
 }
 
 void TCalcForm::btnUndoClick() {
+    // back to the last calculation, results and all
     RecordToControls();
+    resultsStale(false);
 }
 
 void TCalcForm::btnCopyClick() {
@@ -625,6 +651,11 @@ void TCalcForm::keyPressEvent(QKeyEvent* event) {
     }
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // on a button Enter presses that button; in a field it runs Calc
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
+            button->click();
+            return;
+        }
         if (pages_->currentWidget() == calculatorPage_) {
             btnCalcClick();
             return;

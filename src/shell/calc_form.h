@@ -105,6 +105,10 @@ protected:
     void finishCreate();
     // Editing any input turns the solved-field marker red (not calculated).
     void unmarkOnEdit();
+    // Results shown greyed (and the marker red) while they do not belong to
+    // the inputs; cleared by a successful Calc or by Undo.
+    void resultsStale(bool stale);
+    bool resultsAreStale() const { return stale_; }
 
     QWidget* calculatorPage() const { return calculatorPage_; }
     QStatusBar* statusBar() const { return statusBar_; }
@@ -119,6 +123,7 @@ protected:
 
 private:
     void FormShow();
+    void watchInputs();
     void PageControl1Change(int index);
     void chooseStartValues();
     void linkTermFields();
@@ -135,6 +140,8 @@ private:
     TCalcSlot* slot_ = nullptr;
     bool savePositions_ = true, restorePositions_ = true, showButtonHints_ = true;
     bool calculated_ = false;
+    // the inputs changed, or Calc failed, since the results were calculated
+    bool stale_ = false;
     bool shown_ = false;
     bool transferring_ = false;
     QPointer<QAction> windowsItem_;

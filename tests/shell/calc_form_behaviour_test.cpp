@@ -1,0 +1,104 @@
+// Behaviour every calculator window shares: Enter, stale results, Undo.
+#include "shell_fixture.h"
+
+#include "calculators/loan_window.h"
+#include "shell/launcher.h"
+#include "shell/numeric_edit.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace quorvant;
+using namespace quorvant::test;
+
+namespace {
+
+const QString Loan = "Loan Calculator";
+
+TNumericEdit* edit(QWidget* w, const char* name) {
+    return w->findChild<TNumericEdit*>(name);
+}
+
+// Types into a field as the user does: the text, then the edit signal.
+void userTypes(QWidget* w, const char* name, const QString& text) {
+    auto* e = edit(w, name);
+    e->setText(text);
+    emit e->textEdited(text);
+}
+
+void typeLoan(QWidget* w, const char* pv, const char* n, const char* rate, const char* pmt) {
+    userTypes(w, "oedPV", pv);
+    userTypes(w, "oedNumPmts", n);
+    userTypes(w, "oedRate", rate);
+    userTypes(w, "oedPmt", pmt);
+}
+
+void pressEnterOn(QWidget* target) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+QColor markerColour(QWidget* w) {
+    return w->findChild<QLabel*>("lAsteriskPmt")->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+// Enter on a focused button presses that button, not Calc; in a field it calculates.
+TEST_F(ShellTest, EnterPressesTheFocusedButtonAndCalculatesFromAField) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    TCalcForm* w = launcher.OpenCalculator(Loan);
+    typeLoan(w, "0", "360", "6", "0"); // two unknowns: Calc would fail
+    QGuiApplication::clipboard()->clear();
+    ModalAnswer answer;
+    auto* copy = w->findChild<QPushButton*>("btnCopy");
+    copy->setFocus();
+    pressEnterOn(copy);
+    EXPECT_EQ(answer.count(), 0) << answer.text().toStdString();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Loan Calculator 1"));
+
+    userTypes(w, "oedPV", "10000");
+    edit(w, "oedRate")->setFocus();
+    pressEnterOn(edit(w, "oedRate"));
+    EXPECT_EQ(edit(w, "oedPmt")->text(), "$59.96");
+    w->close();
+}
+
+// An edit makes the shown results stale (greyed, marker red); Undo brings
+// back the last calculation. A failed Calc keeps the typed inputs, shows the
+// results as stale, and Undo returns to the last successful calculation.
+TEST_F(ShellTest, StaleResultsAndUndoAfterAFailedCalc) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    TCalcForm* w = launcher.OpenCalculator(Loan);
+    QWidget* interest = w->findChild<QWidget*>("oedInterest");
+    ASSERT_TRUE(interest);
+    typeLoan(w, "10000", "360", "6", "0");
+    w->findChild<QPushButton*>("btnCalc")->click();
+    EXPECT_TRUE(interest->isEnabled());
+    EXPECT_EQ(markerColour(w), TCalcForm::markerColour(true));
+
+    userTypes(w, "oedPV", "20000");
+    EXPECT_FALSE(interest->isEnabled());
+    EXPECT_EQ(markerColour(w), TCalcForm::markerColour(false));
+    w->findChild<QPushButton*>("btnUndo")->click();
+    EXPECT_TRUE(interest->isEnabled());
+    EXPECT_EQ(edit(w, "oedPV")->value(), 10000);
+    EXPECT_EQ(markerColour(w), TCalcForm::markerColour(true));
+
+    typeLoan(w, "0", "360", "6", "0");
+    {
+        ModalAnswer answer;
+        w->findChild<QPushButton*>("btnCalc")->click();
+        EXPECT_EQ(answer.text(), "Too many unknowns. Enter only one Zero value.");
+    }
+    EXPECT_EQ(edit(w, "oedPV")->value(), 0); // the typed inputs stay
+    EXPECT_FALSE(interest->isEnabled());
+    w->findChild<QPushButton*>("btnUndo")->click();
+    EXPECT_EQ(edit(w, "oedPV")->value(), 10000);
+    EXPECT_EQ(edit(w, "oedPmt")->text(), "$59.96");
+    EXPECT_TRUE(interest->isEnabled());
+    w->close();
+}
