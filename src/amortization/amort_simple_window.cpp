@@ -338,6 +338,7 @@ TcalcAmortSimple::TcalcAmortSimple(QWidget* parent)
         file, "mnuSave", "Save...", [this] { btnSaveClick(); }, QKeySequence("Ctrl+S"));
     file->addSeparator();
     add(file, "mnuPrint", "Print...", [this] { btnPrintClick(); });
+    addOutputActions(file);
     add(file, "mnuExportCsv", "Export CSV...", [this] { mnuExportCsvClick(); });
     file->addSeparator();
     add(file, "mnuSetDbPath", "Set database path...", [] {});

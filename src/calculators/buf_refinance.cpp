@@ -339,13 +339,11 @@ void TbufRefinance::CopyToClipboard() const {
     putOnClipboard(ClipboardText());
 }
 
-void TbufRefinance::Print() const {
-    const std::string printer =
-        ProgramSettingsOpen() ? ProgramSettings().SelectedPrinter() : "Default Printer";
+TReportMargins TbufRefinance::ReportMargins() const {
     TReportMargins margins;
     margins.left = 0.3;
     margins.right = 0.2;
-    printDirect([this](TReportCanvas& canvas) { PrintReport(canvas); }, margins, printer);
+    return margins;
 }
 
 void TbufRefinance::PrintReport(TReportCanvas& canvas) const {

@@ -85,7 +85,7 @@ public:
     std::string ClipboardText() const;
     void CopyToClipboard() const override;
     // Straight to the application printer, margins 0.3 inch left and 0.2 right.
-    void Print() const override;
+    TReportMargins ReportMargins() const override;
     void PrintReport(TReportCanvas& canvas) const override;
 
     // The analysis file: a 19-byte header (length byte 3, "ref", version

@@ -8,7 +8,7 @@ namespace quorvant {
 void TCalcBuffer::Print() const {
     const std::string printer =
         ProgramSettingsOpen() ? ProgramSettings().SelectedPrinter() : "Default Printer";
-    printDirect([this](TReportCanvas& canvas) { PrintReport(canvas); }, TReportMargins{}, printer);
+    printDirect([this](TReportCanvas& canvas) { PrintReport(canvas); }, ReportMargins(), printer);
 }
 
 } // namespace quorvant

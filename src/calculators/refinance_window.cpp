@@ -235,6 +235,9 @@ TadvRefinance::TadvRefinance(QWidget* parent)
     file->addAction("&Load", this, [this] { mnuLoadClick(); })->setObjectName("mnuLoad");
     file->addAction("&Save", this, [this] { mnuSaveClick(); })->setObjectName("mnuSave");
     file->addSeparator();
+    file->addAction("&Print", this, [this] { btnPrintClick(); })->setObjectName("mnuPrint");
+    addOutputActions(file);
+    file->addSeparator();
     file->addAction("E&xit", this, [this] { close(); })->setObjectName("mnuExit");
     QMenu* reports = bar->addMenu("&Reports");
     reports->addAction("&Narrative", this, [this] { showPage(pgResults); })

@@ -1,5 +1,6 @@
 #include "shell/calc_form.h"
 
+#include "reports/print_paths.h"
 #include "shell/error_box.h"
 #include "shell/help_window.h"
 #include "shell/locale_setup.h"
@@ -11,12 +12,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -240,6 +244,9 @@ void TCalcForm::resultsStale(bool stale) {
 
 void TCalcForm::finishCreate() {
     watchInputs();
+    // preview and PDF are always at hand: the window's context menu
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addOutputActions(this);
     auto* buttons = new QGridLayout;
     if (traits_.questionPages) {
         // one row below the pages: Print, Copy, Reset, Undo, the window's
@@ -606,10 +613,55 @@ void TCalcForm::btnCopyClick() {
 }
 
 void TCalcForm::btnPrintClick() {
+    // with no printer installed, the report set-up offers Preview and a PDF file
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        printPreview();
+        return;
+    }
     runCommand(this, [this] {
         ControlsToRecord();
         buffer_->Print();
     });
+}
+
+void TCalcForm::printPreview() {
+    runCommand(this, [this] {
+        ControlsToRecord();
+        const std::string printer =
+            ProgramSettingsOpen() ? ProgramSettings().SelectedPrinter() : "Default Printer";
+        runReportSystem(
+            this, [this](TReportCanvas& canvas) { buffer_->PrintReport(canvas); },
+            buffer_->ReportMargins(), printer);
+    });
+}
+
+void TCalcForm::saveAsPdf() {
+    QString path = QFileDialog::getSaveFileName(this, "Save as PDF", QString(),
+                                                "PDF files (*.pdf);;All files (*)");
+    if (path.isEmpty())
+        return; // cancelled: nothing is written
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ".pdf"; // the file name only; a dotted folder keeps its name
+    saveAsPdfTo(path);
+}
+
+bool TCalcForm::saveAsPdfTo(const QString& path) {
+    return runCommand(this, [this, &path] {
+        ControlsToRecord();
+        printToPdf([this](TReportCanvas& canvas) { buffer_->PrintReport(canvas); },
+                   buffer_->ReportMargins(), path.toStdString());
+    });
+}
+
+void TCalcForm::addOutputActions(QWidget* menuOrWindow) {
+    auto* preview = new QAction("Print Pre&view...", menuOrWindow);
+    preview->setObjectName("mnuPrintPreview");
+    connect(preview, &QAction::triggered, this, [this] { printPreview(); });
+    auto* pdf = new QAction("Save as P&DF...", menuOrWindow);
+    pdf->setObjectName("mnuSaveAsPdf");
+    connect(pdf, &QAction::triggered, this, [this] { saveAsPdf(); });
+    menuOrWindow->addAction(preview);
+    menuOrWindow->addAction(pdf);
 }
 
 void TCalcForm::btnHelpClick() {

@@ -65,6 +65,13 @@ public:
     virtual void btnCopyClick();
     virtual void btnPrintClick();
     void btnHelpClick();
+    // The report set-up (preview, printer or PDF file), and a PDF file
+    // straight away; both work with no printer installed.
+    void printPreview();
+    void saveAsPdf();
+    bool saveAsPdfTo(const QString& path);
+    // "Print Preview..." and "Save as PDF..." added to a menu or a window.
+    void addOutputActions(QWidget* menuOrWindow);
     void btnCloseClick() { close(); }
 
     TCalcBuffer& buffer() const { return *buffer_; }

@@ -5,11 +5,16 @@
 #include "shell/launcher.h"
 #include "shell/numeric_edit.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QDialog>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace quorvant;
 using namespace quorvant::test;
@@ -100,5 +105,39 @@ TEST_F(ShellTest, StaleResultsAndUndoAfterAFailedCalc) {
     EXPECT_EQ(edit(w, "oedPV")->value(), 10000);
     EXPECT_EQ(edit(w, "oedPmt")->text(), "$59.96");
     EXPECT_TRUE(interest->isEnabled());
+    w->close();
+}
+
+// Preview and PDF are reachable from every window, with or without a
+// printer; with none, Print opens the report set-up instead of an error.
+TEST_F(ShellTest, PreviewAndPdfWithoutAPrinter) {
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    TCalcForm* w = launcher.OpenCalculator(Loan);
+    typeLoan(w, "10000", "360", "6", "0");
+    w->findChild<QPushButton*>("btnCalc")->click();
+    EXPECT_TRUE(w->findChild<QAction*>("mnuPrintPreview"));
+    EXPECT_TRUE(w->findChild<QAction*>("mnuSaveAsPdf"));
+
+    const QString pdf = dir.filePath("loan.pdf");
+    ASSERT_TRUE(w->saveAsPdfTo(pdf));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        QString seen;
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                seen = modal->windowTitle();
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+            }
+        });
+        timer.start();
+        w->findChild<QPushButton*>("btnPrint")->click();
+        EXPECT_EQ(seen, "Report Setup");
+    }
     w->close();
 }
