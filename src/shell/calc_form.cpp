@@ -49,15 +49,18 @@ QPushButton* makeButton(const char* name, const QString& caption, int help, QWid
     return b;
 }
 
-// Whether a window at this position would show on some screen.
-bool onSomeScreen(const QRect& frame) {
+} // namespace
+
+bool titleBarOnSomeScreen(const QRect& frame) {
+    // the top of the frame, where the title bar is, must lie on a screen
+    const QPoint grip(frame.left() + std::min(frame.width() / 2, 60), frame.top() + 8);
     for (QScreen* screen : QGuiApplication::screens())
-        if (screen->availableGeometry().intersects(frame))
+        if (screen->availableGeometry().contains(grip))
             return true;
     return false;
 }
 
-} // namespace
+namespace {} // namespace
 
 QColor TCalcForm::markerColour(bool calculated) {
     return calculated ? QColor(Qt::darkGreen) : QColor(Qt::red);
@@ -401,15 +404,23 @@ void TCalcForm::Initialize(int number, TCalcSlot* slot, bool savePositions, bool
     showButtonHints_ = showButtonHints;
     setWindowTitle(kind_ + " " + QString::number(number_));
     buffer_->SetTitle(reportTitle());
+    // A stored position is the frame's, restored before the window shows so
+    // that the frame (not the client area) goes there; with none, the window
+    // manager places the window.
+    placedFromStore_ = false;
     if (restorePositions_) {
         runCommand(this, [this] {
             TStRegIniEx& store = ProgramSettings();
             store.SetCurrentKey(windowKey().toStdString());
+            if (!store.ValueExists("Left") || !store.ValueExists("Top"))
+                return;
             FormPosition pos{x(), y(), width(), height(), WindowState::Normal};
             RestoreFormPosition(pos, store);
             const QRect frame(pos.left, pos.top, std::max(width(), 100), std::max(height(), 100));
-            if (onSomeScreen(frame))
+            if (titleBarOnSomeScreen(frame)) {
                 move(pos.left, pos.top);
+                placedFromStore_ = true;
+            }
         });
     }
     show();

@@ -21,6 +21,9 @@ namespace quorvant {
 
 class TCalcForm;
 
+// Whether a window whose frame is `frame` shows its title bar on a screen.
+bool titleBarOnSomeScreen(const QRect& frame);
+
 // How a calculator window differs from the common shape. A question-and-
 // answer window (an advisor) has its own pages instead of the Calculator
 // page, its buttons on a panel below the pages, and no Calc button.
@@ -78,6 +81,8 @@ public:
     int number() const { return number_; }
     bool calculated() const { return calculated_; }
     QAction* windowsMenuItem() const { return windowsItem_; }
+    // Whether Initialize put the window at its stored position.
+    bool placedFromStore() const { return placedFromStore_; }
     QTabWidget* pageControl() const { return pages_; }
     const std::vector<TFieldBinding>& fields() const { return fields_; }
 
@@ -147,6 +152,7 @@ private:
     TCalcSlot* slot_ = nullptr;
     bool savePositions_ = true, restorePositions_ = true, showButtonHints_ = true;
     bool calculated_ = false;
+    bool placedFromStore_ = false;
     // the inputs changed, or Calc failed, since the results were calculated
     bool stale_ = false;
     bool shown_ = false;

@@ -20,16 +20,27 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace quorvant {
+
+namespace {
+// The help topic of the launcher window.
+constexpr int LauncherHelpTopic = 201;
+} // namespace
 
 namespace {
 const char* const VersionText = " Quorvant v.2.5A  03/05/2004";
@@ -140,7 +151,34 @@ TfrmLoanCalcMain::TfrmLoanCalcMain(TStRegIniEx& store, QWidget* parent)
     panel(VersionText, 210);
     panel("", 120);
     panel("Tallowbrook Software", 0);
-    move(72, 72);
+    // a fixed-size window: no resizing, no maximize box
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    restorePosition();
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [] { showHelp(LauncherHelpTopic); });
+}
+
+void TfrmLoanCalcMain::restorePosition() {
+    // The stored position is the frame's; it is restored before the window
+    // shows, so the frame lands there (moving a mapped window before its frame
+    // is known would place the client area there and creep by a title bar).
+    const QPoint fallback =
+        QGuiApplication::primaryScreen()
+            ? QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(72, 72)
+            : QPoint(72, 72);
+    QPoint at = fallback;
+    if (preference("mnuRestorePositions")->isChecked()) {
+        store_.SetCurrentKey(ProductKey);
+        if (store_.ValueExists("Left") && store_.ValueExists("Top")) {
+            FormPosition pos{fallback.x(), fallback.y(), width(), height(), WindowState::Normal};
+            RestoreFormPosition(pos, store_);
+            // a position off every screen comes back onto the primary one
+            if (titleBarOnSomeScreen(QRect(pos.left, pos.top, std::max(width(), 200), 100)))
+                at = QPoint(pos.left, pos.top);
+        }
+    }
+    move(at);
+    intendedPosition_ = at;
 }
 
 QAction* TfrmLoanCalcMain::preference(const char* name) const {
@@ -235,6 +273,8 @@ void TfrmLoanCalcMain::buildMenus() {
 
     mnuWindows_ = menuBar()->addMenu("&Windows");
     mnuWindows_->setObjectName("mnuWindows");
+    // never an empty menu: a disabled entry says that no calculator is open
+    connect(mnuWindows_, &QMenu::aboutToShow, this, [this] { updateWindowsMenu(); });
 
     QMenu* help = menuBar()->addMenu("&Help");
     auto item = [&](const char* name, const QString& caption, auto handler) {
@@ -284,6 +324,15 @@ void TfrmLoanCalcMain::buildButtons() {
         new QVBoxLayout(g);
         return g;
     };
+    // buttons as wide as the longest caption in the button font, plus the
+    // picture and margins, so that no caption is cut at any resolution
+    QFontMetrics metrics(QPushButton().font());
+    int textWidth = 0;
+    for (const auto& kind : Kinds())
+        textWidth =
+            std::max(textWidth,
+                     metrics.horizontalAdvance(QString(kind.buttonCaption).remove('&').trimmed()));
+    const QSize buttonSize(std::max(151, textWidth + 22 + 30), std::max(39, metrics.height() + 20));
     QGroupBox* loan = group(" Loan ");
     QGroupBox* schedules = group(" Schedules - Cash Flows");
     QGroupBox* advisors = group(" Advisors ");
@@ -297,7 +346,8 @@ void TfrmLoanCalcMain::buildButtons() {
         plain.setBold(false);
         plain.setItalic(false);
         b->setFont(plain);
-        b->setFixedSize(151, 39);
+        b->setFixedSize(buttonSize);
+        b->setAutoDefault(true); // Enter on a focused button presses it
         b->setIcon(kindPicture(kind.button));
         b->setIconSize(QSize(22, 22));
         b->setStyleSheet("text-align: left; padding-left: 3px;");
@@ -307,10 +357,16 @@ void TfrmLoanCalcMain::buildButtons() {
         target->layout()->addWidget(b);
     }
     // left: the Loan group; right: Schedules above Advisors
-    loan->setGeometry(24, 14, 183, 290);
-    schedules->setGeometry(360, 14, 183, 82);
-    advisors->setGeometry(360, 110, 183, 82);
-    background->setFixedSize(592, 326);
+    auto* columns = new QHBoxLayout(background);
+    columns->setContentsMargins(24, 14, 24, 14);
+    columns->addWidget(loan, 0, Qt::AlignTop);
+    columns->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(schedules);
+    right->addWidget(advisors);
+    right->addStretch(1);
+    columns->addLayout(right);
+    background->setMinimumSize(592, 326);
     applyButtonHints();
 }
 
@@ -347,7 +403,27 @@ TCalcForm* TfrmLoanCalcMain::OpenCalculator(const QString& kindName) {
                        preference("mnuRestorePositions")->isChecked(),
                        preference("mnuShowButtonHints")->isChecked());
     window->AttachToWindowsMenu(mnuWindows_);
+    updateWindowsMenu();
+    // window 2 with no stored position of its own does not cover window 1
+    if (free == 1 && kindSlots[0] && !window->placedFromStore())
+        window->move(kindSlots[0]->pos() + QPoint(32, 32));
     return window;
+}
+
+void TfrmLoanCalcMain::updateWindowsMenu() {
+    QAction* placeholder = mnuWindows_->findChild<QAction*>("mnuNoWindows");
+    bool others = false;
+    for (QAction* a : mnuWindows_->actions())
+        others = others || a != placeholder;
+    if (others && placeholder) {
+        mnuWindows_->removeAction(placeholder);
+        delete placeholder;
+    } else if (!others && !placeholder) {
+        placeholder = new QAction("(no calculators open)", mnuWindows_);
+        placeholder->setObjectName("mnuNoWindows");
+        placeholder->setEnabled(false);
+        mnuWindows_->addAction(placeholder);
+    }
 }
 
 void TfrmLoanCalcMain::showEvent(QShowEvent* event) {
@@ -356,13 +432,20 @@ void TfrmLoanCalcMain::showEvent(QShowEvent* event) {
         return;
     shown_ = true;
     setWindowTitle(Title);
-    if (preference("mnuRestorePositions")->isChecked()) {
-        store_.SetCurrentKey(ProductKey);
-        FormPosition pos{x(), y(), width(), height(), WindowState::Normal};
-        RestoreFormPosition(pos, store_);
-        move(pos.left, pos.top);
-    }
     applyButtonHints();
+    // Some window managers put the client area, not the frame, at a position
+    // asked for before the frame existed: once the frame is known, put the
+    // frame where it was stored, so that saving and restoring agree.
+    QTimer::singleShot(150, this, [this] {
+        if (isVisible() && pos() != intendedPosition_)
+            move(intendedPosition_);
+    });
+    // the first button has the focus, and Enter presses it
+    for (const auto& kind : Kinds())
+        if (QPushButton* b = kindButton(kind.button); b && b->isEnabled()) {
+            b->setFocus();
+            break;
+        }
 }
 
 bool TfrmLoanCalcMain::event(QEvent* event) {

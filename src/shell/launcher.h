@@ -54,6 +54,8 @@ protected:
 
 private:
     void buildMenus();
+    void restorePosition();
+    void updateWindowsMenu();
     void buildButtons();
     void applyButtonHints();
     void openUrl(const QString& settingName, const QString& fallback);
@@ -67,6 +69,7 @@ private:
     QMenu* mnuWindows_ = nullptr;
     bool firstActivation_ = true;
     bool shown_ = false;
+    QPoint intendedPosition_;
 };
 
 // The gradient background of the launcher: bands from near black at the top
