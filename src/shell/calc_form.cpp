@@ -142,6 +142,7 @@ TCalcForm::TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCap
 
     statusBar_ = new QStatusBar(this);
     statusBar_->setSizeGripEnabled(false);
+    statusBar_->hide(); // shown once a window puts something in it
 
     // FormCreate, after the widgets: the title, the kind's run count.
     buffer_->SetTitle(reportTitle());
@@ -193,16 +194,27 @@ void TCalcForm::addFieldTo(QWidget* page, QGridLayout* grid, TFieldBinding field
     }
     grid->addWidget(field.label, row, 0);
     grid->addWidget(field.control, row, 1);
+    // a maximized window does not stretch its fields across the screen
+    field.control->setMaximumWidth(std::max(field.control->minimumSizeHint().width(), 420));
     if (field.asterisk) {
         QFont f = field.asterisk->font();
         f.setBold(true);
         f.setPointSizeF(f.pointSizeF() * 1.5);
         field.asterisk->setFont(f);
+        // its room is kept while hidden, so the fields do not shift when it shows
+        QSizePolicy keep = field.asterisk->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        field.asterisk->setSizePolicy(keep);
         grid->addWidget(field.asterisk, row, 2);
     }
     if (field.companion)
         grid->addWidget(field.companion, row, 2);
     fields_.push_back(std::move(field));
+}
+
+QStatusBar* TCalcForm::statusBar() const {
+    statusBar_->show();
+    return statusBar_;
 }
 
 void TCalcForm::addDefaultField(TFieldBinding field) {

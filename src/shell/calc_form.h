@@ -123,7 +123,8 @@ protected:
     bool resultsAreStale() const { return stale_; }
 
     QWidget* calculatorPage() const { return calculatorPage_; }
-    QStatusBar* statusBar() const { return statusBar_; }
+    // Shows the status strip, which stays hidden while nothing uses it.
+    QStatusBar* statusBar() const;
     QPushButton* button(const char* name) const;
     // True while RecordToControls moves the record into the controls.
     bool transferring() const { return transferring_; }

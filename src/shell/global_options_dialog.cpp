@@ -142,10 +142,17 @@ TfrmGlobalSettings::TfrmGlobalSettings(TStRegIniEx& store, QWidget* parent)
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(edit, 1);
         h->addWidget(browse);
+        // the whole path where it fits, from its start, and in a tooltip
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 48);
+        connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& path) {
+            edit->setToolTip(path);
+            if (!edit->hasFocus())
+                edit->setCursorPosition(0);
+        });
         QLineEdit* target = edit;
         connect(browse, &QToolButton::clicked, this, [this, target] {
             const QString folder =
-                QFileDialog::getExistingDirectory(this, "Select Folder", edData_->text());
+                QFileDialog::getExistingDirectory(this, "Select Folder", target->text());
             if (!folder.isEmpty())
                 target->setText(folder);
         });

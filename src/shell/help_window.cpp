@@ -1,11 +1,13 @@
 #include "shell/help_window.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -111,6 +113,11 @@ THelpWindow::THelpWindow(QWidget* parent) : QDialog(parent) {
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QWidget::setEnabled);
     connect(searchEdit_, &QLineEdit::returnPressed, this, [this] { search(searchEdit_->text()); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
+    // Enter in the search box searches; no button takes Enter as default
+    for (QPushButton* b : {contents, back, forward, close}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     auto* bar = new QHBoxLayout;
     bar->addWidget(contents);
     bar->addWidget(back);
@@ -124,11 +131,21 @@ THelpWindow::THelpWindow(QWidget* parent) : QDialog(parent) {
 }
 
 THelpWindow& THelpWindow::instance() {
-    static THelpWindow* window = new THelpWindow;
+    // made again if a dialog it was lent to took it along when it went
+    static QPointer<THelpWindow> window;
+    if (!window)
+        window = new THelpWindow;
     return *window;
 }
 
 void THelpWindow::showTopic(int topic) {
+    // A modal dialog blocks every window outside its own family: help opened
+    // from one joins it (still a window of its own), so it can be used.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == this)
+        modal = nullptr;
+    if (parentWidget() != modal)
+        setParent(modal, windowFlags() | Qt::Window);
     browser_->setSource(QUrl(pageOf(topic)));
     show();
     raise();

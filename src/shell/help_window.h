@@ -29,6 +29,7 @@ public:
     static QString pageOf(int topic);
 
     QTextBrowser* browser() const { return browser_; }
+    QLineEdit* searchBox() const { return searchEdit_; }
 
 private:
     explicit THelpWindow(QWidget* parent = nullptr);

@@ -98,11 +98,13 @@ void TTipDialog::nextTip() {
 TAboutBox::TAboutBox(const TStRegIniEx& store, QWidget* parent) : QDialog(parent) {
     setWindowTitle("About Quorvant");
     auto* tabs = new QTabWidget;
-    auto* general = new QLabel(
-        "<h2>Quorvant, for Easy Loan Analysis</h2>"
-        "<p>&nbsp;&nbsp;&nbsp;&nbsp;Helping to make your financial decisions easier.</p>"
-        "<p>Version: 2.5A&nbsp;&nbsp;&nbsp;&nbsp; 03/05/2004&nbsp;&nbsp;&nbsp;&nbsp; 32-bit</p>"
-        "<p>Copyright &copy; Tallowbrook Software. All rights reserved.</p>");
+    auto* general =
+        new QLabel("<h2>Quorvant, for Easy Loan Analysis</h2>"
+                   "<p>&nbsp;&nbsp;&nbsp;&nbsp;Helping to make your financial decisions easier.</p>"
+                   "<p>Version: 2.5A&nbsp;&nbsp;&nbsp;&nbsp; 03/05/2004&nbsp;&nbsp;&nbsp;&nbsp; " +
+                   QSysInfo::buildCpuArchitecture() +
+                   "</p>"
+                   "<p>Copyright &copy; Tallowbrook Software. All rights reserved.</p>");
     general->setWordWrap(true);
     tabs->addTab(general, "General");
     auto* more = new QLabel("<p><b>Tallowbrook Software</b></p>"
@@ -165,7 +167,7 @@ TfrmSetPrinter::TfrmSetPrinter(TStRegIniEx& store, QWidget* parent)
     connect(help, &QPushButton::clicked, this, [] { showHelp(HelpTopic::PrinterSetup); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_, 1);
-    layout->addWidget(plain("Windows's Default Printer:"));
+    layout->addWidget(plain("System default printer:"));
     layout->addWidget(systemName);
     layout->addWidget(plain("Quorvant's Default Printer:"));
     layout->addWidget(storedName);

@@ -2,6 +2,7 @@
 #include "shell_fixture.h"
 
 #include "calculators/loan_window.h"
+#include "shell/help_window.h"
 #include "shell/launcher.h"
 #include "shell/numeric_edit.h"
 
@@ -12,8 +13,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 
 using namespace quorvant;
@@ -140,4 +143,25 @@ TEST_F(ShellTest, PreviewAndPdfWithoutAPrinter) {
         EXPECT_EQ(seen, "Report Setup");
     }
     w->close();
+}
+
+// Help opened from a modal dialog can be used while the dialog is open, and
+// Enter in its search box runs the search rather than showing the contents.
+TEST_F(ShellTest, HelpWorksFromAModalDialogAndSearchesOnEnter) {
+    QDialog dialog;
+    QWidget* helpParent = reinterpret_cast<QWidget*>(1);
+    QTimer::singleShot(50, [&] {
+        showHelp(HelpTopic::Contents);
+        helpParent = THelpWindow::instance().parentWidget();
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_EQ(helpParent, &dialog); // in the dialog's family: not blocked by it
+
+    THelpWindow& help = THelpWindow::instance(); // still there, or made again
+    help.searchBox()->setText("balloon");
+    pressEnterOn(help.searchBox());
+    EXPECT_TRUE(help.browser()->toPlainText().startsWith("Topics containing"))
+        << help.browser()->toPlainText().left(80).toStdString();
+    help.close();
 }
