@@ -188,7 +188,8 @@ void DbfTable::open(const std::filesystem::path& path, OpenMode mode, bool openI
     mode_ = mode;
     try {
         auto file = std::make_unique<QFile>(qtPath(path));
-        if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        const auto how = mode == OpenMode::ReadOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite;
+        if (!file->open(how | QIODevice::Unbuffered))
             fail("cannot open " + path.string() + ": " + file->errorString().toStdString());
         if (!lockFile(file->handle(), mode))
             fail(mode == OpenMode::Exclusive
@@ -241,6 +242,12 @@ void DbfTable::requireExclusive(const char* operation) const {
     requireOpen();
     if (mode_ != OpenMode::Exclusive)
         fail("table " + name() + " must be open exclusively to " + operation + ".");
+}
+
+void DbfTable::requireWritable() const {
+    requireOpen();
+    if (mode_ == OpenMode::ReadOnly)
+        fail("table " + name() + " is open for reading only.");
 }
 
 void DbfTable::requireEditing() const {
@@ -407,14 +414,14 @@ void DbfTable::checkBrowse() {
 }
 
 void DbfTable::append() {
-    requireOpen();
+    requireWritable();
     checkBrowse();
     buffer_.assign(recordLength_, ' ');
     state_ = State::Insert;
 }
 
 void DbfTable::edit() {
-    requireOpen();
+    requireWritable();
     if (state_ != State::Browse)
         return;
     buffer_ = std::string(record(recordNumber()));
@@ -500,7 +507,7 @@ void DbfTable::post() {
 }
 
 void DbfTable::deleteRecord() {
-    requireOpen();
+    requireWritable();
     if (state_ == State::Insert) {
         cancel();
         return;
@@ -876,6 +883,29 @@ std::size_t DbfTable::countKeyPrefix(std::string_view tag, std::string_view pref
          it != order.entries().end() && it->first.starts_with(wanted); ++it)
         n += recordDeleted(it->second) ? 0 : 1;
     return n;
+}
+
+std::vector<std::string> DbfTable::keysWithPrefix(std::string_view tag,
+                                                  std::string_view prefix) const {
+    const IndexOrder& order = orderOf(tag);
+    const std::string wanted = searchKey(order, prefix);
+    std::vector<std::string> keys;
+    for (auto it = order.lowerBound(wanted);
+         it != order.entries().end() && it->first.starts_with(wanted); ++it)
+        if (!recordDeleted(it->second))
+            keys.push_back(fromCp1252(it->first));
+    return keys;
+}
+
+std::string DbfTable::textOf(RecNo record, std::string_view field) const {
+    requireOpen();
+    if (record >= count_)
+        fail("record " + std::to_string(record + 1) + " of " + name() + " does not exist.");
+    const std::size_t f = fieldAt(field);
+    const std::string_view bytes = recordField(record, f);
+    if (fields_[f].type == 'C')
+        return fromCp1252(trimmedRight(bytes));
+    return std::string(trimmed(bytes));
 }
 
 // Pack ---------------------------------------------------------------------
