@@ -55,7 +55,11 @@ const dbase::FieldDef& fieldDef(const DbfTable& table, std::string_view name) {
 // is refused by the table.
 void setFitted(DbfTable& table, std::string_view field, double value) {
     const dbase::FieldDef& def = fieldDef(table, field);
-    for (int decimals = def.decimals; decimals > 0; --decimals) {
+    if (dbase::numberFieldText(value, def.width, def.decimals)) {
+        table.setNumber(field, value);
+        return;
+    }
+    for (int decimals = def.decimals - 1; decimals > 0; --decimals) {
         const double scale = std::pow(10.0, decimals);
         const double rounded = std::round(value * scale) / scale;
         if (dbase::numberFieldText(rounded, def.width, def.decimals)) {
