@@ -54,11 +54,12 @@ const dbase::FieldDef& fieldDef(const DbfTable& table, std::string_view name) {
 // 7.123456 goes into N 7.5 as 7.12346. A value whose whole part does not fit
 // is refused by the table.
 void setFitted(DbfTable& table, std::string_view field, double value) {
-    const dbase::FieldDef& def = fieldDef(table, field);
-    if (dbase::numberFieldText(value, def.width, def.decimals)) {
-        table.setNumber(field, value);
+    try {
+        table.setNumber(field, value); // fits as it is: by far the usual case
         return;
+    } catch (const EQuorvantError&) {
     }
+    const dbase::FieldDef& def = fieldDef(table, field);
     for (int decimals = def.decimals - 1; decimals > 0; --decimals) {
         const double scale = std::pow(10.0, decimals);
         const double rounded = std::round(value * scale) / scale;
