@@ -1,25 +1,43 @@
 #include "cli/db_command.h"
 
+#include "amortization/dm_amort.h"
+#include "amortization/schedule_file.h"
 #include "cli/cli.h"
+#include "cli/command_support.h"
+#include "cli/json.h"
 #include "foundation/errors.h"
+#include "storage/dbase/amort_db_exception.h"
 #include "storage/dbase/database_check.h"
 #include "storage/dbase/empty_database.h"
 #include "storage/dbase/schedule_tables.h"
 
+#include <QTemporaryDir>
+
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <unistd.h>
 
 namespace quorvant::cli {
 
 namespace {
 
-const char* const usageText = "usage: quorvant-cli db init FOLDER\n"
-                              "       quorvant-cli db check FOLDER\n"
-                              "init creates an empty schedule database in FOLDER (never over "
-                              "existing tables);\n"
-                              "check reports each table's layout against the expected one, its "
-                              "record count\nand the database version.\n";
+const char* const usageText =
+    "usage: quorvant-cli db init FOLDER\n"
+    "       quorvant-cli db check FOLDER\n"
+    "       quorvant-cli db save FOLDER FILE.amo [--account ACCOUNTNO] [--json]\n"
+    "       quorvant-cli db list FOLDER [--json]\n"
+    "       quorvant-cli db get FOLDER LOAN FILE.amo [--json]\n"
+    "       quorvant-cli db delete FOLDER LOAN [--json]\n"
+    "       quorvant-cli db pack FOLDER [--json]\n"
+    "init creates an empty schedule database in FOLDER (never over existing tables);\n"
+    "check reports each table's layout against the expected one, its record count\n"
+    "and the database version; save stores a schedule file as a new loan of the\n"
+    "named account (or of a new account made from the file's account record);\n"
+    "list shows the accounts with their loans; get writes a stored loan as a\n"
+    "schedule file; delete removes a loan with its links and rows; pack removes\n"
+    "deleted records and rebuilds the indexes.\n";
 
 std::string padded(std::string text, std::size_t width) {
     if (text.size() < width)
@@ -27,8 +45,228 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
+// The parsed command line: words, --json and --account.
+struct DbArgs {
+    std::vector<std::string> words;
+    bool json = false;
+    std::optional<std::string> account;
+};
+
+DbArgs parseArgs(const std::vector<std::string>& args) {
+    DbArgs parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--json") {
+            parsed.json = true;
+        } else if (args[i] == "--account") {
+            if (i + 1 >= args.size())
+                throw UsageError("--account needs an account number");
+            parsed.account = args[++i];
+        } else if (args[i].starts_with("--")) {
+            throw UsageError("unknown option " + args[i]);
+        } else {
+            parsed.words.push_back(args[i]);
+        }
+    }
+    return parsed;
+}
+
+// The database of a folder, checked to be of the current layout.
+void requireCurrent(TdmAmort& dm) {
+    if (!TdmAmort::IsCurrentVersion(dm.DatabaseVersion()))
+        throw EAmortDBVer();
+}
+
+int save(const std::filesystem::path& folder, const std::string& file, const DbArgs& a,
+         std::ostream& out) {
+    TScheduleFile schedule = DecodeScheduleFile(ReadWholeFile(
+        file, ScheduleFileFixedSize + static_cast<std::size_t>(ScheduleFileMaxRows) * 344));
+    TdmAmort dm(folder);
+    requireCurrent(dm);
+    dm.Attach(&schedule.account, &schedule.schedule, TdmAmort::ModeSave, &schedule.rows);
+    if (a.account) {
+        if (!dm.SelectAccount(*a.account))
+            throw EQuorvantError(0, "There is no account " + *a.account + ".");
+    } else {
+        dm.NewAccount();
+        dm.PostAccount();
+    }
+    dm.NewLoan();
+    dm.Finish();
+    if (a.json)
+        out << JsonObject()
+                   .string("loan", dm.CurrentLoanNo())
+                   .string("account", dm.CurrentAccountNo())
+                   .integer("rows", static_cast<long long>(schedule.rows.size()))
+                   .str()
+            << "\n";
+    else
+        out << dm.CurrentLoanNo() << "\n";
+    return exitOk;
+}
+
+int list(const std::filesystem::path& folder, const DbArgs& a, std::ostream& out) {
+    TdmAmort dm(folder);
+    requireCurrent(dm);
+    dm.OpenAll();
+    std::string accounts;
+    dbase::DbfTable& t = dm.Accounts();
+    t.setOrder("ACCOUNTNO");
+    for (t.first(); !t.eof(); t.next()) {
+        const std::string number = t.text("ACCOUNTNO");
+        std::string name = t.text("LASTNAME");
+        if (!t.text("FIRSTNAME").empty())
+            name += (name.empty() ? "" : ", ") + t.text("FIRSTNAME");
+        if (name.empty())
+            name = t.text("BUSINESS");
+        const auto loans = dm.LoansOfAccount(number);
+        if (a.json) {
+            std::string loanList;
+            for (const auto& loan : loans)
+                loanList += (loanList.empty() ? "" : ",") + jsonString(loan);
+            accounts += (accounts.empty() ? "" : ",") + JsonObject()
+                                                            .string("account", number)
+                                                            .string("name", name)
+                                                            .raw("loans", "[" + loanList + "]")
+                                                            .str();
+        } else {
+            out << padded(number, 21) << padded(name, 40);
+            for (std::size_t i = 0; i < loans.size(); ++i)
+                out << (i ? " " : "") << loans[i];
+            out << "\n";
+        }
+    }
+    if (a.json)
+        out << JsonObject().raw("accounts", "[" + accounts + "]").str() << "\n";
+    return exitOk;
+}
+
+int get(const std::filesystem::path& folder, const std::string& loan, const std::string& file,
+        const DbArgs& a, std::ostream& out) {
+    TScheduleFile schedule;
+    TdmAmort dm(folder);
+    requireCurrent(dm);
+    dm.Attach(&schedule.account, &schedule.schedule, TdmAmort::ModeGet, &schedule.rows);
+    if (!dm.SelectLoan(loan))
+        throw EQuorvantError(0, "There is no loan " + loan + ".");
+    const auto accounts = dm.AccountsOfLoan(loan);
+    if (!accounts.empty())
+        dm.SelectAccount(accounts.front());
+    dm.Finish();
+    WriteFileAtomically(file, EncodeScheduleFile(schedule));
+    if (a.json)
+        out << JsonObject()
+                   .string("loan", loan)
+                   .string("account", schedule.account.ACCOUNTNO)
+                   .integer("rows", static_cast<long long>(schedule.rows.size()))
+                   .string("file", file)
+                   .str()
+            << "\n";
+    else
+        out << "Loan " << loan << " (" << schedule.rows.size() << " rows) written to " << file
+            << "\n";
+    return exitOk;
+}
+
+int remove(const std::filesystem::path& folder, const std::string& loan, const DbArgs& a,
+           std::ostream& out) {
+    TdmAmort dm(folder);
+    requireCurrent(dm);
+    dm.OpenAll();
+    if (!dm.SelectLoan(loan))
+        throw EQuorvantError(0, "There is no loan " + loan + ".");
+    dm.DeleteLoan();
+    if (a.json)
+        out << JsonObject().string("deleted", loan).str() << "\n";
+    else
+        out << "Loan " << loan << " deleted.\n";
+    return exitOk;
+}
+
+int pack(const std::filesystem::path& folder, const DbArgs& a, std::ostream& out,
+         std::ostream& err) {
+    TdmAmort dm(folder);
+    requireCurrent(dm);
+    const bool terminal = ::isatty(STDERR_FILENO) != 0;
+    int last = -1;
+    const auto progress = [&](int percent) {
+        if (terminal && percent != last) {
+            last = percent;
+            err << "\r" << percent << "%" << std::flush;
+        }
+    };
+    dm.Pack(progress);
+    last = -1;
+    dm.RebuildIndexes(progress);
+    if (terminal)
+        err << "\n";
+    if (a.json)
+        out << JsonObject().string("packed", folder.string()).str() << "\n";
+    else
+        out << "Packed and reindexed the database in " << folder.string() << ".\n";
+    return exitOk;
+}
+
+// Builds the tables in a temporary folder beside the target and moves them
+// in, so that a run cut short leaves no partial database; refuses to write
+// through a symbolic link.
+void initFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (std::filesystem::is_symlink(folder, error))
+        throw EQuorvantError(0, "The folder " + folder.string() +
+                                    " is a symbolic link; no table was created.");
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        throw EQuorvantError(0,
+                             "Cannot make the folder " + folder.string() + ": " + error.message());
+    const auto sameName = [](std::string a, std::string b) {
+        for (auto* text : {&a, &b})
+            for (char& c : *text)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return a == b;
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_symlink(error))
+            for (const auto* layout : dbase::scheduleTables())
+                if (sameName(entry.path().filename().string(), layout->fileName) ||
+                    sameName(entry.path().filename().string(), layout->indexName))
+                    throw EQuorvantError(0, entry.path().string() +
+                                                " is a symbolic link; no table was created.");
+    for (const auto* layout : dbase::scheduleTables())
+        for (const std::string& name : {layout->fileName, layout->indexName}) {
+            if (name.empty())
+                continue;
+            if (const auto found = dbase::findTableFile(folder, name)) {
+                if (std::filesystem::is_symlink(*found, error))
+                    throw EQuorvantError(0, found->string() +
+                                                " is a symbolic link; no table was created.");
+                throw EQuorvantError(0, "The folder " + folder.string() + " already holds " +
+                                            found->filename().string() + "; no table was created.");
+            }
+        }
+    QTemporaryDir work(QString::fromStdString((folder / ".init-XXXXXX").string()));
+    if (!work.isValid())
+        throw EQuorvantError(0, "Cannot make a work folder in " + folder.string() + ".");
+    const std::filesystem::path workFolder = work.path().toStdString();
+    dbase::createEmptyDatabase(workFolder);
+    std::vector<std::filesystem::path> moved;
+    try {
+        for (const auto& entry : std::filesystem::directory_iterator(workFolder)) {
+            const auto target = folder / entry.path().filename();
+            if (std::filesystem::exists(std::filesystem::symlink_status(target)))
+                throw EQuorvantError(0, target.string() +
+                                            " appeared meanwhile; no table was created.");
+            std::filesystem::rename(entry.path(), target);
+            moved.push_back(target);
+        }
+    } catch (const std::exception& e) {
+        for (const auto& path : moved)
+            std::filesystem::remove(path, error);
+        throw EQuorvantError(0, e.what());
+    }
+}
+
 int init(const std::filesystem::path& folder, std::ostream& out) {
-    dbase::createEmptyDatabase(folder);
+    initFolder(folder);
     out << "Created an empty schedule database in " << folder.string() << ":\n";
     for (const auto* layout : dbase::scheduleTables())
         out << "  " << padded(layout->title, 15) << layout->fileName << "\n";
@@ -81,14 +319,51 @@ int runDb(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         out << usageText;
         return exitOk;
     }
-    if (args.size() != 2 || (args[0] != "init" && args[0] != "check")) {
+    DbArgs a;
+    try {
+        a = parseArgs(args);
+        const auto& w = a.words;
+        std::size_t expected = 0;
+        if (!w.empty()) {
+            if (w[0] == "init" || w[0] == "check" || w[0] == "list" || w[0] == "pack")
+                expected = 2;
+            else if (w[0] == "save" || w[0] == "delete")
+                expected = 3;
+            else if (w[0] == "get")
+                expected = 4;
+        }
+        if (expected == 0 || w.size() != expected)
+            throw UsageError("");
+        if (a.account && w[0] != "save")
+            throw UsageError("--account is only for db save");
+    } catch (const UsageError& e) {
+        if (*e.what())
+            err << "quorvant-cli db: " << e.what() << "\n";
         err << usageText;
         return exitUsage;
     }
-    const std::filesystem::path folder(args[1]);
+    const auto& w = a.words;
+    const std::filesystem::path folder(w[1]);
     try {
-        return args[0] == "init" ? init(folder, out) : check(folder, out, err);
+        if (w[0] == "init")
+            return init(folder, out);
+        if (w[0] == "check")
+            return check(folder, out, err);
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error))
+            throw EQuorvantError(0, "The folder " + folder.string() + " does not exist.");
+        if (w[0] == "save")
+            return save(folder, w[2], a, out);
+        if (w[0] == "list")
+            return list(folder, a, out);
+        if (w[0] == "get")
+            return get(folder, w[2], w[3], a, out);
+        if (w[0] == "delete")
+            return remove(folder, w[2], a, out);
+        return pack(folder, a, out, err);
     } catch (const EQuorvantError& e) {
+        if (a.json)
+            return reportCalcError(e, true, out, err);
         err << "quorvant-cli db: " << e.what() << "\n";
         return exitCalcError;
     }

@@ -2,6 +2,7 @@
 
 #include "amortization/amort_details_window.h"
 #include "amortization/amort_settings_window.h"
+#include "amortization/progress_window.h"
 #include "amortization/schedule_file.h"
 #include "foundation/date_text.h"
 #include "foundation/text_forms.h"
@@ -341,8 +342,8 @@ TcalcAmortSimple::TcalcAmortSimple(QWidget* parent)
     addOutputActions(file);
     add(file, "mnuExportCsv", "Export CSV...", [this] { mnuExportCsvClick(); });
     file->addSeparator();
-    add(file, "mnuSetDbPath", "Set database path...", [] {});
-    add(file, "mnuPack", "Pack && Reindex database...", [] {});
+    add(file, "mnuSetDbPath", "Set database path...", [this] { mnuSetDbPathClick(); });
+    add(file, "mnuPack", "Pack && Reindex database...", [this] { mnuPackClick(); });
     add(file, "mnuExit", "E&xit", [this] { close(); });
     QMenu* edit = menu_->addMenu("Edit");
     edit->setObjectName("mnuEdit");
@@ -439,6 +440,9 @@ TcalcAmortSimple::TcalcAmortSimple(QWidget* parent)
         return save ? QFileDialog::getSaveFileName(this, "Save", folder, filter)
                     : QFileDialog::getOpenFileName(this, "Load", folder, filter);
     };
+    chooseFolder = [this](const QString& current) {
+        return QFileDialog::getExistingDirectory(this, "Database path", current);
+    };
     askYesNo = [this](const QString& text) {
         return QMessageBox::warning(this, windowTitle(), messageText(text),
                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -469,6 +473,25 @@ TcalcAmortSimple::TcalcAmortSimple(QWidget* parent)
 }
 
 TcalcAmortSimple::~TcalcAmortSimple() = default;
+
+void TcalcAmortSimple::mnuSetDbPathClick() {
+    if (!ProgramSettingsOpen())
+        return;
+    const QString folder = chooseFolder(QString::fromStdString(ProgramSettings().Database()));
+    if (!folder.isEmpty())
+        runCommand(this, [&] { ProgramSettings().SetDatabase(folder.toStdString()); });
+}
+
+void TcalcAmortSimple::mnuPackClick() {
+    if (!ProgramSettingsOpen())
+        return;
+    auto* progress = new TfrmProgress(ProgramSettings().Database(), this);
+    progress->show();
+    runCommand(this, [&] {
+        progress->Pack();
+        progress->RebuildIndexes();
+    });
+}
 
 QAction* TcalcAmortSimple::action(const char* name) const {
     return findChild<QAction*>(name);

@@ -74,6 +74,14 @@ public:
     // Where a database Load and Save would go: the schedule database
     // windows are not part of this window yet.
     std::function<bool(TbufSimpleAmort&, int mode)> runScheduleDatabase;
+    // Asks for the schedule database folder; empty when cancelled.
+    std::function<QString(const QString& current)> chooseFolder;
+
+    // "Set database path...": the chosen folder becomes the "Database" setting.
+    void mnuSetDbPathClick();
+    // "Pack && Reindex database...": the progress window packs the database
+    // and rebuilds its indexes.
+    void mnuPackClick();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -3,9 +3,13 @@
 #include "amortization/amort_details_window.h"
 #include "amortization/amort_settings_window.h"
 #include "amortization/amort_simple_window.h"
+#include "amortization/progress_window.h"
 #include "shell/help_window.h"
 #include "shell/launcher.h"
 #include "shell/numeric_edit.h"
+#include "storage/dbase/dbf_table.h"
+#include "storage/dbase/empty_database.h"
+#include "storage/settings_store.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -14,6 +18,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QTemporaryDir>
 
 using namespace quorvant;
 using namespace quorvant::test;
@@ -256,4 +261,42 @@ TEST_F(ShellTest, LoanDetailsNeedAFirstNameAndAreOfferedAgain) {
     EXPECT_EQ(again.field("oedFirstName")->text(), "Ann");
     again.btnClearClick();
     EXPECT_TRUE(again.field("oedFirstName")->text().isEmpty());
+}
+
+TEST_F(ShellTest, DatabaseMenusSetThePathAndPackTheDatabase) {
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    dbase::createEmptyDatabase(folder);
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    ASSERT_TRUE(w);
+    // the database menus work once "Quick Save & Load" is off
+    w->askOkCancel = [](const QString&) { return true; };
+    if (w->action("mnuQuickSaveLoad")->isChecked())
+        w->action("mnuQuickSaveLoad")->trigger();
+    ASSERT_TRUE(w->action("mnuPack")->isEnabled());
+    QString offered;
+    w->chooseFolder = [&](const QString& current) {
+        offered = current;
+        return dir.path();
+    };
+    w->action("mnuSetDbPath")->trigger();
+    EXPECT_EQ(ProgramSettings().Database(), folder.string());
+
+    {
+        dbase::DbfTable trans;
+        trans.open(folder / "Trans.dbf", dbase::DbfTable::OpenMode::Exclusive);
+        trans.append();
+        trans.setText("LOANNO", "1");
+        trans.post();
+        trans.deleteRecord();
+    }
+    w->action("mnuPack")->trigger();
+    auto* progress = w->findChild<TfrmProgress*>();
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->labelText(), "Finished");
+    dbase::DbfTable trans;
+    trans.open(folder / "Trans.dbf", dbase::DbfTable::OpenMode::ReadOnly);
+    EXPECT_EQ(trans.physicalRecordCount(), 0u); // the deleted record is gone
+    w->close();
 }

@@ -94,7 +94,7 @@ DatabaseCheck checkDatabase(const std::filesystem::path& folder) {
         if (table.file) {
             try {
                 DbfTable dbf;
-                dbf.open(*table.file, DbfTable::OpenMode::Shared, false);
+                dbf.open(*table.file, DbfTable::OpenMode::ReadOnly, false);
                 table.differences = fieldDifferences(layout->fields, dbf.fields());
                 const auto tags = tagDifferences(*layout, dbf);
                 table.differences.insert(table.differences.end(), tags.begin(), tags.end());

@@ -12,13 +12,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <utility>
 
 #include <sys/file.h>
+#include <unistd.h>
 
 namespace quorvant::dbase {
 
@@ -55,8 +59,22 @@ void put32(std::string& s, std::size_t at, std::size_t value) {
     put16(s, at + 2, value >> 16 & 0xFFFF);
 }
 // Bytes 1 to 3 of the header: the date of the last change, year - 1900.
+// Today's date, read from the clock at most once a second: asking for the
+// local date reads the time zone, which costs more than writing a record.
+QDate currentDate() {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point readAt;
+    static QDate date;
+    const auto now = Clock::now();
+    if (!date.isValid() || now - readAt > std::chrono::seconds(1)) {
+        date = QDate::currentDate();
+        readAt = now;
+    }
+    return date;
+}
+
 void putToday(std::string& header) {
-    const QDate today = QDate::currentDate();
+    const QDate today = currentDate();
     header[1] = static_cast<char>((today.year() - 1900) & 0xFF);
     header[2] = static_cast<char>(today.month());
     header[3] = static_cast<char>(today.day());
@@ -188,7 +206,8 @@ void DbfTable::open(const std::filesystem::path& path, OpenMode mode, bool openI
     mode_ = mode;
     try {
         auto file = std::make_unique<QFile>(qtPath(path));
-        if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        const auto how = mode == OpenMode::ReadOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite;
+        if (!file->open(how | QIODevice::Unbuffered))
             fail("cannot open " + path.string() + ": " + file->errorString().toStdString());
         if (!lockFile(file->handle(), mode))
             fail(mode == OpenMode::Exclusive
@@ -241,6 +260,12 @@ void DbfTable::requireExclusive(const char* operation) const {
     requireOpen();
     if (mode_ != OpenMode::Exclusive)
         fail("table " + name() + " must be open exclusively to " + operation + ".");
+}
+
+void DbfTable::requireWritable() const {
+    requireOpen();
+    if (mode_ == OpenMode::ReadOnly)
+        fail("table " + name() + " is open for reading only.");
 }
 
 void DbfTable::requireEditing() const {
@@ -407,14 +432,14 @@ void DbfTable::checkBrowse() {
 }
 
 void DbfTable::append() {
-    requireOpen();
+    requireWritable();
     checkBrowse();
     buffer_.assign(recordLength_, ' ');
     state_ = State::Insert;
 }
 
 void DbfTable::edit() {
-    requireOpen();
+    requireWritable();
     if (state_ != State::Browse)
         return;
     buffer_ = std::string(record(recordNumber()));
@@ -427,9 +452,10 @@ void DbfTable::cancel() {
 }
 
 void DbfTable::writeAt(std::int64_t offset, std::string_view bytes) {
-    const auto size = static_cast<qint64>(bytes.size());
-    if (!file_->seek(offset) || file_->write(bytes.data(), size) != size)
-        fail("cannot write table " + name() + ": " + file_->errorString().toStdString());
+    // one positioned write: the file is unbuffered and always addressed by offset
+    const auto size = static_cast<ssize_t>(bytes.size());
+    if (::pwrite(file_->handle(), bytes.data(), bytes.size(), offset) != size)
+        fail("cannot write table " + name() + ": " + std::strerror(errno));
 }
 
 void DbfTable::writeHeaderCount() {
@@ -442,8 +468,8 @@ void DbfTable::syncAppendedRecords() {
     // Another program sharing the table may have appended records since it
     // was read; take them in so that a new record does not overwrite them.
     char bytes[4];
-    if (!file_->seek(4) || file_->read(bytes, 4) != 4)
-        fail("cannot read table " + name() + ": " + file_->errorString().toStdString());
+    if (::pread(file_->handle(), bytes, 4, 4) != 4)
+        fail("cannot read table " + name() + ": " + std::strerror(errno));
     const std::size_t count = get32(std::string_view(bytes, 4), 0);
     if (count <= count_)
         return;
@@ -500,7 +526,7 @@ void DbfTable::post() {
 }
 
 void DbfTable::deleteRecord() {
-    requireOpen();
+    requireWritable();
     if (state_ == State::Insert) {
         cancel();
         return;
@@ -876,6 +902,29 @@ std::size_t DbfTable::countKeyPrefix(std::string_view tag, std::string_view pref
          it != order.entries().end() && it->first.starts_with(wanted); ++it)
         n += recordDeleted(it->second) ? 0 : 1;
     return n;
+}
+
+std::vector<std::string> DbfTable::keysWithPrefix(std::string_view tag,
+                                                  std::string_view prefix) const {
+    const IndexOrder& order = orderOf(tag);
+    const std::string wanted = searchKey(order, prefix);
+    std::vector<std::string> keys;
+    for (auto it = order.lowerBound(wanted);
+         it != order.entries().end() && it->first.starts_with(wanted); ++it)
+        if (!recordDeleted(it->second))
+            keys.push_back(fromCp1252(it->first));
+    return keys;
+}
+
+std::string DbfTable::textOf(RecNo record, std::string_view field) const {
+    requireOpen();
+    if (record >= count_)
+        fail("record " + std::to_string(record + 1) + " of " + name() + " does not exist.");
+    const std::size_t f = fieldAt(field);
+    const std::string_view bytes = recordField(record, f);
+    if (fields_[f].type == 'C')
+        return fromCp1252(trimmedRight(bytes));
+    return std::string(trimmed(bytes));
 }
 
 // Pack ---------------------------------------------------------------------

@@ -31,7 +31,8 @@ namespace quorvant::dbase {
 // Every failure raises EQuorvantError with a message naming the table.
 class DbfTable {
 public:
-    enum class OpenMode { Shared, Exclusive };
+    // ReadOnly shares the table like Shared but refuses every change.
+    enum class OpenMode { Shared, Exclusive, ReadOnly };
     enum class State { Browse, Edit, Insert };
 
     DbfTable();
@@ -137,6 +138,10 @@ public:
     // whose key begins with `prefix`. Deleted records are left out.
     std::vector<RecNo> recordsOfKey(std::string_view tag, std::string_view key) const;
     std::size_t countKeyPrefix(std::string_view tag, std::string_view prefix) const;
+    // The keys (in the tag's form) that begin with `prefix`, in order.
+    std::vector<std::string> keysWithPrefix(std::string_view tag, std::string_view prefix) const;
+    // A field of any record as `text` reads it, without moving.
+    std::string textOf(RecNo record, std::string_view field) const;
 
     // Removes the deleted records: writes the table anew to a temporary file
     // beside it and renames that over the table, so that a failure part-way
@@ -153,6 +158,7 @@ private:
     [[noreturn]] void fail(const std::string& message) const;
     void requireOpen() const;
     void requireExclusive(const char* operation) const;
+    void requireWritable() const;
     void requireEditing() const;
     void readFile();
     void loadIndexes();

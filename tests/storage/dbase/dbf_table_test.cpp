@@ -306,3 +306,27 @@ TEST(DbfTable, RefusesFilesThatAreNotTables) {
     t.open(s.path, Mode::Shared);
     EXPECT_THROW(t.number("AMOUNT"), EQuorvantError);
 }
+
+TEST(DbfTable, ReadOnlyOpensAWriteProtectedFileAndRefusesChanges) {
+    SampleTable s;
+    s.fill({"a", "b"});
+    const std::string before = fileBytes(s.path);
+    std::filesystem::permissions(s.path, std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::replace);
+    DbfTable t;
+    t.open(s.path, Mode::ReadOnly);
+    EXPECT_EQ(names(t), (std::vector<std::string>{"a", "b"}));
+    t.first();
+    EXPECT_THROW(t.append(), EQuorvantError);
+    EXPECT_THROW(t.edit(), EQuorvantError);
+    EXPECT_THROW(t.deleteRecord(), EQuorvantError);
+    EXPECT_THROW(t.pack(), EQuorvantError);
+    // another reader beside it
+    DbfTable other;
+    EXPECT_NO_THROW(other.open(s.path, Mode::ReadOnly));
+    other.close();
+    t.close();
+    std::filesystem::permissions(s.path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    EXPECT_EQ(fileBytes(s.path), before);
+}

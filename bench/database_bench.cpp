@@ -1,0 +1,133 @@
+// The schedule database object with the figures it is meant to reach:
+// saving a 30-year daily schedule (10,950 rows), getting it back, listing
+// 1,000 loans and packing a database of 100,000 schedule rows.
+
+#include "amortization/dm_amort.h"
+#include "storage/dbase/empty_database.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace quorvant;
+
+namespace {
+
+constexpr int dailyRows = 10950;
+
+std::vector<TschFlexRow> scheduleRows(int count) {
+    std::vector<TschFlexRow> rows(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        TschFlexRow& r = rows[static_cast<std::size_t>(i)];
+        r.LoanYear = static_cast<std::int16_t>(i / 365 + 1);
+        r.Date = r.DueDate = r.PenaltyDate = 146097 + i;
+        r.RowNo = r.PmtNo = static_cast<std::int16_t>(i % 30000);
+        r.Label = std::to_string(i % 365 + 1) + "/" + std::to_string(i / 365 + 1);
+        r.Payment = 22.87;
+        r.Principal = 5.12 + i * 0.0001;
+        r.Interest = 17.75 - i * 0.0001;
+        r.Balance = 100000 - i * 9.13;
+        r.RatePct = r.AccrualRatePct = 6.5;
+        r.PeriodRate = 0.01780822;
+        r.DailyRate = 0.01780822;
+        r.RowPmtFreq = 1;
+        r.RowCompFreq = 1;
+    }
+    return rows;
+}
+
+struct Db {
+    QTemporaryDir dir;
+    std::filesystem::path folder{dir.path().toStdString()};
+    TAccountRecord account;
+    TScheduleRecord schedule;
+    std::vector<TschFlexRow> rows;
+    TdmAmort dm{folder};
+
+    explicit Db(TdmAmort::Mode mode = TdmAmort::ModeSave) {
+        dbase::createEmptyDatabase(folder);
+        account.LASTNAME = "Smith";
+        account.FIRSTNAME = "John";
+        dm.Attach(&account, &schedule, mode, &rows);
+        dm.NewAccount();
+        dm.PostAccount();
+    }
+};
+
+void BM_SaveDailySchedule(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Db db;
+        db.rows = scheduleRows(dailyRows);
+        db.dm.NewLoan();
+        state.ResumeTiming();
+        db.dm.Finish();
+    }
+    state.SetItemsProcessed(state.iterations() * dailyRows);
+}
+BENCHMARK(BM_SaveDailySchedule)->Unit(benchmark::kMillisecond);
+
+void BM_GetDailySchedule(benchmark::State& state) {
+    Db db;
+    db.rows = scheduleRows(dailyRows);
+    db.dm.NewLoan();
+    db.dm.Finish();
+    const std::string loan = db.dm.CurrentLoanNo();
+    TAccountRecord account;
+    TScheduleRecord schedule;
+    std::vector<TschFlexRow> rows;
+    TdmAmort reader(db.folder);
+    reader.Attach(&account, &schedule, TdmAmort::ModeGet, &rows);
+    reader.SelectLoan(loan);
+    for (auto _ : state) {
+        reader.Finish();
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.SetItemsProcessed(state.iterations() * dailyRows);
+}
+BENCHMARK(BM_GetDailySchedule)->Unit(benchmark::kMillisecond);
+
+void BM_ListThousandLoans(benchmark::State& state) {
+    Db db;
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 10 == 0) {
+            db.account.FIRSTNAME = "John" + std::to_string(i);
+            db.dm.NewAccount();
+            db.dm.PostAccount();
+        }
+        db.dm.NewLoan();
+    }
+    for (auto _ : state) {
+        std::size_t loans = 0;
+        dbase::DbfTable& t = db.dm.Accounts();
+        for (t.first(); !t.eof(); t.next())
+            loans += db.dm.LoansOfAccount(t.text("ACCOUNTNO")).size();
+        benchmark::DoNotOptimize(loans);
+    }
+}
+BENCHMARK(BM_ListThousandLoans)->Unit(benchmark::kMillisecond);
+
+void BM_PackHundredThousandRows(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Db db;
+        db.rows = scheduleRows(10000);
+        for (int i = 0; i < 11; ++i) {
+            db.dm.NewLoan();
+            db.dm.Finish();
+        }
+        db.dm.SelectLoan("1"); // 10,000 deleted rows among 100,000 kept
+        db.dm.DeleteLoan();
+        state.ResumeTiming();
+        db.dm.Pack();
+    }
+}
+BENCHMARK(BM_PackHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+BENCHMARK_MAIN();

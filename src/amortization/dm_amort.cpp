@@ -1,0 +1,799 @@
+#include "amortization/dm_amort.h"
+
+#include "foundation/errors.h"
+#include "storage/dbase/amort_db_exception.h"
+#include "storage/dbase/database_check.h"
+#include "storage/dbase/dbf_date.h"
+#include "storage/dbase/dbf_number.h"
+#include "storage/dbase/schedule_tables.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace quorvant {
+
+using dbase::DbfTable;
+using dbase::RecNo;
+using Open = DbfTable::OpenMode;
+
+namespace {
+
+int today() {
+    const QDate d = QDate::currentDate();
+    return dbase::dayNumberOf(d.year(), d.month(), d.day());
+}
+
+std::string timeNow() {
+    return QTime::currentTime().toString("hh:mm:ss").toStdString();
+}
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+const dbase::FieldDef& fieldDef(const DbfTable& table, std::string_view name) {
+    return table.fields().at(*table.fieldIndex(name));
+}
+
+// Writes a number with as many of the field's decimals as fit: a rate of
+// 7.123456 goes into N 7.5 as 7.12346. A value whose whole part does not fit
+// is refused by the table.
+void setFitted(DbfTable& table, std::string_view field, double value) {
+    try {
+        table.setNumber(field, value); // fits as it is: by far the usual case
+        return;
+    } catch (const EQuorvantError&) {
+    }
+    const dbase::FieldDef& def = fieldDef(table, field);
+    for (int decimals = def.decimals - 1; decimals > 0; --decimals) {
+        const double scale = std::pow(10.0, decimals);
+        const double rounded = std::round(value * scale) / scale;
+        if (dbase::numberFieldText(rounded, def.width, def.decimals)) {
+            table.setNumber(field, rounded);
+            return;
+        }
+    }
+    table.setNumber(field, std::round(value));
+}
+
+std::string cut(const std::string& text, std::size_t width) {
+    return text.size() <= width ? text : text.substr(0, width);
+}
+
+// A schedule-record day number as a table date: BadDate (blank) when it
+// names no storable date.
+int storableDate(std::int32_t dayNumber) {
+    return dbase::dateTextOf(dayNumber) ? dayNumber : dbase::BadDate;
+}
+
+std::int32_t recordDate(const DbfTable& table, std::string_view field) {
+    const int d = table.date(field);
+    return d == dbase::BadDate ? 0 : d;
+}
+
+// The account fields the account record carries, with their table columns.
+struct AccountColumn {
+    const char* column;
+    std::string TAccountRecord::*member;
+    std::size_t width;
+};
+constexpr AccountColumn AccountColumns[] = {
+    {"ACCOUNTNO", &TAccountRecord::ACCOUNTNO, 20},
+    {"FIRSTNAME", &TAccountRecord::FIRSTNAME, 25},
+    {"MI", &TAccountRecord::MI, 1},
+    {"LASTNAME", &TAccountRecord::LASTNAME, 25},
+    {"BUSINESS", &TAccountRecord::BUSINESS, 40},
+    {"ADDRESS1", &TAccountRecord::ADDRESS1, 40},
+    {"ADDRESS2", &TAccountRecord::ADDRESS2, 40},
+    {"CITY", &TAccountRecord::CITY, 40},
+    {"ZIP", &TAccountRecord::ZIP, 10},
+    {"COUNTRY", &TAccountRecord::COUNTRY, 40},
+    {"PHONE1", &TAccountRecord::PHONE1, 12},
+    {"PHONE2", &TAccountRecord::PHONE2, 12},
+    {"PHONE2EXT", &TAccountRecord::PHONE2EXT, 10},
+    {"STATE", &TAccountRecord::STATE, 2},
+};
+
+// The loan's property fields, edited in the saved schedules window.
+struct PropertyColumn {
+    const char* column;
+    std::string TScheduleRecord::*member;
+    std::size_t width;
+};
+constexpr PropertyColumn PropertyColumns[] = {
+    {"COLLATERIA", &TScheduleRecord::Collateral, 25},
+    {"PROPADDRES", &TScheduleRecord::PropAddress, 40},
+    {"BLOCKNO", &TScheduleRecord::BlockNo, 8},
+    {"LOTNO", &TScheduleRecord::LotNo, 8},
+    {"PROPCITY", &TScheduleRecord::PropCity, 40},
+    {"PROPSTATE", &TScheduleRecord::PropState, 2},
+    {"PROPZIP", &TScheduleRecord::PropZIP, 10},
+    {"PROPCNTRY", &TScheduleRecord::PropCountry, 40},
+    {"OTHERCOLLA", &TScheduleRecord::Comment, 50},
+};
+
+// The digits after `prefix` in an account number, when they are all digits.
+std::optional<long long> accountSerial(const std::string& accountNo, const std::string& prefix) {
+    if (accountNo.size() <= prefix.size() || accountNo.size() - prefix.size() > 15 ||
+        upper(accountNo.substr(0, prefix.size())) != prefix)
+        return std::nullopt;
+    long long n = 0;
+    for (std::size_t i = prefix.size(); i < accountNo.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(accountNo[i])))
+            return std::nullopt;
+        n = n * 10 + (accountNo[i] - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+std::string MaskedSSNumber(const std::string& ssn) {
+    std::string out = ssn;
+    int keep = 4;
+    for (auto it = out.rbegin(); it != out.rend(); ++it) {
+        if (!std::isdigit(static_cast<unsigned char>(*it)))
+            continue;
+        if (keep > 0)
+            --keep;
+        else
+            *it = '*';
+    }
+    return out;
+}
+
+TdmAmort::TdmAmort(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+TdmAmort::~TdmAmort() {
+    try {
+        CloseAll();
+    } catch (...) {
+        // closing drops pending edits; nothing can fail that matters here
+    }
+}
+
+void TdmAmort::SetFolder(std::filesystem::path folder) {
+    CloseAll();
+    folder_ = std::move(folder);
+}
+
+std::filesystem::path TdmAmort::tablePath(const std::string& fileName) const {
+    if (const auto found = dbase::findTableFile(folder_, fileName))
+        return *found;
+    return folder_ / fileName;
+}
+
+void TdmAmort::OpenAll() {
+    if (IsOpen())
+        return;
+    try {
+        accounts_.open(tablePath(dbase::accountsTable().fileName), Open::Shared);
+        loans_.open(tablePath(dbase::loansTable().fileName), Open::Shared);
+        links_.open(tablePath(dbase::linksTable().fileName), Open::Shared);
+        rows_.open(tablePath(dbase::scheduleRowsTable().fileName), Open::Shared);
+        system_.open(tablePath(dbase::systemTable().fileName), Open::Shared, false);
+    } catch (...) {
+        CloseAll();
+        throw;
+    }
+    accounts_.setOrder("ACCOUNTNO");
+    accounts_.first();
+    loans_.setOrder("LOANNO");
+    links_.setOrder("ACCOUNTNO");
+    rows_.setOrder("LOANNO");
+    currentLoan_.reset();
+}
+
+void TdmAmort::CloseAll() {
+    for (DbfTable* t : {&accounts_, &loans_, &links_, &rows_, &system_})
+        if (t->isOpen())
+            t->close();
+    currentLoan_.reset();
+}
+
+bool TdmAmort::IsOpen() const {
+    return accounts_.isOpen() && loans_.isOpen() && links_.isOpen() && rows_.isOpen() &&
+           system_.isOpen();
+}
+
+void TdmAmort::requireOpen() const {
+    if (!IsOpen())
+        throw EAmortDB(304);
+}
+
+void TdmAmort::requireAttached() const {
+    if (!account_ || !schedule_ || !rowList_)
+        throw EAmortDB(305);
+}
+
+void TdmAmort::Attach(TAccountRecord* account, TScheduleRecord* schedule, Mode mode,
+                      std::vector<TschFlexRow>* rows) {
+    if (!account || !schedule || !rows)
+        throw EAmortDB(305);
+    OpenAll();
+    account_ = account;
+    schedule_ = schedule;
+    rowList_ = rows;
+    mode_ = mode;
+}
+
+double TdmAmort::DatabaseVersion() {
+    if (!system_.isOpen())
+        system_.open(tablePath(dbase::systemTable().fileName), Open::Shared, false);
+    return dbase::databaseVersion(system_);
+}
+
+bool TdmAmort::IsCurrentVersion(double version) {
+    return dbase::isCurrentVersion(version);
+}
+
+// ---- accounts
+
+void TdmAmort::prefillAccount() {
+    if (!account_ ||
+        (account_->FIRSTNAME.empty() && account_->LASTNAME.empty() && account_->BUSINESS.empty()))
+        return;
+    for (const auto& c : AccountColumns) {
+        const std::string column = c.column;
+        if (column == "ACCOUNTNO" || column == "MI")
+            continue;
+        accounts_.setText(c.column, (*account_).*c.member);
+    }
+}
+
+void TdmAmort::NewAccount() {
+    requireOpen();
+    accounts_.append();
+    prefillAccount();
+}
+
+std::string TdmAmort::NextAccountNumber(const std::string& lastName, const std::string& firstName) {
+    requireOpen();
+    const std::string prefix =
+        upper(trimmed(lastName).substr(0, 3) + trimmed(firstName).substr(0, 3));
+    if (prefix.empty())
+        throw EAmortDB(300);
+    // The highest number in use for the prefix, not the number of accounts:
+    // after a deletion a count would give out a live number again.
+    long long highest = 0;
+    for (const std::string& key : accounts_.keysWithPrefix("ACCOUNTNO", prefix))
+        if (const auto serial = accountSerial(key, prefix))
+            highest = std::max(highest, *serial);
+    std::string number = std::to_string(highest + 1);
+    if (number.size() < 3)
+        number.insert(0, 3 - number.size(), '0');
+    return prefix + number;
+}
+
+void TdmAmort::PostAccount() {
+    requireOpen();
+    if (accounts_.state() == DbfTable::State::Browse)
+        return;
+    if (accounts_.state() == DbfTable::State::Insert &&
+        trimmed(accounts_.text("ACCOUNTNO")).empty()) {
+        accounts_.setText("ACCOUNTNO", NextAccountNumber(accounts_.text("LASTNAME"),
+                                                         accounts_.text("FIRSTNAME")));
+        accounts_.setDate("RECORDDATE", today());
+        accounts_.setText("RECORDTIME", timeNow());
+    }
+    accounts_.post();
+}
+
+bool TdmAmort::SelectAccount(const std::string& accountNo) {
+    requireOpen();
+    PostAccount();
+    accounts_.setOrder("ACCOUNTNO");
+    return !trimmed(accountNo).empty() && accounts_.seek(trimmed(accountNo));
+}
+
+bool TdmAmort::FindAccount(const std::string& tag, const std::string& value) {
+    requireOpen();
+    PostAccount();
+    accounts_.setOrder(tag);
+    return accounts_.seek(value);
+}
+
+bool TdmAmort::HasCurrentAccount() const {
+    return accounts_.isOpen() && (accounts_.state() != DbfTable::State::Browse || !accounts_.eof());
+}
+
+std::string TdmAmort::CurrentAccountNo() const {
+    return HasCurrentAccount() ? trimmed(accounts_.text("ACCOUNTNO")) : std::string{};
+}
+
+// ---- loans and links
+
+std::vector<std::string> TdmAmort::LoansOfAccount(const std::string& accountNo) {
+    requireOpen();
+    std::vector<std::string> loans;
+    if (trimmed(accountNo).empty())
+        return loans;
+    for (const RecNo r : links_.recordsOfKey("ACCOUNTNO", trimmed(accountNo)))
+        loans.push_back(links_.textOf(r, "LOANNO"));
+    return loans;
+}
+
+std::vector<std::string> TdmAmort::LoansOfCurrentAccount() {
+    return LoansOfAccount(CurrentAccountNo());
+}
+
+std::vector<std::string> TdmAmort::AccountsOfLoan(const std::string& loanNo) {
+    requireOpen();
+    std::vector<std::string> accounts;
+    if (trimmed(loanNo).empty())
+        return accounts;
+    for (const RecNo r : links_.recordsOfKey("LOANNO", trimmed(loanNo)))
+        accounts.push_back(links_.textOf(r, "ACCOUNTNO"));
+    return accounts;
+}
+
+std::vector<std::string> TdmAmort::AllLoans() {
+    requireOpen();
+    std::vector<std::string> loans;
+    loans_.setOrder("LOANNO");
+    for (loans_.first(); !loans_.eof(); loans_.next())
+        loans.push_back(loans_.text("LOANNO"));
+    // loan numbers are numbers: "10" after "9"
+    std::stable_sort(loans.begin(), loans.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    if (currentLoan_)
+        loans_.seek(*currentLoan_);
+    return loans;
+}
+
+bool TdmAmort::SelectLoan(const std::string& loanNo) {
+    requireOpen();
+    currentLoan_.reset();
+    loans_.setOrder("LOANNO");
+    if (trimmed(loanNo).empty() || !loans_.seek(trimmed(loanNo)))
+        return false;
+    currentLoan_ = trimmed(loanNo);
+    return true;
+}
+
+std::size_t TdmAmort::RowCount(const std::string& loanNo) {
+    requireOpen();
+    return rowRecords(loanNo).size();
+}
+
+std::string TdmAmort::NextLoanNumber() {
+    requireOpen();
+    system_.setOrder("");
+    system_.first();
+    if (system_.eof()) {
+        system_.append();
+        system_.setInteger("LASTLOANNO", 0);
+        system_.post();
+        system_.first();
+    }
+    system_.edit();
+    const long long next = system_.integer("LASTLOANNO") + 1;
+    system_.setInteger("LASTLOANNO", next);
+    system_.post();
+    return std::to_string(next);
+}
+
+void TdmAmort::writeLoanFields(const TScheduleRecord& r, bool withProperty) {
+    DbfTable& t = loans_;
+    setFitted(t, "PV", r.Amount);
+    t.setInteger("NUMPMTS", r.NumPayments);
+    setFitted(t, "RATE", r.Rate);
+    setFitted(t, "PMT", r.SolvedPayment);
+    t.setDate("ORGDATE", storableDate(r.OrigDate));
+    t.setDate("FIRSTPMTDT", storableDate(r.FirstPmtDate));
+    t.setInteger("PYR", r.PaymentCode);
+    t.setInteger("CMPPYR", r.CompoundingCode);
+    setFitted(t, "POINTS", r.Points);
+    t.setInteger("AMORTMETHD", r.AmortMethod);
+    t.setInteger("RATEBASIS", r.RateBasisCode);
+    t.setInteger("PMTMETHD", r.AdvanceStart ? 1 : 0);
+    t.setInteger("ACCELMETHD", r.AccelerationMethod);
+    t.setInteger("PNTSPDMETH", r.PointsHow);
+    t.setInteger("TWMONMETH", r.TwiceMonthlyDays);
+    t.setInteger("ADJWKMETHD", r.WeekendAdjustment);
+    t.setInteger("ADJLSTMETH", r.LastPeriodAdjusting);
+    t.setLogical("USRULE", r.ApplyUSRule);
+    t.setInteger("LSTDAYMONT", r.LastDayOfMonth);
+    t.setInteger("LINTPMTMET", r.OddDaysPaidWhen);
+    t.setInteger("LINTCLCMET", r.OddDaysCalc);
+    t.setInteger("SINTPMTMET", r.ShortPeriodPaidHow);
+    t.setInteger("SINTCLCMET", r.ShortPeriodCalc);
+    setFitted(t, "TOTALPMTS", r.TotalPayments);
+    setFitted(t, "LODDPERIOD", r.OddInterest);
+    t.setInteger("ODDDAYS", r.OddDays);
+    t.setInteger("INTONLYPER", r.InterestOnlyPeriods);
+    t.setInteger("BALLOONPER", r.BalloonPeriod);
+    setFitted(t, "ONETIMEFEE", r.OneTimeFees);
+    setFitted(t, "PNTSINMON", r.PointsAmount);
+    t.setInteger("TDYS2FSTPM", r.DaysToFirst);
+    t.setInteger("UPER2FSTPM", r.WholePeriods);
+    setFitted(t, "FPER2FSTPM", r.OddFraction);
+    t.setInteger("TOTALDAYS", r.DaysToLast);
+    t.setInteger("IPYR", r.InterestPeriodsPerYear);
+    t.setLogical("FRCEPMTCLC", r.ForcePaymentCalc);
+    t.setLogical("RECALCPM", r.RecalcPayment);
+    t.setLogical("OPTIPMTS", r.OptimizePayments);
+    if (withProperty)
+        for (const auto& c : PropertyColumns)
+            t.setText(c.column, r.*c.member);
+}
+
+void TdmAmort::readLoanFields(TScheduleRecord& r) {
+    const DbfTable& t = loans_;
+    const auto byte = [&](const char* f) { return static_cast<std::uint8_t>(t.integer(f)); };
+    const auto i32 = [&](const char* f) { return static_cast<std::int32_t>(t.integer(f)); };
+    r.LoanNumber = cut(t.text("LOANNO"), 9);
+    r.Amount = t.number("PV");
+    r.NumPayments = static_cast<std::uint16_t>(t.integer("NUMPMTS"));
+    r.Rate = static_cast<float>(t.number("RATE"));
+    r.SolvedPayment = t.number("PMT");
+    r.OrigDate = recordDate(t, "ORGDATE");
+    r.FirstPmtDate = recordDate(t, "FIRSTPMTDT");
+    r.PaymentCode = byte("PYR");
+    r.CompoundingCode = byte("CMPPYR");
+    r.Points = static_cast<float>(t.number("POINTS"));
+    r.AmortMethod = byte("AMORTMETHD");
+    r.RateBasisCode = byte("RATEBASIS");
+    r.AdvanceStart = t.integer("PMTMETHD") != 0;
+    r.AccelerationMethod = byte("ACCELMETHD");
+    r.PointsHow = byte("PNTSPDMETH");
+    r.TwiceMonthlyDays = byte("TWMONMETH");
+    r.WeekendAdjustment = byte("ADJWKMETHD");
+    r.LastPeriodAdjusting = byte("ADJLSTMETH");
+    r.ApplyUSRule = t.logical("USRULE");
+    r.LastDayOfMonth = byte("LSTDAYMONT");
+    r.OddDaysPaidWhen = byte("LINTPMTMET");
+    r.OddDaysCalc = byte("LINTCLCMET");
+    r.ShortPeriodPaidHow = byte("SINTPMTMET");
+    r.ShortPeriodCalc = byte("SINTCLCMET");
+    r.TotalPayments = t.number("TOTALPMTS");
+    r.OddInterest = t.number("LODDPERIOD");
+    r.OddDays = i32("ODDDAYS");
+    r.InterestOnlyPeriods = i32("INTONLYPER");
+    r.BalloonPeriod = i32("BALLOONPER");
+    r.OneTimeFees = t.number("ONETIMEFEE");
+    r.PointsAmount = t.number("PNTSINMON");
+    r.DaysToFirst = i32("TDYS2FSTPM");
+    r.WholePeriods = i32("UPER2FSTPM");
+    r.OddFraction = t.number("FPER2FSTPM");
+    r.DaysToLast = i32("TOTALDAYS");
+    r.InterestPeriodsPerYear = i32("IPYR");
+    r.ForcePaymentCalc = t.logical("FRCEPMTCLC");
+    r.RecalcPayment = t.logical("RECALCPM");
+    r.OptimizePayments = t.logical("OPTIPMTS");
+    for (const auto& c : PropertyColumns)
+        r.*c.member = cut(t.text(c.column), c.width);
+}
+
+void TdmAmort::NewLoan() {
+    requireOpen();
+    requireAttached();
+    PostAccount();
+    const std::string account = CurrentAccountNo();
+    if (account.empty())
+        throw EAmortDB(300);
+    const std::string loanNo = NextLoanNumber();
+    loans_.append();
+    try {
+        loans_.setText("LOANNO", loanNo);
+        writeLoanFields(*schedule_, true);
+        loans_.post();
+    } catch (...) {
+        loans_.cancel();
+        throw;
+    }
+    Link(account, loanNo);
+    SelectLoan(loanNo);
+}
+
+void TdmAmort::Link(const std::string& accountNo, const std::string& loanNo) {
+    requireOpen();
+    const std::string account = trimmed(accountNo), loan = trimmed(loanNo);
+    if (account.empty())
+        throw EAmortDB(300);
+    if (loan.empty())
+        throw EAmortDB(301);
+    for (const RecNo r : links_.recordsOfKey("LOANNO", loan))
+        if (upper(links_.textOf(r, "ACCOUNTNO")) == upper(account))
+            return;
+    links_.append();
+    links_.setText("LOANNO", loan);
+    links_.setText("ACCOUNTNO", account);
+    links_.setDate("RECORDDATE", today());
+    links_.setText("RECORDTIME", timeNow());
+    links_.post();
+}
+
+void TdmAmort::Unlink(const std::string& accountNo, const std::string& loanNo) {
+    requireOpen();
+    std::vector<RecNo> gone;
+    for (const RecNo r : links_.recordsOfKey("LOANNO", trimmed(loanNo)))
+        if (upper(links_.textOf(r, "ACCOUNTNO")) == upper(trimmed(accountNo)))
+            gone.push_back(r);
+    deleteRecords(links_, gone);
+}
+
+int TdmAmort::OtherLinks(const std::string& accountNo, const std::string& loanNo) {
+    requireOpen();
+    int n = 0;
+    for (const RecNo r : links_.recordsOfKey("LOANNO", trimmed(loanNo)))
+        if (upper(links_.textOf(r, "ACCOUNTNO")) != upper(trimmed(accountNo)))
+            ++n;
+    return n;
+}
+
+void TdmAmort::deleteRecords(DbfTable& table, const std::vector<RecNo>& records) {
+    for (const RecNo r : records) {
+        table.goTo(r);
+        if (!table.isDeleted())
+            table.deleteRecord();
+    }
+}
+
+std::vector<RecNo> TdmAmort::rowRecords(const std::string& loanNo) {
+    if (trimmed(loanNo).empty())
+        return {};
+    return rows_.recordsOfKey("LOANNO", trimmed(loanNo));
+}
+
+void TdmAmort::DeleteLoan() {
+    requireOpen();
+    if (!currentLoan_)
+        throw EAmortDB(301);
+    const std::string loan = *currentLoan_;
+    deleteRecords(loans_, loans_.recordsOfKey("LOANNO", loan));
+    deleteRecords(links_, links_.recordsOfKey("LOANNO", loan));
+    deleteRecords(rows_, rowRecords(loan));
+    currentLoan_.reset();
+}
+
+// ---- get and save
+
+void TdmAmort::Finish() {
+    requireOpen();
+    requireAttached();
+    PostAccount();
+    if (mode_ == ModeGet)
+        load();
+    else
+        save();
+}
+
+void TdmAmort::load() {
+    if (!currentLoan_ || !SelectLoan(*currentLoan_))
+        return;
+    if (HasCurrentAccount())
+        for (const auto& c : AccountColumns)
+            (*account_).*c.member = cut(accounts_.text(c.column), c.width);
+    readLoanFields(*schedule_);
+
+    std::vector<TschFlexRow> rows;
+    const std::vector<RecNo> records = rowRecords(*currentLoan_);
+    rows.reserve(records.size());
+    for (const RecNo rec : records) {
+        rows_.goTo(rec);
+        const DbfTable& t = rows_;
+        TschFlexRow row;
+        const auto f64 = [&](const char* f) { return t.number(f); };
+        row.LoanYear = static_cast<std::int16_t>(t.integer("NUMYEARS"));
+        row.Date = recordDate(t, "TRANSDATE");
+        row.RowNo = static_cast<std::int16_t>(t.integer("TRANSNO"));
+        row.PmtNo = static_cast<std::int16_t>(t.integer("PMTNO"));
+        row.Label = cut(t.text("PMTNOYR"), 8);
+        row.DueDate = recordDate(t, "DUEDATE");
+        row.DueDateCalc = t.logical("CALCDUEDT");
+        row.PenaltyDate = recordDate(t, "PENALTYDT");
+        row.PenaltyDateCalc = t.logical("CALCPENDT");
+        row.Payment = f64("PMT");
+        row.PaymentCalc = t.logical("CALCPMT");
+        row.PaymentTrans = t.logical("PMTTRANS");
+        row.ExtraPayment = f64("EXTRAPMT");
+        row.Advance = f64("ADVANCE");
+        row.Principal = f64("PRINCIPAL");
+        row.PrincipalCalc = t.logical("CALCPRIN");
+        row.Interest = f64("INTEREST");
+        row.Shortfall = f64("ACCRUEDINT");
+        row.InterestTrans = t.logical("INTTRANS");
+        row.Balance = f64("PRINBAL");
+        row.DaysLate = static_cast<std::int32_t>(t.integer("DAYSLATE"));
+        row.DaysInPeriod = static_cast<std::int16_t>(t.integer("DAYSSINCE"));
+        row.PeriodFraction = f64("PERSINCE");
+        row.RatePct = f64("RATE");
+        row.RateChange = t.logical("RATECHNG");
+        row.AccrualRatePct = f64("ACCRUALRT");
+        row.PeriodRate = f64("ACCPERRT");
+        row.DailyRate = f64("ACCDLYRT");
+        row.AccrualRateChange = t.logical("ACCRTCHNG");
+        row.MinPaymentDue = f64("MINPMTDUE");
+        row.Escrow = f64("ESCROW");
+        row.LatePenalty = f64("LATEPENAL");
+        row.LatePenaltyCalc = t.logical("CALCLATEPN");
+        row.OtherAmount = f64("OTHER");
+        row.EscrowBalance = f64("ESCROWBAL");
+        row.PenaltyBalance = f64("PENBAL");
+        row.Actual = t.logical("ACTUAL");
+        if (!t.isEmpty("PMTFREQ"))
+            row.RowPmtFreq = static_cast<std::uint8_t>(t.integer("PMTFREQ"));
+        if (!t.isEmpty("CMPFREQ"))
+            row.RowCompFreq = static_cast<std::uint8_t>(t.integer("CMPFREQ"));
+        row.TransType = static_cast<std::uint8_t>(t.integer("TRANSTYPE"));
+        row.TransFlag = static_cast<std::int32_t>(t.integer("TRANSFLAG"));
+        row.UserText = t.text("USERID");
+        row.ClientRef = cut(t.text("CLIENTREF"), 8);
+        row.Comment = cut(t.text("COMMENT"), 24);
+        rows.push_back(std::move(row));
+    }
+    *rowList_ = std::move(rows);
+    schedule_->NumberOfRows = static_cast<std::int32_t>(rowList_->size());
+}
+
+void TdmAmort::save() {
+    if (!HasCurrentAccount() || CurrentAccountNo().empty())
+        throw EAmortDB(300);
+    if (!currentLoan_ || !SelectLoan(*currentLoan_))
+        throw EAmortDB(301);
+    const std::string loan = *currentLoan_;
+    // the dates of the rows are checked before anything is written
+    for (const TschFlexRow& row : *rowList_) {
+        if (!dbase::dateTextOf(row.DueDate))
+            throw EAmortDB(302);
+        if (!dbase::dateTextOf(row.PenaltyDate))
+            throw EAmortDB(303);
+    }
+    loans_.edit();
+    try {
+        writeLoanFields(*schedule_, false);
+        loans_.setDate("RECORDDATE", today());
+        loans_.setText("RECORDTIME", timeNow());
+        loans_.post();
+    } catch (...) {
+        loans_.cancel();
+        throw;
+    }
+    writeRows(loan);
+}
+
+void TdmAmort::writeRows(const std::string& loan) {
+    const std::vector<RecNo> old = rowRecords(loan);
+    const int day = today();
+    const std::string time = timeNow();
+    std::vector<RecNo> written;
+    written.reserve(rowList_->size());
+    try {
+        for (const TschFlexRow& row : *rowList_) {
+            if (failSaveAfter_ && written.size() >= *failSaveAfter_) {
+                failSaveAfter_.reset();
+                throw EQuorvantError(0, "The save was stopped part-way.");
+            }
+            DbfTable& t = rows_;
+            t.append();
+            t.setText("LOANNO", loan);
+            t.setDate("TRANSDATE", storableDate(row.Date));
+            t.setInteger("TRANSNO", row.RowNo);
+            t.setInteger("NUMYEARS", std::abs(row.LoanYear));
+            t.setInteger("PMTNO", row.PmtNo);
+            t.setText("PMTNOYR", row.Label);
+            t.setDate("DUEDATE", row.DueDate);
+            t.setLogical("CALCDUEDT", row.DueDateCalc);
+            t.setDate("PENALTYDT", row.PenaltyDate);
+            t.setLogical("CALCPENDT", row.PenaltyDateCalc);
+            setFitted(t, "PMT", row.Payment);
+            t.setLogical("CALCPMT", row.PaymentCalc);
+            t.setLogical("PMTTRANS", row.PaymentTrans);
+            setFitted(t, "EXTRAPMT", row.ExtraPayment);
+            setFitted(t, "ADVANCE", row.Advance);
+            setFitted(t, "PRINCIPAL", row.Principal);
+            t.setLogical("CALCPRIN", row.PrincipalCalc);
+            setFitted(t, "INTEREST", row.Interest);
+            setFitted(t, "ACCRUEDINT", row.Shortfall);
+            t.setLogical("INTTRANS", row.InterestTrans);
+            setFitted(t, "PRINBAL", row.Balance);
+            t.setInteger("DAYSLATE", row.DaysLate);
+            t.setInteger("DAYSSINCE", row.DaysInPeriod);
+            setFitted(t, "PERSINCE", row.PeriodFraction);
+            setFitted(t, "RATE", row.RatePct);
+            t.setLogical("RATECHNG", row.RateChange);
+            setFitted(t, "ACCRUALRT", row.AccrualRatePct);
+            setFitted(t, "ACCPERRT", row.PeriodRate);
+            setFitted(t, "ACCDLYRT", row.DailyRate);
+            t.setLogical("ACCRTCHNG", row.AccrualRateChange);
+            setFitted(t, "MINPMTDUE", row.MinPaymentDue);
+            setFitted(t, "ESCROW", row.Escrow);
+            setFitted(t, "LATEPENAL", row.LatePenalty);
+            t.setLogical("CALCLATEPN", row.LatePenaltyCalc);
+            setFitted(t, "OTHER", row.OtherAmount);
+            setFitted(t, "ESCROWBAL", row.EscrowBalance);
+            setFitted(t, "PENBAL", row.PenaltyBalance);
+            t.setLogical("ACTUAL", row.Actual);
+            t.setInteger("PMTFREQ", row.RowPmtFreq);
+            t.setInteger("CMPFREQ", row.RowCompFreq);
+            t.setInteger("TRANSTYPE", row.TransType);
+            t.setInteger("TRANSFLAG", row.TransFlag);
+            t.setText("USERID", row.UserText);
+            t.setDate("RECDATE", day);
+            t.setText("RECTIME", time);
+            t.setText("CLIENTREF", row.ClientRef);
+            t.setText("COMMENT", row.Comment);
+            t.post();
+            written.push_back(t.recordNumber());
+        }
+    } catch (...) {
+        // Take back what this save wrote; the rows saved before stay.
+        if (rows_.state() != DbfTable::State::Browse)
+            rows_.cancel();
+        try {
+            deleteRecords(rows_, written);
+        } catch (...) {
+        }
+        throw;
+    }
+    deleteRecords(rows_, old);
+}
+
+// ---- maintenance
+
+void TdmAmort::Pack(const std::function<void(int)>& progress) {
+    const bool wasOpen = IsOpen();
+    CloseAll();
+    const dbase::TableLayout* layouts[] = {&dbase::accountsTable(), &dbase::loansTable(),
+                                           &dbase::linksTable(), &dbase::scheduleRowsTable()};
+    const int bases[] = {28, 42, 70, 84};
+    for (int i = 0; i < 4; ++i) {
+        DbfTable t;
+        t.open(tablePath(layouts[i]->fileName), Open::Exclusive);
+        if (progress)
+            t.setProgress([&, i](int percent) { progress(bases[i] + percent / 6); });
+        t.pack();
+        t.close();
+    }
+    if (progress)
+        progress(100);
+    if (wasOpen)
+        OpenAll();
+}
+
+void TdmAmort::RebuildIndexes(const std::function<void(int)>& progress) {
+    const bool wasOpen = IsOpen();
+    CloseAll();
+    const dbase::TableLayout* layouts[] = {&dbase::accountsTable(), &dbase::loansTable(),
+                                           &dbase::linksTable(), &dbase::scheduleRowsTable()};
+    int step = 0;
+    int steps = 0;
+    for (const auto* layout : layouts)
+        steps += static_cast<int>(layout->tags.size());
+    for (const auto* layout : layouts) {
+        DbfTable t;
+        t.open(tablePath(layout->fileName), Open::Exclusive, false);
+        t.deleteIndexFile();
+        for (const auto& tag : layout->tags) {
+            const int base = 100 * step / steps;
+            if (progress)
+                t.setProgress([&, base](int percent) { progress(base + percent / steps); });
+            t.addTag(tag);
+            ++step;
+        }
+        t.close();
+    }
+    if (progress)
+        progress(100);
+    if (wasOpen)
+        OpenAll();
+}
+
+} // namespace quorvant

@@ -1,0 +1,62 @@
+#include "amortization/progress_window.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace quorvant {
+
+TfrmProgress::TfrmProgress(std::filesystem::path databaseFolder, QWidget* parent)
+    : QDialog(parent), db_(std::move(databaseFolder)), label_(new QLabel(this)),
+      bar_(new QProgressBar(this)) {
+    setWindowTitle("Progress...");
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    label_->setAlignment(Qt::AlignCenter);
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label_);
+    layout->addWidget(bar_);
+    layout->addWidget(buttons);
+    resize(320, 120);
+}
+
+TfrmProgress::~TfrmProgress() = default;
+
+void TfrmProgress::setProgress(int percent) {
+    bar_->setValue(std::clamp(percent, 0, 100));
+    // the window stays responsive while the tables are rewritten
+    QApplication::processEvents();
+}
+
+void TfrmProgress::Pack() {
+    label_->setText("Packing...");
+    setProgress(0);
+    db_.Pack([this](int percent) { setProgress(percent); });
+    label_->setText("Finished");
+}
+
+void TfrmProgress::RebuildIndexes() {
+    label_->setText("Creating indicies...");
+    setProgress(0);
+    db_.RebuildIndexes([this](int percent) { setProgress(percent); });
+    label_->setText("Finished");
+}
+
+QString TfrmProgress::labelText() const {
+    return label_->text();
+}
+
+int TfrmProgress::progress() const {
+    return bar_->value();
+}
+
+} // namespace quorvant
