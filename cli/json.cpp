@@ -3,11 +3,41 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <type_traits>
 
 namespace quorvant::cli {
 
 namespace {
+// Amounts in whole cents, the usual case, written straight from their cents:
+// below 2^53 / 100 two such amounts lie 0.01 apart, far more than a double's
+// spacing, so the cents are exactly the shortest text that reads back.
+bool appendCents(std::string& out, double value) {
+    if (!(std::fabs(value) < 9e13) || value == 0)
+        return false;
+    const double cents = std::round(value * 100);
+    if (cents / 100 != value)
+        return false;
+    long long n = static_cast<long long>(cents);
+    if (n < 0) {
+        out += '-';
+        n = -n;
+    }
+    out += std::to_string(n / 100);
+    const int fraction = static_cast<int>(n % 100);
+    if (fraction != 0) {
+        out += '.';
+        out += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0)
+            out += static_cast<char>('0' + fraction % 10);
+    }
+    return true;
+}
+
 template <class T> void appendShortest(std::string& out, T value) {
+    if constexpr (std::is_same_v<T, double>)
+        if (appendCents(out, value))
+            return;
     if (!std::isfinite(value)) {
         out += "null";
         return;
