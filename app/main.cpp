@@ -5,6 +5,7 @@
 #include "calculators/interest_window.h"
 #include "calculators/loan_window.h"
 #include "calculators/remaining_balance_window.h"
+#include "foundation/version.h"
 #include "shell/error_box.h"
 #include "shell/launcher.h"
 #include "shell/locale_setup.h"
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QApplication::setApplicationName("Quorvant, for Easy Loan Analysis");
     QApplication::setOrganizationName("Tallowbrook Software");
-    QApplication::setApplicationVersion("2.5A");
+    QApplication::setApplicationVersion(quorvant::VersionText);
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Quorvant, for Easy Loan Analysis");

@@ -64,8 +64,11 @@ std::string resultText(const TadvRefinance& e) {
 
 std::string resultJson(const TadvRefinance& e) {
     std::string lines;
-    for (const auto& line : e.Narrative())
-        lines += (lines.empty() ? "" : ",") + jsonString(line);
+    for (const auto& line : e.Narrative()) {
+        if (!lines.empty())
+            lines += ',';
+        lines += jsonString(line);
+    }
     return JsonObject()
         .number("net_savings", e.NetSavings())
         .number("current_payment", e.CurrentPayment())
@@ -157,8 +160,7 @@ int runRefinance(const std::vector<std::string>& args, std::ostream& out, std::o
             out << resultText(engine);
         return exitOk;
     } catch (const UsageError& e) {
-        err << "quorvant-cli refinance: " << e.what() << "\n";
-        return exitUsage;
+        return reportUsageError("refinance", e, json, out, err);
     }
 }
 

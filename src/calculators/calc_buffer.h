@@ -30,8 +30,6 @@ public:
 
     virtual void Calculate() = 0;
     virtual void CopyToClipboard() const = 0;
-    // Straight to the application printer.
-    virtual void Print() const;
     virtual void PrintReport(TReportCanvas& canvas) const = 0;
 
     virtual void LoadGlobalDefaults() = 0;

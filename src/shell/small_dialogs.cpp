@@ -1,5 +1,6 @@
 #include "shell/small_dialogs.h"
 
+#include "foundation/version.h"
 #include "reports/printer_choice.h"
 #include "shell/help_window.h"
 #include "storage/settings_store.h"
@@ -99,10 +100,12 @@ TAboutBox::TAboutBox(const TStRegIniEx& store, QWidget* parent) : QDialog(parent
     setWindowTitle("About Quorvant");
     auto* tabs = new QTabWidget;
     auto* general = new QLabel(
-        "<h2>Quorvant, for Easy Loan Analysis</h2>"
-        "<p>&nbsp;&nbsp;&nbsp;&nbsp;Helping to make your financial decisions easier.</p>"
-        "<p>Version: 2.5A&nbsp;&nbsp;&nbsp;&nbsp; 03/05/2004&nbsp;&nbsp;&nbsp;&nbsp; 32-bit</p>"
-        "<p>Copyright &copy; Tallowbrook Software. All rights reserved.</p>");
+        QString("<h2>Quorvant, for Easy Loan Analysis</h2>"
+                "<p>&nbsp;&nbsp;&nbsp;&nbsp;Helping to make your financial decisions easier.</p>"
+                "<p>Version: %1&nbsp;&nbsp;&nbsp;&nbsp; 03/05/2004&nbsp;&nbsp;&nbsp;&nbsp; "
+                "32-bit</p>"
+                "<p>Copyright &copy; Tallowbrook Software. All rights reserved.</p>")
+            .arg(VersionText));
     general->setWordWrap(true);
     tabs->addTab(general, "General");
     auto* more = new QLabel("<p><b>Tallowbrook Software</b></p>"
