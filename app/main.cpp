@@ -6,6 +6,7 @@
 #include "calculators/loan_window.h"
 #include "calculators/refinance_window.h"
 #include "calculators/remaining_balance_window.h"
+#include "foundation/version.h"
 #include "shell/error_box.h"
 #include "shell/launcher.h"
 #include "shell/locale_setup.h"
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QApplication::setApplicationName("Quorvant, for Easy Loan Analysis");
     QApplication::setOrganizationName("Tallowbrook Software");
-    QApplication::setApplicationVersion("2.5A");
+    QApplication::setApplicationVersion(quorvant::VersionText);
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Quorvant, for Easy Loan Analysis");

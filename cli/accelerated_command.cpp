@@ -81,8 +81,7 @@ int runAccelerated(const std::vector<std::string>& args, std::ostream& out, std:
             out << buffer.ClipboardText();
         return exitOk;
     } catch (const UsageError& e) {
-        err << "quorvant-cli accelerated: " << e.what() << "\n";
-        return exitUsage;
+        return reportUsageError("accelerated", e, json, out, err);
     }
 }
 

@@ -96,8 +96,7 @@ int runBalloon(const std::vector<std::string>& args, std::ostream& out, std::ost
             out << buffer.ClipboardText();
         return exitOk;
     } catch (const UsageError& e) {
-        err << "quorvant-cli balloon: " << e.what() << "\n";
-        return exitUsage;
+        return reportUsageError("balloon", e, json, out, err);
     }
 }
 

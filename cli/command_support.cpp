@@ -14,17 +14,30 @@ bool wantsJson(const std::vector<std::string>& args) {
     return std::find(args.begin(), args.end(), "--json") != args.end();
 }
 
+namespace {
+
+void printJsonError(int code, const std::string& message, std::ostream& out) {
+    out << JsonObject()
+               .raw("error", JsonObject().integer("code", code).string("message", message).str())
+               .str()
+        << "\n";
+}
+
+} // namespace
+
 int reportCalcError(const EQuorvantError& error, bool json, std::ostream& out, std::ostream& err) {
     if (json)
-        out << JsonObject()
-                   .raw("error", JsonObject()
-                                     .integer("code", error.code())
-                                     .string("message", error.what())
-                                     .str())
-                   .str()
-            << "\n";
+        printJsonError(error.code(), error.what(), out);
     err << error.what() << "\n";
     return exitCalcError;
+}
+
+int reportUsageError(const std::string& command, const UsageError& error, bool json,
+                     std::ostream& out, std::ostream& err) {
+    if (json)
+        printJsonError(0, error.what(), out);
+    err << "quorvant-cli " << command << ": " << error.what() << "\n";
+    return exitUsage;
 }
 
 float rateOption(const Options& options, const std::string& name) {

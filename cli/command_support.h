@@ -18,6 +18,13 @@ bool wantsJson(const std::vector<std::string>& args);
 // Returns the exit code of a calculation error.
 int reportCalcError(const EQuorvantError& error, bool json, std::ostream& out, std::ostream& err);
 
+// Reports a usage error of `command`: "quorvant-cli COMMAND: message" on
+// standard error and, with --json, the same error object as a calculation
+// error with code 0 (a usage error has no numbered message). Returns the
+// exit code of a usage error.
+int reportUsageError(const std::string& command, const UsageError& error, bool json,
+                     std::ostream& out, std::ostream& err);
+
 // Options that must fit their record fields: a rate or points is a 32-bit
 // float, an amount a money value (1/10000 in 64 bits). A larger value is a
 // usage error naming the option.

@@ -107,8 +107,7 @@ int runInterest(const std::vector<std::string>& args, std::ostream& out, std::os
             out << buffer.ClipboardText();
         return exitOk;
     } catch (const UsageError& e) {
-        err << "quorvant-cli interest: " << e.what() << "\n";
-        return exitUsage;
+        return reportUsageError("interest", e, json, out, err);
     }
 }
 

@@ -283,8 +283,7 @@ int runLoan(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             out << buffer.ClipboardText();
         return exitOk;
     } catch (const UsageError& e) {
-        err << "quorvant-cli loan: " << e.what() << "\n";
-        return exitUsage;
+        return reportUsageError("loan", e, json, out, err);
     }
 }
 

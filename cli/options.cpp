@@ -17,6 +17,8 @@ Options::Options(const std::vector<std::string>& args, const std::set<std::strin
             inlineValue = name.substr(eq + 1);
             name.resize(eq);
         }
+        if (flags_.count(name) || values_.count(name))
+            throw UsageError("option --" + name + " is given more than once");
         if (flags.count(name)) {
             if (inlineValue)
                 throw UsageError("option --" + name + " takes no value");

@@ -25,8 +25,11 @@ const std::vector<std::string> inputOptions{
 std::string resultJson(const TbufRefinance& buffer) {
     const TRefinanceAnalysis& e = buffer.Analysis();
     std::string lines;
-    for (const auto& line : buffer.Record.Narrative)
-        lines += (lines.empty() ? "" : ",") + jsonString(line);
+    for (const auto& line : buffer.Record.Narrative) {
+        if (!lines.empty())
+            lines += ',';
+        lines += jsonString(line);
+    }
     return JsonObject()
         .number("net_savings", e.NetSavings())
         .number("current_payment", e.CurrentPayment())
@@ -143,8 +146,7 @@ int runRefinance(const std::vector<std::string>& args, std::ostream& out, std::o
             out << buffer.SummaryText();
         return exitOk;
     } catch (const UsageError& e) {
-        err << "quorvant-cli refinance: " << e.what() << "\n";
-        return exitUsage;
+        return reportUsageError("refinance", e, json, out, err);
     }
 }
 

@@ -79,8 +79,7 @@ int runRemaining(const std::vector<std::string>& args, std::ostream& out, std::o
             out << buffer.ClipboardText();
         return exitOk;
     } catch (const UsageError& e) {
-        err << "quorvant-cli remaining: " << e.what() << "\n";
-        return exitUsage;
+        return reportUsageError("remaining", e, json, out, err);
     }
 }
 

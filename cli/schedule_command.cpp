@@ -169,8 +169,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
             out << buffer.ClipboardText();
         return exitOk;
     } catch (const UsageError& e) {
-        err << "quorvant-cli schedule: " << e.what() << "\n";
-        return exitUsage;
+        return reportUsageError("schedule", e, json, out, err);
     }
 }
 

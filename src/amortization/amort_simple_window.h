@@ -1,8 +1,8 @@
 #pragma once
 
 #include "amortization/buf_simple_amort.h"
-#include "reports/print_paths.h"
 #include "shell/calc_form.h"
+#include "shell/report_system.h"
 
 #include <functional>
 #include <vector>

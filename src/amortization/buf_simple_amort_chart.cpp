@@ -1,8 +1,8 @@
 #include "amortization/buf_simple_amort.h"
 
+#include "calculators/printer_font.h"
 #include "foundation/date_text.h"
 #include "foundation/text_forms.h"
-#include "reports/report_font.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "amortization/buf_simple_amort.h"
 
+#include "calculators/printer_font.h"
 #include "foundation/captions.h"
 #include "foundation/date_text.h"
 #include "foundation/text_forms.h"
 #include "foundation/text_helpers.h"
 #include "reports/clipboard.h"
-#include "reports/report_font.h"
 #include "storage/settings_store.h"
 
 #include <algorithm>
@@ -191,7 +191,9 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
         // Prepared for.
         canvas.SetLinePosition(8.5);
         auto tabbed = [&](const std::string& label, const std::string& value) {
-            canvas.PrintLnTabs("\t" + padRight(label, 18) + " " + padLeft(value, 30));
+            std::string line = "\t";
+            line.append(padRight(label, 18)).append(" ").append(padLeft(value, 30));
+            canvas.PrintLnTabs(line);
         };
         std::string name;
         if (!trimmed(a.FIRSTNAME).empty())

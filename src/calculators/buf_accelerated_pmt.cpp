@@ -1,5 +1,6 @@
 #include "calculators/buf_accelerated_pmt.h"
 
+#include "calculators/printer_font.h"
 #include "calculators/record_persistence.h"
 #include "equations/loan_exception.h"
 #include "equations/period_tables.h"
@@ -10,7 +11,6 @@
 #include "foundation/text_helpers.h"
 #include "reports/clipboard.h"
 #include "reports/label_value_frame.h"
-#include "reports/report_font.h"
 #include "storage/settings_store.h"
 
 namespace quorvant {

@@ -1,12 +1,12 @@
 #include "calculators/buf_balloon_pmt.h"
 
+#include "calculators/printer_font.h"
 #include "calculators/record_persistence.h"
 #include "foundation/float_guard.h"
 #include "foundation/text_forms.h"
 #include "foundation/text_helpers.h"
 #include "reports/clipboard.h"
 #include "reports/label_value_frame.h"
-#include "reports/report_font.h"
 #include "storage/settings_store.h"
 
 namespace quorvant {

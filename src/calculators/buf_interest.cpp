@@ -1,6 +1,7 @@
 #include "calculators/buf_interest.h"
 
 #include "calculators/date_picture.h"
+#include "calculators/printer_font.h"
 #include "calculators/record_persistence.h"
 #include "calculators/weekday_name.h"
 #include "equations/period_tables.h"
@@ -10,7 +11,6 @@
 #include "foundation/text_helpers.h"
 #include "reports/clipboard.h"
 #include "reports/label_value_frame.h"
-#include "reports/report_font.h"
 #include "storage/settings_store.h"
 
 #include <limits>

@@ -1,5 +1,6 @@
 #include "calculators/buf_loan.h"
 
+#include "calculators/printer_font.h"
 #include "calculators/record_persistence.h"
 #include "equations/period_tables.h"
 #include "foundation/float_guard.h"
@@ -7,7 +8,6 @@
 #include "foundation/text_helpers.h"
 #include "reports/clipboard.h"
 #include "reports/label_value_frame.h"
-#include "reports/report_font.h"
 #include "storage/settings_store.h"
 
 namespace quorvant {

@@ -1,6 +1,7 @@
 #include "calculators/buf_refinance.h"
 
 #include "advisors/advisor_exception.h"
+#include "calculators/printer_font.h"
 #include "calculators/record_persistence.h"
 #include "foundation/text_forms.h"
 #include "foundation/text_helpers.h"

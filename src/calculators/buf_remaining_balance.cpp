@@ -2,6 +2,7 @@
 
 #include "amortization/engines/schedule_exception.h"
 #include "amortization/engines/simple_schedule_factory.h"
+#include "calculators/printer_font.h"
 #include "calculators/record_persistence.h"
 #include "equations/period_tables.h"
 #include "foundation/float_guard.h"
@@ -9,7 +10,6 @@
 #include "foundation/text_helpers.h"
 #include "reports/clipboard.h"
 #include "reports/label_value_frame.h"
-#include "reports/report_font.h"
 #include "storage/settings_store.h"
 
 namespace quorvant {

@@ -31,8 +31,6 @@ public:
 
     virtual void Calculate() = 0;
     virtual void CopyToClipboard() const = 0;
-    // Straight to the application printer.
-    virtual void Print() const;
     // The margins the calculator's report is printed with.
     virtual TReportMargins ReportMargins() const { return {}; }
     virtual void PrintReport(TReportCanvas& canvas) const = 0;

@@ -2,50 +2,82 @@
 
 #include "foundation/errors.h"
 #include "reports/painter_canvas.h"
-#include "reports/printer_choice.h"
-#include "reports/report_setup_dialog.h"
 
-#include <QApplication>
-#include <QLabel>
+#include <QBuffer>
+#include <QCursor>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QProgressDialog>
+#include <QSaveFile>
 
-#include <exception>
+#include <cerrno>
+#include <cstring>
 
 namespace quorvant {
 
 namespace {
 
-void prepareDevice(QPagedPaintDevice& device) {
+EQuorvantError writeError(const std::string& path, const QString& reason) {
+    return EQuorvantError(0, "The report could not be written to " + path + ": " +
+                                 reason.toStdString());
+}
+
+// Writes `bytes` to `path` whole or not at all. A regular file (or a new one)
+// is replaced by a temporary file written beside it; a device such as a
+// terminal cannot be replaced and is written directly, every failure checked.
+void saveWhole(const std::string& path, const QByteArray& bytes) {
+    const QString name = QString::fromStdString(path);
+    const QFileInfo info(name);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        QFile device(name);
+        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw writeError(path, device.errorString());
+        if (device.write(bytes) != bytes.size() || !device.flush())
+            throw writeError(path, device.errorString());
+        device.close();
+        if (device.error() != QFileDevice::NoError)
+            throw writeError(path, device.errorString());
+        return;
+    }
+    QSaveFile file(name);
+    // unbuffered: a short write (a full disk, a size limit) shows at once;
+    // a buffered one can be lost when the buffer is flushed at commit
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw writeError(path, file.errorString());
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        QString reason = file.errorString();
+        if (errno != 0) // the system's reason says more than Qt's "Unknown error"
+            reason = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        throw writeError(path, reason);
+    }
+    if (!file.commit())
+        throw writeError(path, file.errorString());
+}
+
+} // namespace
+
+ReportBusyCursor::ReportBusyCursor() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        shown_ = true;
+    }
+}
+
+ReportBusyCursor::~ReportBusyCursor() {
+    if (shown_)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void prepareReportPage(QPagedPaintDevice& device) {
     device.setPageSize(QPageSize(QPageSize::Letter));
     device.setPageOrientation(QPageLayout::Portrait);
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
 }
-
-void prepare(QPrinter& printer) {
-    printer.setFullPage(true); // the painter's origin is the paper's corner
-    prepareDevice(printer);
-    printer.setCopyCount(1);
-}
-
-// Restores the cursor when a long operation ends, also on failure.
-struct BusyCursor {
-    BusyCursor() {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor() {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QApplication::restoreOverrideCursor();
-    }
-};
-
-} // namespace
 
 void renderReport(QPagedPaintDevice& device, const TReportHandler& report,
                   const TReportMargins& margins, int firstPage, int lastPage) {
@@ -64,76 +96,19 @@ void renderReport(QPagedPaintDevice& device, const TReportHandler& report,
     painter.end();
 }
 
-void printDirect(const TReportHandler& report, const TReportMargins& margins,
-                 const std::string& selectedPrinter) {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!selectPrinter(printer, selectedPrinter, false))
-        throw EQuorvantError(0, NoPrinterMessage);
-    prepare(printer);
-    BusyCursor busy;
-    renderReport(printer, report, margins);
-}
-
 void printToPdf(const TReportHandler& report, const TReportMargins& margins,
-                const std::string& path) {
-    QPdfWriter writer(QString::fromStdString(path));
-    prepareDevice(writer);
-    writer.setCreator("Quorvant");
-    BusyCursor busy;
-    renderReport(writer, report, margins);
-}
-
-void runReportSystem(QWidget* parent, const TReportHandler& report, const TReportMargins& margins,
-                     const std::string& selectedPrinter) {
-    QPrinter printer(QPrinter::HighResolution);
-    const bool havePrinter = selectPrinter(printer, selectedPrinter, true);
-    prepare(printer);
-    TReportSetupDialog setup(printer, havePrinter, parent);
-    if (setup.exec() != QDialog::Accepted)
-        return;
-    const int first = setup.firstPage();
-    const int last = setup.lastPage();
-    switch (setup.destination()) {
-    case TReportSetupDialog::Destination::Preview: {
-        QPrintPreviewDialog preview(&printer, parent);
-        preview.setWindowTitle("Report Preview");
-        // an error must not cross the dialog's event loop: keep it for later
-        std::exception_ptr failure;
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                         [&](QPrinter* p) {
-                             try {
-                                 renderReport(*p, report, margins, first, last);
-                             } catch (...) {
-                                 failure = std::current_exception();
-                             }
-                         });
-        preview.resize(900, 700);
-        preview.exec();
-        if (failure)
-            std::rethrow_exception(failure);
-        break;
+                const std::string& path, int firstPage, int lastPage) {
+    QByteArray bytes;
+    {
+        QBuffer memory(&bytes);
+        memory.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&memory);
+        prepareReportPage(writer);
+        writer.setCreator("Quorvant");
+        ReportBusyCursor busy;
+        renderReport(writer, report, margins, firstPage, lastPage);
     }
-    case TReportSetupDialog::Destination::Printer: {
-        if (!havePrinter)
-            throw EQuorvantError(0, NoPrinterMessage);
-        printer.setCopyCount(setup.copies());
-        printer.setCollateCopies(setup.collate());
-        QProgressDialog status("Printing...", QString(), 0, 0, parent);
-        status.setWindowTitle("Report Status");
-        status.setMinimumDuration(0);
-        status.show();
-        BusyCursor busy;
-        renderReport(printer, report, margins, first, last);
-        break;
-    }
-    case TReportSetupDialog::Destination::File: {
-        QPdfWriter writer(setup.fileName());
-        prepareDevice(writer);
-        BusyCursor busy;
-        renderReport(writer, report, margins, first, last);
-        break;
-    }
-    }
+    saveWhole(path, bytes);
 }
 
 } // namespace quorvant

@@ -10,7 +10,4 @@ struct TReportFont {
     int size = 10;
 };
 
-// The program-wide printer font as reports use it.
-TReportFont reportFont();
-
 } // namespace quorvant

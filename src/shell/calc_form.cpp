@@ -4,6 +4,7 @@
 #include "shell/error_box.h"
 #include "shell/help_window.h"
 #include "shell/locale_setup.h"
+#include "shell/report_system.h"
 #include "storage/form_position.h"
 #include "storage/settings_store.h"
 
@@ -643,7 +644,7 @@ void TCalcForm::btnPrintClick() {
     }
     runCommand(this, [this] {
         ControlsToRecord();
-        buffer_->Print();
+        printCalculatorReport(*buffer_);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "calculators/refinance_window.h"
 #include "calculators/remaining_balance_window.h"
 #include "foundation/text_forms.h"
+#include "foundation/version.h"
 #include "shell/error_box.h"
 #include "shell/global_options_dialog.h"
 #include "shell/help_window.h"
@@ -40,10 +41,10 @@ namespace quorvant {
 namespace {
 // The help topic of the launcher window.
 constexpr int LauncherHelpTopic = 201;
-} // namespace
 
-namespace {
-const char* const VersionText = " Quorvant v.2.5A  03/05/2004";
+QString launcherVersionText() {
+    return QString(" Quorvant v.%1  03/05/2004").arg(VersionText);
+}
 const char* const Title = "Quorvant, for Easy Loan Analysis";
 
 struct Preference {
@@ -148,7 +149,7 @@ TfrmLoanCalcMain::TfrmLoanCalcMain(TStRegIniEx& store, QWidget* parent)
         status->addWidget(l, width > 0 ? 0 : 1);
         return l;
     };
-    panel(VersionText, 210);
+    panel(launcherVersionText(), 210);
     panel("", 120);
     panel("Tallowbrook Software", 0);
     // a fixed-size window: no resizing, no maximize box
@@ -490,8 +491,9 @@ void TfrmLoanCalcMain::emailSupport() {
         QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
         QDesktopServices::openUrl(QUrl(
-            "mailto:" + address +
-                "?Subject=Support%20Question:%20Quorvant&body=Quorvant%202.5A%0A%0D%0A%0DPlease%"
+            "mailto:" + address + "?Subject=Support%20Question:%20Quorvant&body=Quorvant%20" +
+                QString(VersionText) +
+                "%0A%0D%0A%0DPlease%"
                 "20enter%20your%20question%20below.%0A%0D%0A%0DPlease%20provide%20a%20specific%"
                 "20example%20when%20possible.%0A%0D%0A%0DUse%20a%20calculator's%20copy%20feature%"
                 "20so%20you%20can%20paste%20your%20results%20from%20a%20calculation%20into%20this%"
@@ -500,7 +502,9 @@ void TfrmLoanCalcMain::emailSupport() {
     } else {
         QMessageBox::information(this, Title,
                                  "Please write to our support group at " + address +
-                                     ".\n\nName the program and its version (Quorvant 2.5A) "
+                                     ".\n\nName the program and its version (Quorvant " +
+                                     VersionText +
+                                     ") "
                                      "and state your question as clearly as you can.");
     }
 }

@@ -1,5 +1,6 @@
 #include "shell/small_dialogs.h"
 
+#include "foundation/version.h"
 #include "reports/printer_choice.h"
 #include "shell/help_window.h"
 #include "storage/settings_store.h"
@@ -98,13 +99,13 @@ void TTipDialog::nextTip() {
 TAboutBox::TAboutBox(const TStRegIniEx& store, QWidget* parent) : QDialog(parent) {
     setWindowTitle("About Quorvant");
     auto* tabs = new QTabWidget;
-    auto* general =
-        new QLabel("<h2>Quorvant, for Easy Loan Analysis</h2>"
-                   "<p>&nbsp;&nbsp;&nbsp;&nbsp;Helping to make your financial decisions easier.</p>"
-                   "<p>Version: 2.5A&nbsp;&nbsp;&nbsp;&nbsp; 03/05/2004&nbsp;&nbsp;&nbsp;&nbsp; " +
-                   QSysInfo::buildCpuArchitecture() +
-                   "</p>"
-                   "<p>Copyright &copy; Tallowbrook Software. All rights reserved.</p>");
+    auto* general = new QLabel(
+        QString("<h2>Quorvant, for Easy Loan Analysis</h2>"
+                "<p>&nbsp;&nbsp;&nbsp;&nbsp;Helping to make your financial decisions easier.</p>"
+                "<p>Version: %1&nbsp;&nbsp;&nbsp;&nbsp; 03/05/2004&nbsp;&nbsp;&nbsp;&nbsp; "
+                "%2</p>"
+                "<p>Copyright &copy; Tallowbrook Software. All rights reserved.</p>")
+            .arg(VersionText, QSysInfo::buildCpuArchitecture()));
     general->setWordWrap(true);
     tabs->addTab(general, "General");
     auto* more = new QLabel("<p><b>Tallowbrook Software</b></p>"

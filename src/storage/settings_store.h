@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/version.h"
 #include "storage/account_defaults.h"
 #include "storage/global_defaults.h"
 #include "storage/registered_user.h"
@@ -19,7 +20,7 @@ inline constexpr std::string_view PrinterKey =
     "Software\\Tallowbrook Software\\Quorvant v2.5\\Printer";
 // The settings version this edition writes; any other stored version resets
 // the whole product key at start-up.
-inline constexpr std::string_view SettingsVersion = "2.5A";
+inline constexpr std::string_view SettingsVersion = VersionText;
 
 // The key of a calculator kind ("...\Loan Calculator") and of one of its
 // windows ("...\Loan Calculator 1").

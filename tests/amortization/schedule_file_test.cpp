@@ -135,7 +135,8 @@ TEST_F(ScheduleFileTest, HostileFilesAreRefusedAndTheBufferIsUntouched) {
         {"another signature", [](auto& f) { f[1] = 'X'; }},
         {"empty file", [](auto& f) { f.clear(); }},
         {"cut in the header", [](auto& f) { f.resize(100); }},
-        {"cut in the rows", [](auto& f) { f.resize(f.size() - 100); }},
+        // erase, not resize: GCC 12 with the sanitizers warns falsely on resize
+        {"cut in the rows", [](auto& f) { f.erase(f.end() - 100, f.end()); }},
         {"one byte too many", [](auto& f) { f.push_back(0); }},
         {"account length byte 255", [](auto& f) { f[accountAt + 21] = 255; }},
         {"schedule string length 255", [](auto& f) { f[scheduleAt + 147] = 255; }},

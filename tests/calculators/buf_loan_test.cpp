@@ -1,7 +1,8 @@
 #include "calculators/buf_loan.h"
 #include "equations/loan_exception.h"
-#include "reports/print_paths.h"
+#include "reports/direct_print.h"
 #include "reports/printer_choice.h"
+#include "shell/report_system.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,7 @@ TEST(TbufLoan, PrintWithoutAPrinterSaysSo) {
         GTEST_SKIP() << "a printer is installed here";
     TbufLoan b;
     try {
-        b.Print();
+        printCalculatorReport(b);
         FAIL() << "printed with no printer";
     } catch (const EQuorvantError& e) {
         EXPECT_STREQ(e.what(), NoPrinterMessage);

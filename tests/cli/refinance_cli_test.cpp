@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace quorvant::cli;
 using namespace quorvant::cli::test;
 
@@ -29,7 +31,16 @@ std::vector<std::string> sameLoan(std::vector<std::string> extra) {
                                   "8",
                                   "--deductible",
                                   "not deductible"};
-    args.insert(args.end(), extra.begin(), extra.end());
+    // an option of `extra` that is already there replaces its value (an
+    // option given twice is a usage error)
+    for (std::size_t i = 0; i < extra.size(); ++i) {
+        auto same = std::find(args.begin(), args.end(), extra[i]);
+        if (same != args.end() && same + 1 != args.end() && i + 1 < extra.size()) {
+            *(same + 1) = extra[++i];
+            continue;
+        }
+        args.push_back(extra[i]);
+    }
     return args;
 }
 

@@ -29,8 +29,8 @@ TEST(TextForms, UsConventions) {
 TEST(TextForms, LocaleConventionsAndWidthInCharacters) {
     TNumberFormat de;
     de.currencySymbol = "\u20AC";
-    de.thousandSeparator = ".";
-    de.decimalSeparator = ",";
+    de.thousandSeparator = '.'; // a char: GCC 12 -O3 warns falsely on short literals
+    de.decimalSeparator = ',';
     de.positiveCurrency = "%s \u00A4";
     de.negativeCurrency = "-%s \u00A4";
     FormatScope scope(de);

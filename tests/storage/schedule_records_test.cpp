@@ -15,7 +15,7 @@ TEST(AccountRecord, LayoutHasItsSizeAndOffsets) {
     TAccountRecord a;
     a.ACCOUNTNO = "A-1";
     a.FIRSTNAME = "Ann";
-    a.MI = "Q";
+    a.MI = 'Q'; // a char: GCC 12 -O3 warns falsely on a one-letter literal
     a.STATE = "TX";
     const auto bytes = EncodeAccountRecord(a);
     EXPECT_EQ(bytes.size(), 331u);

@@ -37,8 +37,10 @@ std::optional<std::string> numberFieldText(double value, int width, int decimals
 
 std::optional<std::string> integerFieldText(long long value, int width, int decimals) {
     std::string text = std::to_string(value);
-    if (decimals > 0)
-        text += "." + std::string(static_cast<std::size_t>(decimals), '0');
+    if (decimals > 0) {
+        text += '.';
+        text.append(static_cast<std::size_t>(decimals), '0');
+    }
     return fit(text, width);
 }
 

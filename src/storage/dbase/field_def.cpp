@@ -5,7 +5,7 @@ namespace quorvant::dbase {
 std::string describeField(const FieldDef& field) {
     std::string text = field.name + " " + field.type + " " + std::to_string(field.width);
     if (field.type == 'N')
-        text += "." + std::to_string(field.decimals);
+        text.append(".").append(std::to_string(field.decimals));
     return text;
 }
 

@@ -34,7 +34,7 @@ TEST(FlexRowCodec, LayoutAndOffsets) {
     row.DaysInPeriod = -3;
     row.TransType = 1;
     row.TransFlag = -2;
-    row.Comment = "x";
+    row.Comment = 'x'; // a char: GCC 12 -O3 warns falsely on a one-letter literal
     const FlexRowBytes b = EncodeFlexRow(row);
     EXPECT_EQ(readLE(b, 0, 2), 2u);
     EXPECT_EQ(readLE(b, 4, 4), 155274u);

@@ -117,10 +117,10 @@ TEST(XBaseReader, ReadsTheLayoutsOfAnEmptyDatabase) {
                       // undef
             expected += "REC 0";
             for (const auto& f : layout->fields)
-                expected += "|" + std::string(f.name == "LASTLOANNO" ? "0"
-                                              : f.name == "DBVER"    ? "2"
-                                              : f.type == 'C'        ? ""
-                                                                     : "<undef>");
+                expected.append("|").append(f.name == "LASTLOANNO" ? "0"
+                                            : f.name == "DBVER"    ? "2"
+                                            : f.type == 'C'        ? ""
+                                                                   : "<undef>");
             expected += "\n";
         }
         EXPECT_EQ(dump, expected) << layout->fileName;

@@ -1,4 +1,4 @@
-#include "reports/report_font.h"
+#include "calculators/printer_font.h"
 
 #include "storage/font_ex.h"
 #include "storage/settings_store.h"

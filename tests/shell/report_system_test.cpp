@@ -1,5 +1,6 @@
-#include "reports/print_paths.h"
-#include "reports/report_setup_dialog.h"
+#include "reports/direct_print.h"
+#include "shell/report_setup_dialog.h"
+#include "shell/report_system.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "reports/report_setup_dialog.h"
+#include "shell/report_setup_dialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

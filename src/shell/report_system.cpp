@@ -1,0 +1,74 @@
+#include "shell/report_system.h"
+
+#include "calculators/calc_buffer.h"
+#include "foundation/errors.h"
+#include "reports/direct_print.h"
+#include "reports/printer_choice.h"
+#include "shell/report_setup_dialog.h"
+#include "storage/settings_store.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+
+#include <exception>
+
+namespace quorvant {
+
+void printCalculatorReport(const TCalcBuffer& buffer) {
+    const std::string printer =
+        ProgramSettingsOpen() ? ProgramSettings().SelectedPrinter() : "Default Printer";
+    printDirect([&buffer](TReportCanvas& canvas) { buffer.PrintReport(canvas); },
+                buffer.ReportMargins(), printer);
+}
+
+void runReportSystem(QWidget* parent, const TReportHandler& report, const TReportMargins& margins,
+                     const std::string& selectedPrinter) {
+    QPrinter printer(QPrinter::HighResolution);
+    const bool havePrinter = selectPrinter(printer, selectedPrinter, true);
+    prepareReportPrinter(printer);
+    TReportSetupDialog setup(printer, havePrinter, parent);
+    if (setup.exec() != QDialog::Accepted)
+        return;
+    const int first = setup.firstPage();
+    const int last = setup.lastPage();
+    switch (setup.destination()) {
+    case TReportSetupDialog::Destination::Preview: {
+        QPrintPreviewDialog preview(&printer, parent);
+        preview.setWindowTitle("Report Preview");
+        // an error must not cross the dialog's event loop: keep it for later
+        std::exception_ptr failure;
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                         [&](QPrinter* p) {
+                             try {
+                                 renderReport(*p, report, margins, first, last);
+                             } catch (...) {
+                                 failure = std::current_exception();
+                             }
+                         });
+        preview.resize(900, 700);
+        preview.exec();
+        if (failure)
+            std::rethrow_exception(failure);
+        break;
+    }
+    case TReportSetupDialog::Destination::Printer: {
+        if (!havePrinter)
+            throw EQuorvantError(0, NoPrinterMessage);
+        printer.setCopyCount(setup.copies());
+        printer.setCollateCopies(setup.collate());
+        QProgressDialog status("Printing...", QString(), 0, 0, parent);
+        status.setWindowTitle("Report Status");
+        status.setMinimumDuration(0);
+        status.show();
+        ReportBusyCursor busy;
+        renderReport(printer, report, margins, first, last);
+        break;
+    }
+    case TReportSetupDialog::Destination::File:
+        printToPdf(report, margins, setup.fileName().toStdString(), first, last);
+        break;
+    }
+}
+
+} // namespace quorvant
