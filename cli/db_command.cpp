@@ -120,14 +120,22 @@ int list(const std::filesystem::path& folder, const DbArgs& a, std::ostream& out
             name = t.text("BUSINESS");
         const auto loans = dm.LoansOfAccount(number);
         if (a.json) {
-            std::string loanList;
-            for (const auto& loan : loans)
-                loanList += (loanList.empty() ? "" : ",") + jsonString(loan);
-            accounts += (accounts.empty() ? "" : ",") + JsonObject()
-                                                            .string("account", number)
-                                                            .string("name", name)
-                                                            .raw("loans", "[" + loanList + "]")
-                                                            .str();
+            // appended piece by piece: a "literal" + string temporary trips a
+            // false GCC 12 warning at -O3
+            std::string loanList = "[";
+            for (const auto& loan : loans) {
+                if (loanList.size() > 1)
+                    loanList += ',';
+                loanList += jsonString(loan);
+            }
+            loanList += ']';
+            if (!accounts.empty())
+                accounts += ',';
+            accounts += JsonObject()
+                            .string("account", number)
+                            .string("name", name)
+                            .raw("loans", loanList)
+                            .str();
         } else {
             out << padded(number, 21) << padded(name, 40);
             for (std::size_t i = 0; i < loans.size(); ++i)

@@ -28,8 +28,14 @@ using R = TRefinanceRecord;
 // The caption at 7542 carries its accelerator on the "t": the '&' of
 // "P&oints? (%):" moves before the fifth character.
 std::string pointsCaption(const std::string& designed) {
-    std::string caption = StripChar('&', designed);
-    caption.insert(std::min<std::size_t>(4, caption.size()), "&");
+    const std::string plain = StripChar('&', designed);
+    const std::size_t at = std::min<std::size_t>(4, plain.size());
+    // built from its two parts (an insert in place trips a false GCC 12 warning at -O3)
+    std::string caption;
+    caption.reserve(plain.size() + 1);
+    caption.append(plain, 0, at);
+    caption.push_back('&');
+    caption.append(plain, at, std::string::npos);
     return caption;
 }
 

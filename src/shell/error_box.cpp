@@ -1,7 +1,9 @@
 #include "shell/error_box.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include <stdexcept>
 
@@ -18,6 +20,12 @@ QString messageText(const QString& message) {
 void showErrorBox(QWidget* parent, const QString& message) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), messageText(message),
                     QMessageBox::Ok, parent);
+    // wide enough for its whole title: a short message would cut it off
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
 }
 
