@@ -82,6 +82,7 @@ QWidget* showSavedSchedulesDemo(quorvant::TcalcAmortSimple* amort,
     if (!window->Prepare(&buffer.AccountRecord(), &buffer.ScheduleRecord(), TdmAmort::ModeSave,
                          &buffer.Rows))
         return amort;
+    window->searchText()->setText("smi"); // the account holding the demo loan
     window->ShowPage(TfrmAmortDb::PageLoan);
     window->show();
     return window;

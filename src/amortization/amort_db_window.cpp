@@ -236,7 +236,9 @@ void TfrmAmortDb::buildAccountPage(QWidget* page) {
         connect(edit, &QLineEdit::textEdited, this,
                 [this, field](const QString& text) { accountFieldEdited(field, text); });
         accountFields_[field] = edit;
-        form->addWidget(new QLabel(f.caption, group), row / 2, (row % 2) * 2);
+        auto* label = new QLabel(f.caption, group);
+        label->setBuddy(edit); // the & of a caption marks its shortcut key
+        form->addWidget(label, row / 2, (row % 2) * 2);
         form->addWidget(edit, row / 2, (row % 2) * 2 + 1);
         ++row;
     }
@@ -312,7 +314,9 @@ void TfrmAmortDb::buildLoanPage(QWidget* page) {
         connect(edit, &QLineEdit::textEdited, this,
                 [this, field](const QString& text) { loanFieldEdited(field, text); });
         loanFields_[field] = edit;
-        grid->addWidget(new QLabel(f.caption, group), row / 2, (row % 2) * 2);
+        auto* label = new QLabel(f.caption, group);
+        label->setBuddy(edit);
+        grid->addWidget(label, row / 2, (row % 2) * 2);
         grid->addWidget(edit, row / 2, (row % 2) * 2 + 1);
         ++row;
     }
