@@ -8,12 +8,16 @@
 #include "storage/dbase/dbf_date.h"
 #include "storage/dbase/empty_database.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +57,29 @@ Records sampleLoan() {
     }
     return r;
 }
+
+// Answers every message box with `button` and keeps the texts shown.
+class BoxAnswers {
+public:
+    BoxAnswers() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                if (QAbstractButton* b = box->button(button))
+                    b->click(); // the answer the box hands back
+                else
+                    box->done(QMessageBox::Ok);
+            }
+        });
+        timer_.start();
+    }
+    QMessageBox::StandardButton button = QMessageBox::No;
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
 
 struct Folder {
     QTemporaryDir dir;
@@ -209,4 +236,62 @@ TEST(TfrmAmortDb, GetWithoutLoansKeepsTheWindowOpenAndLinkingSharesALoan) {
     EXPECT_EQ(w.linkCountLabel()->text(), "There are no loans linked to this account.");
     EXPECT_EQ(w.Database().AccountsOfLoan(loanNo).size(), 1u);
     EXPECT_EQ(boxes.count(), 1) << boxes.text().toStdString();
+}
+
+TEST(TfrmAmortDb, LinkedAccountsAndOnlyLinksAreKeptAndSharedLoansWarnBeforeDeleting) {
+    Folder folder;
+    std::string loanNo;
+    {
+        Records r = sampleLoan();
+        TdmAmort dm(folder.path);
+        dm.Attach(&r.account, &r.schedule, TdmAmort::ModeSave, &r.rows);
+        for (const char* last : {"Baker", "Carter"}) {
+            dm.NewAccount();
+            dm.Accounts().setText("LASTNAME", last);
+            dm.Accounts().setText("FIRSTNAME", "Kim");
+            dm.PostAccount();
+        }
+        dm.NewLoan(); // Carter's
+        dm.Finish();
+        loanNo = dm.CurrentLoanNo();
+        dm.Link("BAKKIM001", loanNo); // and Baker's
+    }
+    Records r = sampleLoan();
+    TfrmAmortDb w(folder.path);
+    ASSERT_TRUE(w.Prepare(&r.account, &r.schedule, TdmAmort::ModeSave, &r.rows));
+    ASSERT_EQ(w.accountField("LASTNAME")->text(), "Baker");
+    BoxAnswers boxes;
+
+    w.NavigateAccount("Delete"); // refused: Baker has a loan
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith("There's at least one loan linked to this account."));
+    EXPECT_EQ(w.Database().Accounts().recordCount(), 2u);
+
+    w.ShowPage(TfrmAmortDb::PageLoan);
+    w.NavigateLoan("Delete"); // answered No
+    ASSERT_EQ(boxes.texts.size(), 2);
+    EXPECT_TRUE(boxes.texts[1].startsWith("This loan is linked to other Accounts."));
+    EXPECT_TRUE(boxes.texts[1].endsWith("Delete this loan?"));
+    EXPECT_EQ(w.Database().AllLoans().size(), 1u);
+
+    w.RemoveLinkClick(); // Carter keeps the loan
+    EXPECT_EQ(w.linkCountLabel()->text(), "There are no loans linked to this account.");
+    EXPECT_EQ(boxes.texts.size(), 2);
+
+    w.ShowPage(TfrmAmortDb::PageAccount);
+    w.NavigateAccount("Next");
+    ASSERT_EQ(w.accountField("LASTNAME")->text(), "Carter");
+    w.ShowPage(TfrmAmortDb::PageLoan);
+    w.RemoveLinkClick(); // the only link stays
+    ASSERT_EQ(boxes.texts.size(), 3);
+    EXPECT_TRUE(boxes.texts[2].startsWith("This is the only link for this loan"));
+    EXPECT_EQ(w.linkCountLabel()->text(), "There is one loan linked to this account.");
+
+    boxes.button = QMessageBox::Yes;
+    w.NavigateLoan("Delete"); // no other links: the short question
+    ASSERT_EQ(boxes.texts.size(), 4);
+    EXPECT_EQ(boxes.texts[3], "Delete this loan?");
+    EXPECT_TRUE(w.Database().AllLoans().empty());
+    EXPECT_TRUE(w.Database().AccountsOfLoan(loanNo).empty());
+    EXPECT_EQ(w.linkCountLabel()->text(), "There are no loans linked to this account.");
 }
