@@ -295,3 +295,56 @@ TEST(TfrmAmortDb, LinkedAccountsAndOnlyLinksAreKeptAndSharedLoansWarnBeforeDelet
     EXPECT_TRUE(w.Database().AccountsOfLoan(loanNo).empty());
     EXPECT_EQ(w.linkCountLabel()->text(), "There are no loans linked to this account.");
 }
+
+TEST(TfrmAmortDb, LoanListSearchComparesTheTypedTextOverItsLength) {
+    Folder folder;
+    {
+        Records r = sampleLoan();
+        TdmAmort dm(folder.path);
+        dm.Attach(&r.account, &r.schedule, TdmAmort::ModeSave, &r.rows);
+        dm.NewAccount();
+        dm.Accounts().setText("LASTNAME", "Baker");
+        dm.PostAccount();
+        for (int i = 0; i < 3; ++i)
+            dm.NewLoan();
+    }
+    Records r = sampleLoan();
+    TfrmAmortDb w(folder.path);
+    ASSERT_TRUE(w.Prepare(&r.account, &r.schedule, TdmAmort::ModeSave, &r.rows));
+    w.ShowPage(TfrmAmortDb::PageLoan);
+    w.button("btnLinkAdditional")->click();
+    ASSERT_EQ(w.CurrentPage(), TfrmAmortDb::PageLoanList);
+    ASSERT_EQ(w.loanGrid()->rowCount(), 3);
+    auto* text = w.findChild<QLineEdit*>("edLoanSearch");
+    auto* op = w.findChild<QComboBox*>("cbLoanOp");
+    // Each case: operator, typed text, search from the start or continue,
+    // the loan number found (loans 1, 2 and 3 in loan-number order).
+    const struct {
+        const char* op;
+        const char* typed;
+        bool fromStart;
+        const char* found;
+    } cases[] = {
+        {"=", "2", true, "2"},
+        {">", "1", true, "2"},
+        {">", "1", false, "3"}, // Continue goes on after the current loan
+        {"<", "3", true, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + c.typed);
+        if (op->currentText() != c.op)
+            op->setCurrentText(c.op);
+        text->setText(c.typed);
+        w.SearchLoans(c.fromStart);
+        EXPECT_TRUE(w.button("btnContinue")->isEnabled());
+        ASSERT_GE(w.loanGrid()->currentRow(), 0);
+        EXPECT_EQ(w.loanGrid()->item(w.loanGrid()->currentRow(), 0)->text(), c.found);
+    }
+    // Changing the operator empties the text and disables Continue.
+    op->setCurrentText("=");
+    EXPECT_TRUE(text->text().isEmpty());
+    EXPECT_FALSE(w.button("btnContinue")->isEnabled());
+    w.button("btnDontLink")->click();
+    EXPECT_EQ(w.CurrentPage(), TfrmAmortDb::PageLoan);
+    EXPECT_EQ(w.linkCountLabel()->text(), "There are 3 loans linked to this account.");
+}
