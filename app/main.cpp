@@ -1,4 +1,5 @@
 // quorvant: the desktop program.
+#include "amortization/amort_db_window.h"
 #include "amortization/amort_simple_window.h"
 #include "calculators/accelerated_pmt_window.h"
 #include "calculators/balloon_pmt_window.h"
@@ -11,15 +12,20 @@
 #include "shell/launcher.h"
 #include "shell/locale_setup.h"
 #include "shell/main_form.h"
+#include "storage/dbase/empty_database.h"
 #include "storage/settings_store.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <filesystem>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,6 +50,43 @@ void screenshot(QWidget* window, const QString& file) {
         std::cerr << (ok ? "saved " : "could not save ") << file.toStdString() << "\n";
         QApplication::exit(ok ? 0 : 1);
     });
+}
+
+// The saved schedules window in save mode over a demo database holding the
+// demo schedule under one account of two.
+QWidget* showSavedSchedulesDemo(quorvant::TcalcAmortSimple* amort,
+                                const std::filesystem::path& folder) {
+    using namespace quorvant;
+    TbufSimpleAmort& buffer = amort->amortBuffer();
+    buffer.FillScheduleRecord();
+    if (!runCommand(amort, [&] {
+            dbase::createEmptyDatabase(folder);
+            TAccountRecord account;
+            TScheduleRecord schedule = buffer.ScheduleRecord();
+            std::vector<TschFlexRow> rows = buffer.Rows;
+            TdmAmort dm(folder);
+            dm.Attach(&account, &schedule, TdmAmort::ModeSave, &rows);
+            for (const auto& [last, first] : {std::pair{"Baker", "Kim"}, {"Smith", "John"}}) {
+                dm.NewAccount();
+                dm.Accounts().setText("LASTNAME", last);
+                dm.Accounts().setText("FIRSTNAME", first);
+                dm.Accounts().setText("CITY", "Springfield");
+                dm.Accounts().setText("SSNUMBER", "123-45-6789");
+                dm.PostAccount();
+            }
+            dm.NewLoan();
+            dm.Finish();
+        }))
+        return amort;
+    auto* window = new TfrmAmortDb(folder, amort);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->Prepare(&buffer.AccountRecord(), &buffer.ScheduleRecord(), TdmAmort::ModeSave,
+                         &buffer.Rows))
+        return amort;
+    window->searchText()->setText("smi"); // the account holding the demo loan
+    window->ShowPage(TfrmAmortDb::PageLoan);
+    window->show();
+    return window;
 }
 
 // The calculators --open names besides the loan: their kind captions.
@@ -133,7 +176,9 @@ int main(int argc, char** argv) {
     QCommandLineOption demo("demo", "With --open: enter a sample and calculate it.");
     QCommandLineOption options("options", "With --open: show the calculator's Options page.");
     QCommandLineOption chart("chart", "With --open amortization: show the Chart page.");
-    parser.addOptions({shot, open, demo, options, chart});
+    QCommandLineOption saved("saved", "With --open amortization --demo: show the saved schedules "
+                                      "window over a small demo database.");
+    parser.addOptions({shot, open, demo, options, chart, saved});
     parser.process(app);
 
     quorvant::applyUserLocale();
@@ -147,6 +192,7 @@ int main(int argc, char** argv) {
         qputenv("QUORVANT_NO_TIPS", "1");
 
     int result = 0;
+    QTemporaryDir demoDatabase;
     {
         quorvant::TfrmMain mainForm(quorvant::ProgramSettings());
         mainForm.start();
@@ -190,6 +236,8 @@ int main(int argc, char** argv) {
                 if (window && parser.isSet(options))
                     window->pageControl()->setCurrentIndex(1);
                 target = window ? window : target;
+                if (amort && parser.isSet(demo) && parser.isSet(saved))
+                    target = showSavedSchedulesDemo(amort, demoDatabase.path().toStdString());
             } else if (const char* caption = calculatorCaption(kind)) {
                 auto* window = mainForm.launcher()->OpenCalculator(caption);
                 if (window && parser.isSet(demo)) {

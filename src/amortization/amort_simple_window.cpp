@@ -1,5 +1,6 @@
 #include "amortization/amort_simple_window.h"
 
+#include "amortization/amort_db_window.h"
 #include "amortization/amort_details_window.h"
 #include "amortization/amort_settings_window.h"
 #include "amortization/progress_window.h"
@@ -461,11 +462,11 @@ TcalcAmortSimple::TcalcAmortSimple(QWidget* parent)
             ProgramSettingsOpen() ? ProgramSettings().SelectedPrinter() : "Default Printer";
         runReportSystem(this, handler, TbufSimpleAmort::ReportMargins, printer);
     };
-    runScheduleDatabase = [this](TbufSimpleAmort&, int) {
-        QMessageBox::information(this, windowTitle(),
-                                 "The schedule database is not available here yet.\n"
-                                 "Check \"Quick Save & Load\" to use schedule files.");
-        return false;
+    runScheduleDatabase = [this](TbufSimpleAmort& buffer, int mode) {
+        TfrmAmortDb window(ProgramSettings().Database(), this);
+        if (!window.Prepare(&buffer.AccountRecord(), &buffer.ScheduleRecord(), mode, &buffer.Rows))
+            return false;
+        return window.exec() == QDialog::Accepted;
     };
 
     ShowSchedule(false);

@@ -1,5 +1,9 @@
 #include "amortization/progress_window.h"
 
+#include "shell/error_box.h"
+#include "storage/dbase/empty_database.h"
+#include "storage/dbase/schedule_tables.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -57,6 +61,24 @@ QString TfrmProgress::labelText() const {
 
 int TfrmProgress::progress() const {
     return bar_->value();
+}
+
+TfrmProgress* PrepareScheduleDatabase(const std::filesystem::path& folder, QWidget* parent) {
+    TfrmProgress* progress = nullptr;
+    runCommand(parent, [&] {
+        const auto& tables = dbase::scheduleTables();
+        const bool any = std::any_of(tables.begin(), tables.end(), [&](const auto* table) {
+            return dbase::findTableFile(folder, table->fileName).has_value();
+        });
+        if (!any)
+            dbase::createEmptyDatabase(folder);
+        progress = new TfrmProgress(folder, parent);
+        progress->setAttribute(Qt::WA_DeleteOnClose);
+        progress->show();
+        progress->Pack();
+        progress->RebuildIndexes();
+    });
+    return progress;
 }
 
 } // namespace quorvant

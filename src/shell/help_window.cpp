@@ -89,6 +89,7 @@ QString THelpWindow::pageOf(int topic) {
         {115, "amort_options.html#points"},
         {350, "loan_details.html"},
         {348, "loan_details.html#buttons"},
+        {117, "saved_schedules.html"},
     };
     auto it = pages.find(topic);
     return it == pages.end() ? QString("contents.html") : it->second;

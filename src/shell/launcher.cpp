@@ -1,6 +1,7 @@
 #include "shell/launcher.h"
 
 #include "amortization/amort_simple_window.h"
+#include "amortization/progress_window.h"
 #include "calculators/accelerated_pmt_window.h"
 #include "calculators/balloon_pmt_window.h"
 #include "calculators/interest_window.h"
@@ -452,6 +453,10 @@ void TfrmLoanCalcMain::showEvent(QShowEvent* event) {
 bool TfrmLoanCalcMain::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && firstActivation_) {
         firstActivation_ = false;
+        if (store_.RunTimes() == 0) // the first run prepares the schedule database
+            QMetaObject::invokeMethod(
+                this, [this] { PrepareScheduleDatabase(store_.Database(), this); },
+                Qt::QueuedConnection);
         if (qEnvironmentVariableIsEmpty("QUORVANT_NO_TIPS"))
             QMetaObject::invokeMethod(
                 this, [this] { showTipOfTheDay(); }, Qt::QueuedConnection);

@@ -1,8 +1,10 @@
 #include "shell/shell_fixture.h"
 
+#include "amortization/amort_db_window.h"
 #include "amortization/amort_details_window.h"
 #include "amortization/amort_settings_window.h"
 #include "amortization/amort_simple_window.h"
+#include "amortization/dm_amort.h"
 #include "amortization/progress_window.h"
 #include "shell/help_window.h"
 #include "shell/launcher.h"
@@ -19,6 +21,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace quorvant;
 using namespace quorvant::test;
@@ -298,5 +301,73 @@ TEST_F(ShellTest, DatabaseMenusSetThePathAndPackTheDatabase) {
     dbase::DbfTable trans;
     trans.open(folder / "Trans.dbf", dbase::DbfTable::OpenMode::ReadOnly);
     EXPECT_EQ(trans.physicalRecordCount(), 0u); // the deleted record is gone
+    w->close();
+}
+
+TEST_F(ShellTest, SaveAndLoadGoThroughTheSavedSchedulesWindowWhenQuickSaveIsOff) {
+    ModalAnswer boxes; // answers any message box; none is expected
+    QTemporaryDir data;
+    const std::filesystem::path folder = data.path().toStdString();
+    dbase::createEmptyDatabase(folder);
+    ProgramSettings().SetDatabase(folder.string());
+    TfrmLoanCalcMain launcher(ProgramSettings());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    ASSERT_TRUE(w);
+    w->askOkCancel = [](const QString&) { return true; };
+    w->askYesNo = [](const QString&) { return false; };
+    if (w->action("mnuQuickSaveLoad")->isChecked())
+        w->action("mnuQuickSaveLoad")->trigger();
+    type(w, 1200, 12, 6, QDate(2004, 1, 1), QDate(2004, 2, 1));
+    button(w, "btnCalc")->click();
+    ASSERT_TRUE(w->scheduleShown());
+    const std::size_t rows = w->amortBuffer().Rows.size();
+
+    // Drives each saved schedules window once, when it shows modally.
+    std::function<void(TfrmAmortDb&)> drive;
+    int driven = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* db = qobject_cast<TfrmAmortDb*>(QApplication::activeModalWidget());
+        if (db && !db->property("driven").toBool()) {
+            db->setProperty("driven", true);
+            ++driven;
+            drive(*db);
+        }
+    });
+    timer.start();
+
+    drive = [](TfrmAmortDb& db) {
+        EXPECT_EQ(db.Mode(), TdmAmort::ModeSave);
+        db.button("btnNew")->click();
+        for (const auto& [field, text] : {std::pair{"LASTNAME", "Smith"}, {"FIRSTNAME", "John"}}) {
+            db.accountField(field)->setText(text);
+            emit db.accountField(field)->textEdited(text);
+        }
+        db.button("btnLoans")->click();
+        db.button("btnNew")->click();
+        db.button("btnSaveGet")->click();
+    };
+    w->btnSaveClick();
+    EXPECT_EQ(driven, 1);
+    {
+        TdmAmort dm(folder);
+        dm.OpenAll();
+        const std::vector<std::string> loans = dm.AllLoans();
+        ASSERT_EQ(loans.size(), 1u);
+        EXPECT_EQ(dm.RowCount(loans[0]), rows);
+    }
+
+    drive = [](TfrmAmortDb& db) {
+        EXPECT_EQ(db.Mode(), TdmAmort::ModeGet);
+        db.button("btnLoans")->click();
+        db.button("btnSaveGet")->click();
+    };
+    w->btnOpenClick();
+    EXPECT_EQ(driven, 2);
+    EXPECT_TRUE(w->scheduleShown());
+    EXPECT_EQ(w->amortBuffer().Rows.size(), rows);
+    EXPECT_EQ(w->amortBuffer().Record.PV, 1200);
+    EXPECT_EQ(boxes.count(), 0) << boxes.text().toStdString();
     w->close();
 }

@@ -46,3 +46,27 @@ TEST(TfrmProgress, PacksAndRebuildsTheIndexesOfTheDatabase) {
     EXPECT_EQ(trans.physicalRecordCount(), 3u); // the deleted rows are gone
     EXPECT_TRUE(dbase::checkDatabase(folder).ok());
 }
+
+TEST(TfrmProgress, FirstRunPreparationMakesAnEmptyDatabaseOnlyWhereNoneExists) {
+    QTemporaryDir dir;
+    const std::filesystem::path folder = std::filesystem::path(dir.path().toStdString()) / "Data";
+    TfrmProgress* progress = PrepareScheduleDatabase(folder, nullptr);
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->labelText(), "Finished");
+    delete progress;
+    {
+        TdmAmort dm(folder);
+        EXPECT_TRUE(TdmAmort::IsCurrentVersion(dm.DatabaseVersion())); // the new, empty database
+        dm.OpenAll();
+        dm.NewAccount();
+        dm.Accounts().setText("LASTNAME", "Smith");
+        dm.PostAccount();
+    }
+    // A second preparation keeps what the database holds.
+    progress = PrepareScheduleDatabase(folder, nullptr);
+    ASSERT_TRUE(progress);
+    delete progress;
+    TdmAmort dm(folder);
+    dm.OpenAll();
+    EXPECT_EQ(dm.Accounts().recordCount(), 1u);
+}
