@@ -37,8 +37,10 @@ TfrmProgress::~TfrmProgress() = default;
 
 void TfrmProgress::setProgress(int percent) {
     bar_->setValue(std::clamp(percent, 0, 100));
-    // the window stays responsive while the tables are rewritten
-    QApplication::processEvents();
+    // painted at once; no events are handled meanwhile, so nothing can close
+    // or delete the window (and its database) in the middle of a pack
+    bar_->repaint();
+    label_->repaint();
 }
 
 void TfrmProgress::Pack() {
