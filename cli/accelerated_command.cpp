@@ -3,11 +3,9 @@
 #include "calculators/buf_accelerated_pmt.h"
 #include "cli/cli.h"
 #include "cli/command_support.h"
-#include "cli/gui_context.h"
 #include "cli/json.h"
 #include "cli/options.h"
 #include "foundation/errors.h"
-#include "reports/print_paths.h"
 
 #include <cstdint>
 #include <ostream>
@@ -66,15 +64,8 @@ int runAccelerated(const std::vector<std::string>& args, std::ostream& out, std:
         } catch (const EQuorvantError& e) {
             return reportCalcError(e, json, out, err);
         }
-        if (auto pdf = opts.text("pdf")) {
-            try {
-                ensureGuiContext();
-                printToPdf([&](TReportCanvas& canvas) { buffer.PrintReport(canvas); }, {}, *pdf);
-            } catch (const EQuorvantError& e) {
-                err << "quorvant-cli accelerated: " << e.what() << "\n";
-                return exitCalcError;
-            }
-        }
+        if (!writeReportPdf("accelerated", opts, buffer, err))
+            return exitCalcError;
         if (json)
             out << resultJson(r) << "\n";
         else

@@ -3,11 +3,9 @@
 #include "calculators/buf_balloon_pmt.h"
 #include "cli/cli.h"
 #include "cli/command_support.h"
-#include "cli/gui_context.h"
 #include "cli/json.h"
 #include "cli/options.h"
 #include "foundation/errors.h"
-#include "reports/print_paths.h"
 
 #include <cstdint>
 #include <ostream>
@@ -81,15 +79,8 @@ int runBalloon(const std::vector<std::string>& args, std::ostream& out, std::ost
         } catch (const EQuorvantError& e) {
             return reportCalcError(e, json, out, err);
         }
-        if (auto pdf = opts.text("pdf")) {
-            try {
-                ensureGuiContext();
-                printToPdf([&](TReportCanvas& canvas) { buffer.PrintReport(canvas); }, {}, *pdf);
-            } catch (const EQuorvantError& e) {
-                err << "quorvant-cli balloon: " << e.what() << "\n";
-                return exitCalcError;
-            }
-        }
+        if (!writeReportPdf("balloon", opts, buffer, err))
+            return exitCalcError;
         if (json)
             out << resultJson(buffer) << "\n";
         else

@@ -1,7 +1,9 @@
 #include "cli/command_support.h"
 
 #include "cli/cli.h"
+#include "cli/gui_context.h"
 #include "cli/json.h"
+#include "reports/print_paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +56,22 @@ double amountOption(const Options& options, const std::string& name) {
     if (value > largest)
         throw UsageError("--" + name + ": the value must not exceed 900000000000000");
     return value;
+}
+
+bool writeReportPdf(const std::string& command, const Options& opts, const TCalcBuffer& buffer,
+                    std::ostream& err) {
+    const auto pdf = opts.text("pdf");
+    if (!pdf)
+        return true;
+    try {
+        ensureGuiContext();
+        printToPdf([&](TReportCanvas& canvas) { buffer.PrintReport(canvas); },
+                   buffer.ReportMargins(), *pdf);
+    } catch (const EQuorvantError& e) {
+        err << "quorvant-cli " << command << ": " << e.what() << "\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace quorvant::cli

@@ -2,6 +2,7 @@
 
 #include "foundation/errors.h"
 
+#include "calculators/calc_buffer.h"
 #include "cli/options.h"
 
 #include <iosfwd>
@@ -24,6 +25,12 @@ int reportCalcError(const EQuorvantError& error, bool json, std::ostream& out, s
 // exit code of a usage error.
 int reportUsageError(const std::string& command, const UsageError& error, bool json,
                      std::ostream& out, std::ostream& err);
+
+// Writes the buffer's printed report, with its own margins, to the PDF file
+// --pdf names, if any. Returns false, after a message on standard error,
+// when the file cannot be written.
+bool writeReportPdf(const std::string& command, const Options& opts, const TCalcBuffer& buffer,
+                    std::ostream& err);
 
 // Options that must fit their record fields: a rate or points is a 32-bit
 // float, an amount a money value (1/10000 in 64 bits). A larger value is a

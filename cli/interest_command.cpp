@@ -4,11 +4,9 @@
 #include "calculators/date_picture.h"
 #include "cli/cli.h"
 #include "cli/command_support.h"
-#include "cli/gui_context.h"
 #include "cli/json.h"
 #include "cli/options.h"
 #include "foundation/errors.h"
-#include "reports/print_paths.h"
 
 #include <array>
 #include <ostream>
@@ -92,15 +90,8 @@ int runInterest(const std::vector<std::string>& args, std::ostream& out, std::os
         } catch (const EQuorvantError& e) {
             return reportCalcError(e, json, out, err);
         }
-        if (auto pdf = opts.text("pdf")) {
-            try {
-                ensureGuiContext();
-                printToPdf([&](TReportCanvas& canvas) { buffer.PrintReport(canvas); }, {}, *pdf);
-            } catch (const EQuorvantError& e) {
-                err << "quorvant-cli interest: " << e.what() << "\n";
-                return exitCalcError;
-            }
-        }
+        if (!writeReportPdf("interest", opts, buffer, err))
+            return exitCalcError;
         if (json)
             out << resultJson(r) << "\n";
         else

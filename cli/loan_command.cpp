@@ -4,11 +4,9 @@
 #include "cli/cli.h"
 #include "cli/command_support.h"
 #include "cli/csv.h"
-#include "cli/gui_context.h"
 #include "cli/json.h"
 #include "cli/options.h"
 #include "foundation/errors.h"
-#include "reports/print_paths.h"
 
 #include <algorithm>
 #include <array>
@@ -268,15 +266,8 @@ int runLoan(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         } catch (const EQuorvantError& e) {
             return reportCalcError(e, json, out, err);
         }
-        if (auto pdf = opts.text("pdf")) {
-            try {
-                ensureGuiContext();
-                printToPdf([&](TReportCanvas& canvas) { buffer.PrintReport(canvas); }, {}, *pdf);
-            } catch (const EQuorvantError& e) {
-                err << "quorvant-cli loan: " << e.what() << "\n";
-                return exitCalcError;
-            }
-        }
+        if (!writeReportPdf("loan", opts, buffer, err))
+            return exitCalcError;
         if (json)
             out << resultJson(buffer) << "\n";
         else
