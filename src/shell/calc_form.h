@@ -49,6 +49,8 @@ class TCalcForm : public QWidget {
 public:
     ~TCalcForm() override;
 
+    // The launcher is going: its slot is no longer this window's to clear.
+    void ForgetSlot() { slot_ = nullptr; }
     // Called by the launcher right after it creates the window.
     void Initialize(int number, TCalcSlot* slot, bool savePositions, bool restorePositions,
                     bool showButtonHints);

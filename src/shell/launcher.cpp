@@ -469,7 +469,24 @@ void TfrmLoanCalcMain::showTipOfTheDay() {
     tip.exec();
 }
 
+TfrmLoanCalcMain::~TfrmLoanCalcMain() {
+    // a calculator that outlives the launcher no longer reports to its slot
+    for (auto& [kind, pair] : slots_)
+        for (TCalcSlot& slot : pair)
+            if (slot)
+                slot->ForgetSlot();
+}
+
 void TfrmLoanCalcMain::closeEvent(QCloseEvent* event) {
+    // The calculators close first, while the launcher they report to is
+    // whole: each keeps its last calculation and position as when the user
+    // closes it. A calculator that stays open keeps the launcher open.
+    for (auto& [kind, pair] : slots_)
+        for (TCalcSlot& slot : pair)
+            if (slot && !slot->close()) {
+                event->ignore();
+                return;
+            }
     if (preference("mnuSavePositions")->isChecked()) {
         runCommand(this, [this] {
             FormPosition pos{x(), y(), width(), height(), WindowState::Normal};

@@ -33,6 +33,7 @@ class TfrmLoanCalcMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfrmLoanCalcMain(TStRegIniEx& store, QWidget* parent = nullptr);
+    ~TfrmLoanCalcMain() override;
 
     // Opens one more window of a kind when a slot is free; the window, or
     // nullptr when both slots are taken (the maximum message was shown).

@@ -4,11 +4,14 @@
 #include "shell/help_window.h"
 #include "shell/launcher.h"
 #include "shell/main_form.h"
+#include "shell/numeric_edit.h"
 #include "shell/small_dialogs.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextBrowser>
 
 using namespace quorvant;
@@ -124,4 +127,38 @@ TEST(TipOfTheDay, NextTipWrapsAround) {
     tip.nextTip();
     EXPECT_EQ(tip.tipIndex(), 0);
     EXPECT_EQ(TipList().size(), 18);
+}
+
+// Closing the launcher with calculators open, as the program does it (the
+// launcher deletes itself on close and its end quits the program): the
+// calculators close first and keep their last calculation; nothing touches
+// the launcher after it is gone (the program used to crash here).
+TEST_F(ShellTest, ClosingTheLauncherClosesItsCalculatorsFirst) {
+    TfrmMain main(ProgramSettings());
+    main.start();
+    QPointer<TfrmLoanCalcMain> launcher = main.launcher();
+    QPointer<TCalcForm> one = launcher->OpenCalculator(Loan);
+    QPointer<TCalcForm> two = launcher->OpenCalculator("Remaining Balance Calculator");
+    QPointer<TCalcForm> other = launcher->OpenCalculator("Accelerated Payment Calculator");
+    ASSERT_TRUE(one && two && other);
+    // window 1 keeps its last calculation (chosen on its options page)
+    one->pageControl()->setCurrentIndex(1);
+    one->findChild<QRadioButton*>("rbLastCalc")->click();
+    one->pageControl()->setCurrentIndex(0);
+    one->findChild<TNumericEdit*>("oedPV")->setText("12345");
+    one->findChild<TNumericEdit*>("oedNumPmts")->setText("12");
+    one->findChild<TNumericEdit*>("oedRate")->setText("6");
+    one->btnCalcClick();
+    ASSERT_GT(one->findChild<TNumericEdit*>("oedPmt")->value(), 0);
+    launcher->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(launcher);
+    EXPECT_FALSE(one);
+    EXPECT_FALSE(two);
+    EXPECT_FALSE(other);
+    restartSettings();
+    TfrmLoanCalcMain again(ProgramSettings());
+    TCalcForm* w = again.OpenCalculator(Loan);
+    EXPECT_EQ(w->findChild<TNumericEdit*>("oedPV")->value(), 12345);
+    w->close();
 }
