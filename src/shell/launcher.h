@@ -56,6 +56,7 @@ protected:
 private:
     void buildMenus();
     void restorePosition();
+    void settleFrame();
     void updateWindowsMenu();
     void buildButtons();
     void applyButtonHints();
