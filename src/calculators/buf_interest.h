@@ -87,9 +87,9 @@ public:
     void Calculate() override;
 
     // The linked term fields: each updates the record and returns the new value.
-    Date SetEndFromDays();           // end := start + days
-    Date SetStartFromDays();         // start := end + days (days below 0)
-    std::int32_t SetDaysFromDates(); // days := end - start
+    Date SetEndFromDays() override;           // end := start + days
+    Date SetStartFromDays() override;         // start := end + days (days below 0)
+    std::int32_t SetDaysFromDates() override; // days := end - start
     // Both weekday names from the two dates.
     void RefreshDayNames();
 

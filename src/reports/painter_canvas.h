@@ -69,7 +69,6 @@ private:
     double y_;
     double x_;
     int page_ = 1;
-    bool pageStarted_ = false;
 };
 
 } // namespace quorvant
