@@ -20,7 +20,10 @@ int monthsOfPeriod(int freq) {
 } // namespace
 
 Date MonthlyPaymentDate(Date first, int k, int monthsPerPeriod, bool monthEnds) {
-    const DayMonthYear start = DateToDMY(first);
+    return MonthlyPaymentDate(DateToDMY(first), k, monthsPerPeriod, monthEnds);
+}
+
+Date MonthlyPaymentDate(const DayMonthYear& start, int k, int monthsPerPeriod, bool monthEnds) {
     if (start.day == 0)
         return BadDate;
     const long months = static_cast<long>(start.year) * 12 + (start.month - 1) +
@@ -43,7 +46,8 @@ Date PreviousPaymentDate(const TcalcDateMath& math, int freq, Date first, int we
 }
 
 PaymentDates::PaymentDates(Date first, int freq, int weekendRule, int dayPair, bool monthEnds)
-    : first_(first), freq_(freq), rule_(weekendRule), dayPair_(dayPair), monthEnds_(monthEnds) {
+    : first_(first), firstDay_(DateToDMY(first)), freq_(freq), rule_(weekendRule),
+      dayPair_(dayPair), monthEnds_(monthEnds) {
     math_.SetFirstPaymentDate(first);
 }
 
@@ -51,13 +55,42 @@ Date PaymentDates::Next(int k, Date previous) {
     if (!IsValidDate(first_) || !IsValidDate(previous))
         return BadDate;
     if (freq_ >= Monthly && freq_ <= Annually) {
-        const Date regular = MonthlyPaymentDate(first_, k + 1, monthsOfPeriod(freq_), monthEnds_);
+        const Date regular =
+            MonthlyPaymentDate(firstDay_, k + 1, monthsOfPeriod(freq_), monthEnds_);
         return regular == BadDate ? BadDate : TcalcDateMath::WeekendAdjust(regular, rule_);
     }
     if (freq_ == TwiceMonthly)
         return math_.NextPaymentDate(freq_, previous, rule_, dayPair_);
     const long date = static_cast<long>(first_) + static_cast<long>(k + 1) * DaysPerPeriod(freq_);
     return date <= MaxDate ? static_cast<Date>(date) : BadDate;
+}
+
+namespace {
+
+// A month end as day 0 of the month after it, as DateDiff takes it.
+DayMonthYear monthEndAsDayZero(DayMonthYear d) {
+    if (d.day == DaysInMonth(d.month, d.year)) {
+        d.day = 0;
+        if (++d.month > 12) {
+            d.month = 1;
+            ++d.year;
+        }
+    }
+    return d;
+}
+
+} // namespace
+
+YearsSince::YearsSince(Date start) : start_(start), from_(monthEndAsDayZero(DateToDMY(start))) {}
+
+int YearsSince::yearsTo(Date date) const {
+    if (date < start_ || !IsValidDate(start_) || !IsValidDate(date))
+        return DateDiff(start_, date).years;
+    // DateDiff borrows a month when the day is earlier and a year when the
+    // month then is: one year less exactly when (month, day) comes earlier
+    const DayMonthYear to = monthEndAsDayZero(DateToDMY(date));
+    const bool earlier = to.month < from_.month || (to.month == from_.month && to.day < from_.day);
+    return to.year - from_.year - (earlier ? 1 : 0);
 }
 
 } // namespace quorvant

@@ -171,18 +171,25 @@ bool TschFlexAmort::NextRow(const TschFlexRow& prev, TschFlexRow& row) {
     row.Date = Dates.Next(row.RowNo - 2, prev.Date);
     if (row.Date == BadDate || row.Date > DateLimit)
         return false;
-    row.LoanYear = static_cast<std::int16_t>(DateDiff(FirstPmtDate, row.Date).years + 1);
+    if (LoanYears.start() != FirstPmtDate)
+        LoanYears = YearsSince(FirstPmtDate);
+    row.LoanYear = static_cast<std::int16_t>(LoanYears.yearsTo(row.Date) + 1);
     row.Label = TcalcDateMath::PairText(row.RowNo, row.LoanYear, '/', '0', true);
     row.DaysInPeriod =
         static_cast<std::int16_t>(RateBasisCode >= 3 ? row.Date - prev.Date : RegularDays());
     return true;
 }
 
-TschFlexRow TschFlexAmort::NewPaymentRow() {
-    TschFlexRow row; // new: only the fields a fresh row sets
+TschFlexRow& TschFlexAmort::NewPaymentRow() {
+    // the storage is reserved from the term: the row before stays in place
+    if (Rows.size() == Rows.capacity())
+        Rows.reserve(2 * Rows.size() + 2);
+    TschFlexRow& row = Rows.emplace_back(); // new: only the fields a fresh row sets
     InitRowFields(row);
-    if (!NextRow(Rows.back(), row))
+    if (!NextRow(Rows[Rows.size() - 2], row)) {
+        Rows.pop_back();
         throw EScheduleException(221);
+    }
     return row;
 }
 
@@ -263,6 +270,12 @@ void TschFlexAmort::ChargeInterest(TschFlexRow& prev, TschFlexRow& row) {
 
 void TschFlexAmort::AppendPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment,
                                      Money interest) {
+    FillPaymentRow(row, prev, payment, interest);
+    Rows.push_back(std::move(row)); // prev may move with the list: not used after this
+}
+
+void TschFlexAmort::FillPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment,
+                                   Money interest) {
     row.Payment = D(payment);
     row.Interest = D(interest);
     row.Principal = D(payment - interest);
@@ -271,7 +284,6 @@ void TschFlexAmort::AppendPaymentRow(TschFlexRow& row, const TschFlexRow& prev, 
     row.CumPrincipal = D(M(prev.CumPrincipal) + payment - interest);
     row.CumInterest = D(M(prev.CumInterest) + interest);
     row.CumExtraPayments = D(M(prev.CumExtraPayments) + M(row.ExtraPayment));
-    Rows.push_back(std::move(row)); // prev may move with the list: not used after this
 }
 
 void TschFlexAmort::AdjustFinalPayment() {
