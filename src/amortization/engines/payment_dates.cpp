@@ -83,14 +83,39 @@ DayMonthYear monthEndAsDayZero(DayMonthYear d) {
 
 YearsSince::YearsSince(Date start) : start_(start), from_(monthEndAsDayZero(DateToDMY(start))) {}
 
-int YearsSince::yearsTo(Date date) const {
+int YearsSince::yearsTo(Date date) {
+    if (date >= yearFrom_ && date < yearUntil_)
+        return years_;
     if (date < start_ || !IsValidDate(start_) || !IsValidDate(date))
         return DateDiff(start_, date).years;
     // DateDiff borrows a month when the day is earlier and a year when the
     // month then is: one year less exactly when (month, day) comes earlier
     const DayMonthYear to = monthEndAsDayZero(DateToDMY(date));
     const bool earlier = to.month < from_.month || (to.month == from_.month && to.day < from_.day);
-    return to.year - from_.year - (earlier ? 1 : 0);
+    years_ = to.year - from_.year - (earlier ? 1 : 0);
+    yearFrom_ = years_ == 0 ? start_ : anniversary(years_);
+    yearUntil_ = anniversary(years_ + 1);
+    return years_;
+}
+
+Date YearsSince::anniversary(int years) const {
+    // The count reaches `years` when (year, month, day), a month end taken
+    // as day 0 of the month after, reaches start's with the year moved on.
+    int year = from_.year + years;
+    int month = from_.month;
+    if (year > MaxYear)
+        return MaxDate + 1;
+    if (from_.day == 0) {
+        // day 0 is the end of the month before
+        if (--month < 1) {
+            month = 12;
+            --year;
+        }
+        return DMYtoDate(DaysInMonth(month, year), month, year);
+    }
+    // a day the month does not have: its last day already counts as day 0
+    // of the month after, which comes later
+    return DMYtoDate(std::min(from_.day, DaysInMonth(month, year)), month, year);
 }
 
 } // namespace quorvant

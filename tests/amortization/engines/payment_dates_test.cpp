@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace quorvant;
 
 // The loan year of a row counts whole years from the first payment as
@@ -14,13 +16,23 @@ TEST(YearsSince, CountsTheYearsDateDiffCounts) {
                            DMYtoDate(28, 2, 2025),  DMYtoDate(28, 2, 2024), DMYtoDate(30, 4, 2023),
                            DMYtoDate(31, 12, 2022), DMYtoDate(1, 1, 2023),  DMYtoDate(15, 6, 1999),
                            DMYtoDate(30, 11, 2026), DMYtoDate(31, 3, 2027), DMYtoDate(29, 1, 2025)};
+    std::mt19937 rng(9);
     for (const Date start : starts) {
-        const YearsSince years(start);
+        YearsSince years(start);
         // 40 years after (every day), and a few days before, where DateDiff swaps
         for (Date d = start - 40; d <= start + 40 * 366; ++d)
             ASSERT_EQ(years.yearsTo(d), DateDiff(start, d).years)
                 << DateToDMY(start).day << "/" << DateToDMY(start).month << " to " << d;
+        // in any order, to the end of the calendar
+        for (int i = 0; i < 20000; ++i) {
+            const Date d = start - 400 +
+                           static_cast<Date>(rng() % static_cast<unsigned>(MaxDate - start + 401));
+            ASSERT_EQ(years.yearsTo(d), DateDiff(start, d).years) << start << " to " << d;
+        }
     }
+    YearsSince last(DMYtoDate(15, 6, 3998));
+    EXPECT_EQ(last.yearsTo(MaxDate), 1);
+    EXPECT_EQ(last.yearsTo(DMYtoDate(14, 6, 3999)), 0);
     // the worked example: 31 January 2024 to 30 January 2025 is not yet a year
     EXPECT_EQ(YearsSince(DMYtoDate(31, 1, 2024)).yearsTo(DMYtoDate(30, 1, 2025)), 0);
     EXPECT_EQ(YearsSince(DMYtoDate(31, 1, 2024)).yearsTo(DMYtoDate(31, 1, 2025)), 1);
