@@ -174,7 +174,10 @@ long double RoundAtDigit(int decimals, long double value) {
         // the steps below, with the same exact integer parts
         const long double whole = static_cast<long double>(wholeUnits(value));
         const long double d = std::fabs(scale * (value - whole));
-        const std::int64_t n = wholeUnits(d);
+        // From the nearest integer n of d: d - n (exact) is the remainder when
+        // not negative; when negative, the integer part is n - 1 and the
+        // remainder above a half, so the unit is n either way.
+        const std::int64_t n = nearestInt64(d);
         const std::int64_t units =
             n + static_cast<std::int64_t>(d - static_cast<long double>(n) >= 0.5L - halfTolerance);
         const long double fraction = static_cast<long double>(units) / scale;

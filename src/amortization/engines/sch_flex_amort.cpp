@@ -194,9 +194,14 @@ TschFlexRow& TschFlexAmort::NewPaymentRow() {
 }
 
 Money TschFlexAmort::AccrueInterest(TschFlexRow& prev, const TschFlexRow& row) {
-    FutureValue.PV = FutureValue.FV = FutureValue.Interest = 0;
+    // every accrual below sets the growth calculator's fields; where none
+    // happens they are cleared
+    auto none = [this] {
+        FutureValue.PV = FutureValue.FV = FutureValue.Interest = 0;
+        return Money{0};
+    };
     if (prev.AccrualRatePct == 0)
-        return 0;
+        return none();
     // only the calendar-year basis reads the year
     const int year = RateBasisCode == 5 ? YearOf(row.Date) : 0;
     const long double annual = prev.AccrualRatePct / 100.0L;
@@ -224,7 +229,7 @@ Money TschFlexAmort::AccrueInterest(TschFlexRow& prev, const TschFlexRow& row) {
         else if (RateBasisCode <= 5)
             FutureValue.FVLumpSum(row.DaysInPeriod, simple, pv, static_cast<double>(rate));
         else
-            return 0;
+            return none();
     } else {
         // continuous: the time is the row's share of a period, or its days
         const bool byDays = RateBasisCode >= 3;
