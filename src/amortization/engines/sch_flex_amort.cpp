@@ -180,7 +180,7 @@ bool TschFlexAmort::NextRow(const TschFlexRow& prev, TschFlexRow& row) {
     return true;
 }
 
-TschFlexRow& TschFlexAmort::NewPaymentRow() {
+TschFlexRow& TschFlexAmort::AppendNewPaymentRow() {
     // the storage is reserved from the term: the row before stays in place
     if (Rows.size() == Rows.capacity())
         Rows.reserve(2 * Rows.size() + 2);

@@ -141,7 +141,7 @@ protected:
     void Rebuild();
     // Appends a new payment row dated one period after the last row; raises
     // 221 past DateLimit.
-    TschFlexRow& NewPaymentRow();
+    TschFlexRow& AppendNewPaymentRow();
     void CheckDate(Date date) const;
     int YearOf(Date date) const;
     int RegularDays() const;
@@ -184,7 +184,7 @@ private:
 
 template <class Fill> void TschFlexAmort::BuildWith(Fill fill) {
     while (!Rows.empty() && Rows.back().RowNo < LoanTerm && Rows.back().Balance > 0) {
-        TschFlexRow& row = NewPaymentRow();
+        TschFlexRow& row = AppendNewPaymentRow();
         try {
             fill(Rows[Rows.size() - 2], row);
         } catch (...) {
