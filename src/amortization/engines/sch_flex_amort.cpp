@@ -276,7 +276,9 @@ void TschFlexAmort::ChargeInterest(TschFlexRow& prev, TschFlexRow& row) {
 void TschFlexAmort::AppendPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment,
                                      Money interest) {
     FillPaymentRow(row, prev, payment, interest);
-    Rows.push_back(std::move(row)); // prev may move with the list: not used after this
+    // a row BuildWith made in the list is there already
+    if (Rows.empty() || &row != &Rows.back())
+        Rows.push_back(std::move(row)); // prev may move with the list: not used after this
 }
 
 void TschFlexAmort::FillPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment,

@@ -131,7 +131,7 @@ protected:
     // The frame of every payment row: cumulative fields, principal from
     // payment and interest, balance.
     void FillPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment, Money interest);
-    // FillPaymentRow, then append.
+    // FillPaymentRow, then append (a row already last in the list stays).
     void AppendPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment, Money interest);
     // Appends rows until RowNo reaches LoanTerm or the balance is paid: each
     // new row, dated one period after the last, is made in the list and
