@@ -80,13 +80,12 @@ std::string echo(std::string_view text) {
 }
 
 // A plain decimal (digits, at most one point between digits) of at most 15
-// digits and 22 decimals is its digits divided by a power of ten: both are
+// digits is its digits divided by a power of ten of at most 10^15: both are
 // exact doubles, so the one rounded division gives the value the general
 // reader gives. Anything else goes to the general reader.
 std::optional<double> batchNumber(std::string_view t) {
-    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::uint64_t digits = 0;
     int count = 0, decimals = 0;
     bool point = false, plain = !t.empty() && t.size() <= 16;
