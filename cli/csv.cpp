@@ -1,6 +1,7 @@
 #include "cli/csv.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quorvant::cli {
 
@@ -87,6 +88,59 @@ CsvReader::Status CsvReader::next(std::vector<std::string>& fields) {
     if (quoted)
         return Status::OpenQuote;
     return Status::Record;
+}
+
+void CsvReader::refillKeepingRest() {
+    const std::size_t rest = end_ - pos_;
+    std::memmove(block_.data(), block_.data() + pos_, rest);
+    in_.read(block_.data() + rest, static_cast<std::streamsize>(block_.size() - rest));
+    end_ = rest + static_cast<std::size_t>(in_.gcount());
+    pos_ = 0;
+}
+
+CsvReader::Status CsvReader::next(std::vector<std::string_view>& fields) {
+    if (pos_ >= end_ && !fill()) {
+        fields.clear();
+        return Status::End;
+    }
+    const void* lineEnd = std::memchr(block_.data() + pos_, '\n', end_ - pos_);
+    if (lineEnd == nullptr && pos_ > 0 && in_) {
+        refillKeepingRest();
+        lineEnd = std::memchr(block_.data(), '\n', end_);
+    }
+    if (lineEnd != nullptr) {
+        const char* begin = block_.data() + pos_;
+        const auto length = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - begin);
+        std::size_t stop = length;
+        if (stop > 0 && begin[stop - 1] == '\r')
+            --stop;
+        if (length < maxRecord_) {
+            // one pass: cut at the commas, give up at a quote or a carriage return
+            fields.clear();
+            const char* field = begin;
+            const char* const last = begin + stop;
+            bool plain = true;
+            for (const char* at = begin; at != last; ++at) {
+                const char c = *at;
+                if (c == ',') {
+                    fields.emplace_back(field, static_cast<std::size_t>(at - field));
+                    field = at + 1;
+                } else if (c == '"' || c == '\r') {
+                    plain = false;
+                    break;
+                }
+            }
+            if (plain) {
+                fields.emplace_back(field, static_cast<std::size_t>(last - field));
+                recordLine_ = line_++;
+                pos_ += length + 1;
+                return Status::Record;
+            }
+        }
+    }
+    const Status status = next(quotedFields_);
+    fields.assign(quotedFields_.begin(), quotedFields_.end());
+    return status;
 }
 
 bool CsvReader::skipRecord(std::size_t bound) {

@@ -21,6 +21,10 @@ public:
     // The next record into `fields` (resized to its field count). After
     // TooLong the rest of that record is still unread.
     Status next(std::vector<std::string>& fields);
+    // The same record as views, valid until the next call: a plain line (no
+    // quote, no carriage return but before its end) is cut straight from the
+    // block, any other record is read as above into strings kept here.
+    Status next(std::vector<std::string_view>& fields);
     // Reads past the rest of a record that was too long, `bound` bytes at
     // most; false when its end did not come within them.
     bool skipRecord(std::size_t bound);
@@ -32,6 +36,8 @@ public:
 
 private:
     bool fill();
+    // Moves the unread rest of the block to its front and reads on after it.
+    void refillKeepingRest();
 
     std::istream& in_;
     std::size_t maxRecord_;
@@ -40,6 +46,7 @@ private:
     bool started_ = false;
     long line_ = 1, recordLine_ = 1, quoteLine_ = 0;
     bool inQuote_ = false;
+    std::vector<std::string> quotedFields_;
 };
 
 // One field, quoted when it needs to be.

@@ -9,35 +9,58 @@
 namespace quorvant::cli {
 
 namespace {
-// Amounts in whole cents, the usual case, written straight from their cents:
-// below 2^53 / 100 two such amounts lie 0.01 apart, far more than a double's
-// spacing, so the cents are exactly the shortest text that reads back.
-bool appendCents(std::string& out, double value) {
-    if (!(std::fabs(value) < 9e13) || value == 0)
+// Amounts in whole units of 1/10000 (money values), the usual case, written
+// straight from their units: below 1e11 two such amounts lie 0.0001 apart,
+// more than a double's spacing there, so no other text of as few digits
+// reads back to the same value, and the units are exactly the shortest text.
+bool appendUnits(std::string& out, double value) {
+    if (!(std::fabs(value) < 1e11) || value == 0)
         return false;
-    const double cents = std::round(value * 100);
-    if (cents / 100 != value)
+    const double units = std::round(value * 10000);
+    if (units / 10000 != value)
         return false;
-    long long n = static_cast<long long>(cents);
+    long long n = static_cast<long long>(units);
+    char buf[32];
+    char* end = buf;
     if (n < 0) {
-        out += '-';
+        *end++ = '-';
         n = -n;
     }
-    out += std::to_string(n / 100);
-    const int fraction = static_cast<int>(n % 100);
+    end = std::to_chars(end, buf + sizeof buf, n / 10000).ptr;
+    int fraction = static_cast<int>(n % 10000);
     if (fraction != 0) {
-        out += '.';
-        out += static_cast<char>('0' + fraction / 10);
-        if (fraction % 10 != 0)
-            out += static_cast<char>('0' + fraction % 10);
+        *end++ = '.';
+        for (int place = 1000; fraction != 0; place /= 10) {
+            *end++ = static_cast<char>('0' + fraction / place);
+            fraction %= place;
+        }
     }
+    out.append(buf, end);
     return true;
 }
 
+// Rates as floats in whole hundredths (6, 6.5, 6.25) likewise: below 16384
+// a float's spacing is under 0.001, so two such values never share a float.
+// The hundredths read back exactly when their double, rounded to float, is
+// the value (the double lies far closer to the decimal than to any point
+// halfway between two floats).
+bool appendHundredths(std::string& out, float value) {
+    if (!(std::fabs(value) < 16384.0f) || value == 0)
+        return false;
+    const double hundredths = std::round(static_cast<double>(value) * 100);
+    if (static_cast<float>(hundredths / 100) != value)
+        return false;
+    return appendUnits(out, hundredths / 100);
+}
+
 template <class T> void appendShortest(std::string& out, T value) {
-    if constexpr (std::is_same_v<T, double>)
-        if (appendCents(out, value))
+    if constexpr (std::is_same_v<T, double>) {
+        if (appendUnits(out, value))
             return;
+    } else {
+        if (appendHundredths(out, value))
+            return;
+    }
     if (!std::isfinite(value)) {
         out += "null";
         return;

@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 
 namespace quorvant::cli {
 
@@ -76,33 +79,71 @@ std::string echo(std::string_view text) {
     return text.size() <= shown ? std::string(text) : std::string(text.substr(0, shown)) + "...";
 }
 
+// A plain decimal (digits, at most one point between digits) of at most 15
+// digits is its digits divided by a power of ten of at most 10^15: both are
+// exact doubles, so the one rounded division gives the value the general
+// reader gives. Anything else goes to the general reader.
+std::optional<double> batchNumber(std::string_view t) {
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false, plain = !t.empty() && t.size() <= 16;
+    for (std::size_t i = 0; plain && i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            ++count;
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point && i > 0 && i + 1 < t.size()) {
+            point = true;
+        } else {
+            plain = false;
+        }
+    }
+    if (plain && count <= 15)
+        return static_cast<double>(digits) / powers[decimals];
+    return parseNumber(std::string(t));
+}
+
+// The list index of a caption column; a column mostly repeats its value, so
+// the last text and its index are kept.
+struct CaptionColumn {
+    std::string text;
+    int index = -1;
+};
+
 // Reads one batch case into `in`; raises UsageError for a value that cannot be used.
-void parseCase(const std::vector<std::string>& fields, const std::array<int, 8>& at,
-               LoanInputs& in) {
-    static const std::string empty;
-    auto field = [&](int column) -> const std::string& {
+void parseCase(const std::vector<std::string_view>& fields, const std::array<int, 8>& at,
+               std::array<CaptionColumn, 4>& captions, LoanInputs& in) {
+    auto field = [&](int column) -> std::string_view {
         const int i = at[static_cast<std::size_t>(column)];
         return i >= 0 && i < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(i)]
-                                                             : empty;
+                                                             : std::string_view();
     };
     auto number = [&](int column) {
-        const std::string& t = field(column);
+        const std::string_view t = field(column);
         if (t.empty())
             return 0.0;
-        auto v = parseNumber(t);
+        auto v = batchNumber(t);
         if (!v || *v < 0)
             throw UsageError(batchColumns[static_cast<std::size_t>(column)] + ": '" + echo(t) +
                              "' is not a non-negative number");
         return *v;
     };
     auto caption = [&](int column, CaptionList list, int fallback) {
-        const std::string& t = field(column);
+        const std::string_view t = field(column);
         if (t.empty())
             return fallback;
+        CaptionColumn& memo = captions[static_cast<std::size_t>(column - 4)];
+        if (memo.index >= 0 && t == memo.text)
+            return memo.index;
         const int index = findCaption(list, t);
-        return index >= 0
-                   ? index
-                   : parseCaption(batchColumns[static_cast<std::size_t>(column)], echo(t), list);
+        if (index < 0)
+            return parseCaption(batchColumns[static_cast<std::size_t>(column)], echo(t), list);
+        memo.text.assign(t);
+        memo.index = index;
+        return index;
     };
     in.amount = number(0);
     const double periods = number(1);
@@ -133,7 +174,7 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
         return exitUsage;
     }
     CsvReader reader(file);
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     switch (reader.next(fields)) {
     case CsvReader::Status::Record:
         break;
@@ -168,6 +209,14 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
     block.reserve(blockSize + 1024);
     TbufLoan buffer;
     LoanInputs inputs;
+    std::array<CaptionColumn, 4> captions;
+    // the list captions as output fields, made once: the item lists never change
+    const auto& r = buffer.Record;
+    const std::array<const TChoice*, 4> choices{&r.PYR, &r.CmpPYR, &r.PmtMthd, &r.AmortMthd};
+    std::array<std::vector<std::string>, 4> choiceFields;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        for (const auto& item : choices[i]->items)
+            choiceFields[i].push_back(',' + csvField(item));
     for (;;) {
         const CsvReader::Status status = reader.next(fields);
         if (status == CsvReader::Status::End)
@@ -194,14 +243,14 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
                                       " fields where the header has " + std::to_string(columns));
         } else {
             try {
-                parseCase(fields, at, inputs);
+                parseCase(fields, at, captions, inputs);
                 buffer.ForgetUnknown();
                 fillRecord(buffer, inputs);
                 buffer.Calculate();
-                const auto& r = buffer.Record;
                 appendJsonNumber(block, r.PV);
                 block += ',';
-                block += std::to_string(r.NumPmts);
+                char digits[8];
+                block.append(digits, std::to_chars(digits, digits + sizeof digits, r.NumPmts).ptr);
                 block += ',';
                 appendJsonNumber(block, r.Rate);
                 block += ',';
@@ -210,10 +259,8 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
                 appendJsonNumber(block, r.Interest);
                 block += ',';
                 block += solvedNames[buffer.Unknown()];
-                for (const TChoice* choice : {&r.PYR, &r.CmpPYR, &r.PmtMthd, &r.AmortMthd}) {
-                    block += ',';
-                    appendCsvField(block, choice->items[static_cast<std::size_t>(choice->index)]);
-                }
+                for (std::size_t i = 0; i < choices.size(); ++i)
+                    block += choiceFields[i][static_cast<std::size_t>(choices[i]->index)];
                 block += ",\n";
             } catch (const std::exception& e) {
                 appendRowError(block, e.what());

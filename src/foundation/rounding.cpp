@@ -148,6 +148,16 @@ long double truncated(long double x) {
     return w;
 }
 
+// The integer part of x (|x| < 2^62) as an integer, without branches: the
+// step back from the nearest integer depends on the data and would be
+// mispredicted half the time.
+inline std::int64_t wholeUnits(long double x) {
+    const std::int64_t n = nearestInt64(x);
+    const long double w = static_cast<long double>(n);
+    return n - static_cast<std::int64_t>(x >= 0 && w > x) +
+           static_cast<std::int64_t>(x < 0 && w < x);
+}
+
 } // namespace
 
 long double RoundAtDigit(int decimals, long double value) {
@@ -159,6 +169,20 @@ long double RoundAtDigit(int decimals, long double value) {
                                   : std::pow(10.0L, static_cast<long double>(decimals));
     if (!std::isfinite(value))
         return value;
+    if (decimals > 0 && decimals < static_cast<int>(std::size(powersOfTen)) &&
+        std::fabs(value) < wholeLimit) {
+        // the steps below, with the same exact integer parts
+        const long double whole = static_cast<long double>(wholeUnits(value));
+        const long double d = std::fabs(scale * (value - whole));
+        // From the nearest integer n of d: d - n (exact) is the remainder when
+        // not negative; when negative, the integer part is n - 1 and the
+        // remainder above a half, so the unit is n either way.
+        const std::int64_t n = nearestInt64(d);
+        const std::int64_t units =
+            n + static_cast<std::int64_t>(d - static_cast<long double>(n) >= 0.5L - halfTolerance);
+        const long double fraction = static_cast<long double>(units) / scale;
+        return whole + (value < 0 ? -fraction : fraction);
+    }
     const long double whole = decimals > 0 ? truncated(value) : 0.0L;
     // value - whole is exact, so the scaled remainder keeps every digit
     const long double d = std::fabs(scale * (value - whole));

@@ -89,3 +89,22 @@ TEST(LoanBatchInput, RecordWithoutEndIsCappedAndSkipped) {
     EXPECT_EQ(zero.code, 2);
     EXPECT_NE(zero.err.find("not a CSV header line"), std::string::npos);
 }
+
+TEST(LoanBatchInput, EveryWritingOfANumberGivesTheSameCase) {
+    // plain decimals are read by a shortcut, the other forms by the general
+    // number reader: all of them are the same loan
+    std::string content = "amount,periods,rate,payment\n";
+    for (const char* amount : {"10000", "10000.0", "1e4", "+10000", "010000", "10000.000000",
+                               "100000000e-4", "10000.0000000000000"})
+        content += std::string(amount) + ",360,6.5,0\n";
+    content += "12345.67,360,6.5,0\n123456.7,360,6.5,0\n0.1,3,0.3,0\n";
+    const auto b = batch(content);
+    ASSERT_EQ(b.run.code, 0) << b.run.err;
+    ASSERT_EQ(b.lines.size(), 12u);
+    // 10,000 at 6.5 % over 360 months: 63.21 a month (closed-form annuity)
+    for (std::size_t i = 1; i <= 8; ++i)
+        EXPECT_EQ(b.lines[i].substr(0, 21), "10000,360,6.5,63.21,1") << b.lines[i];
+    EXPECT_EQ(b.lines[9].substr(0, 19), "12345.67,360,6.5,78") << b.lines[9];
+    EXPECT_EQ(b.lines[10].substr(0, 21), "123456.7,360,6.5,780.") << b.lines[10];
+    EXPECT_EQ(b.lines[11].substr(0, 13), "0.1,3,0.3,0.0") << b.lines[11];
+}

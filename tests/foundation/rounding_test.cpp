@@ -84,6 +84,44 @@ TEST(RoundAtDigit, RoundsToTheNearestUnitHalvesAwayFromZero) {
             << static_cast<double>(c.value) << " to " << c.decimals;
 }
 
+// The rounding above written with the library's truncation: the same value
+// to the last bit for every input.
+TEST(RoundAtDigit, AgreesWithTheDefinitionToTheLastBit) {
+    auto definition = [](int decimals, long double value) {
+        const long double scale = std::pow(10.0L, static_cast<long double>(decimals));
+        const long double whole = decimals > 0 ? std::trunc(value) + 0.0L : 0.0L; // -0 as 0
+        const long double d = std::fabs(scale * (value - whole));
+        long double units = std::trunc(d);
+        if (d - units >= 0.5L - 1e-9L)
+            units += 1.0L;
+        const long double fraction = units / scale;
+        return whole + (value < 0 ? -fraction : fraction);
+    };
+    std::mt19937_64 rng(3);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 1000000; ++i) {
+        const int decimals = static_cast<int>(rng() % 5);
+        // magnitudes from 1e-6 to 1e15, and values on and next to a half unit
+        long double value = std::pow(10.0L, -6.0L + 21.0L * unit(rng)) * unit(rng);
+        if (i % 3 == 0)
+            value =
+                (std::floor(value * std::pow(10.0L, decimals)) + 0.5L) / std::pow(10.0L, decimals);
+        if (i % 7 == 0) // around the edge of the tolerance below a half
+            value = (std::floor(value * std::pow(10.0L, decimals)) + 0.5L - 1e-9L +
+                     static_cast<long double>(static_cast<int>(rng() % 201) - 100) * 1e-17L) /
+                    std::pow(10.0L, decimals);
+        if (i % 5 == 0)
+            value = std::nextafter(value, i % 2 == 0 ? 1e30L : -1e30L);
+        if (rng() % 2 == 0)
+            value = -value;
+        const long double expected = definition(decimals, value);
+        const long double got = RoundAtDigit(decimals, value);
+        ASSERT_TRUE(got == expected && std::signbit(got) == std::signbit(expected))
+            << std::setprecision(21) << got << " " << expected << " " << static_cast<double>(value)
+            << " to " << decimals;
+    }
+}
+
 TEST(Money, ConvertsHalvesToEvenAndRefusesOverflow) {
     EXPECT_EQ(MoneyFromFloat(12.34), 123400);
     EXPECT_EQ(MoneyFromFloat(0.00005L), 0); // half of 1/10000: to the even neighbour 0

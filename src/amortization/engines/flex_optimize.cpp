@@ -15,6 +15,18 @@ void TschFlexAmort::OptimizePayment() {
     } reset{Optimizing};
     constexpr int tries = 1001;
     auto endsEarly = [this] { return Rows.back().RowNo < LoanTerm; };
+    // The rows depend on the payment alone here: a schedule is built again
+    // only for a payment other than the one the rows were last built for.
+    bool builtHere = false;
+    Money builtFor = 0;
+    auto build = [&] {
+        if (builtHere && builtFor == LoanPayment)
+            return;
+        builtHere = false;
+        Rebuild();
+        builtHere = true;
+        builtFor = LoanPayment;
+    };
     Money best = std::llabs(EndBalance);
     int used = 0;
     for (const Money step :
@@ -26,7 +38,7 @@ void TschFlexAmort::OptimizePayment() {
             ++used;
             remembered = LoanPayment;
             LoanPayment += sign * step;
-            Rebuild();
+            build();
             const Money end = M(FinalBalance());
             if (sign < 0 && endsEarly())
                 break;
@@ -44,7 +56,7 @@ void TschFlexAmort::OptimizePayment() {
         }
         if (endsEarly())
             LoanPayment = remembered;
-        Rebuild();
+        build();
     }
     // A last payment that would rise by more than a cent: one cent more on
     // every payment instead.
@@ -54,7 +66,7 @@ void TschFlexAmort::OptimizePayment() {
         const bool raises = x > 0 && !(FinalAdjustMode == 2 && x <= M(last.Interest));
         if (raises && x > MoneyScale / 100) {
             LoanPayment += MoneyScale / 100;
-            Rebuild();
+            build();
         }
     }
     if (used >= tries)

@@ -22,6 +22,7 @@ public:
 
 private:
     Date first_;
+    DayMonthYear firstDay_; // first_ as calendar fields, worked out once
     int freq_;
     int rule_;
     int dayPair_;
@@ -32,6 +33,31 @@ private:
 // The month-based date k periods after `first` (see PaymentDates), before
 // any weekend rule.
 Date MonthlyPaymentDate(Date first, int k, int monthsPerPeriod, bool monthEnds);
+// The same from `first` as calendar fields (day 0: no date).
+Date MonthlyPaymentDate(const DayMonthYear& first, int k, int monthsPerPeriod, bool monthEnds);
+
+// Whole years from `start` to a date as DateDiff counts them (a month end
+// counts as day 0 of the month after it), with start's calendar fields
+// worked out once: a schedule asks this for every row. The count only grows
+// with the date, so the dates of the year last asked for are kept.
+class YearsSince {
+public:
+    explicit YearsSince(Date start);
+    Date start() const { return start_; }
+    // DateDiff(start, date).years
+    int yearsTo(Date date);
+
+private:
+    // The first date `years` (1 or more) whole years after start; past the
+    // calendar, the day after its end.
+    Date anniversary(int years) const;
+
+    Date start_;
+    DayMonthYear from_; // start as DateDiff compares it
+    // the dates from yearFrom_ to the day before yearUntil_ count years_
+    int years_ = 0;
+    Date yearFrom_ = 0, yearUntil_ = 0;
+};
 
 // The regular payment date one period before `first`: for month-based
 // payments on the first payment's day of the month, cut to that month's last

@@ -27,7 +27,7 @@ void TschFixPrinAmort::BuildRows() {
     const Money principal = M(FixedPrincipal);
     BuildWith([this, principal](TschFlexRow& prev, TschFlexRow& row) {
         const Money interest = AccrueInterest(prev, row);
-        AppendPaymentRow(row, prev, principal + interest, interest);
+        FillPaymentRow(row, prev, principal + interest, interest);
     });
 }
 

@@ -171,25 +171,37 @@ bool TschFlexAmort::NextRow(const TschFlexRow& prev, TschFlexRow& row) {
     row.Date = Dates.Next(row.RowNo - 2, prev.Date);
     if (row.Date == BadDate || row.Date > DateLimit)
         return false;
-    row.LoanYear = static_cast<std::int16_t>(DateDiff(FirstPmtDate, row.Date).years + 1);
+    if (LoanYears.start() != FirstPmtDate)
+        LoanYears = YearsSince(FirstPmtDate);
+    row.LoanYear = static_cast<std::int16_t>(LoanYears.yearsTo(row.Date) + 1);
     row.Label = TcalcDateMath::PairText(row.RowNo, row.LoanYear, '/', '0', true);
     row.DaysInPeriod =
         static_cast<std::int16_t>(RateBasisCode >= 3 ? row.Date - prev.Date : RegularDays());
     return true;
 }
 
-TschFlexRow TschFlexAmort::NewPaymentRow() {
-    TschFlexRow row; // new: only the fields a fresh row sets
+TschFlexRow& TschFlexAmort::AppendNewPaymentRow() {
+    // the storage is reserved from the term: the row before stays in place
+    if (Rows.size() == Rows.capacity())
+        Rows.reserve(2 * Rows.size() + 2);
+    TschFlexRow& row = Rows.emplace_back(); // new: only the fields a fresh row sets
     InitRowFields(row);
-    if (!NextRow(Rows.back(), row))
+    if (!NextRow(Rows[Rows.size() - 2], row)) {
+        Rows.pop_back();
         throw EScheduleException(221);
+    }
     return row;
 }
 
 Money TschFlexAmort::AccrueInterest(TschFlexRow& prev, const TschFlexRow& row) {
-    FutureValue.PV = FutureValue.FV = FutureValue.Interest = 0;
+    // every accrual below sets the growth calculator's fields; where none
+    // happens they are cleared
+    auto none = [this] {
+        FutureValue.PV = FutureValue.FV = FutureValue.Interest = 0;
+        return Money{0};
+    };
     if (prev.AccrualRatePct == 0)
-        return 0;
+        return none();
     // only the calendar-year basis reads the year
     const int year = RateBasisCode == 5 ? YearOf(row.Date) : 0;
     const long double annual = prev.AccrualRatePct / 100.0L;
@@ -217,7 +229,7 @@ Money TschFlexAmort::AccrueInterest(TschFlexRow& prev, const TschFlexRow& row) {
         else if (RateBasisCode <= 5)
             FutureValue.FVLumpSum(row.DaysInPeriod, simple, pv, static_cast<double>(rate));
         else
-            return 0;
+            return none();
     } else {
         // continuous: the time is the row's share of a period, or its days
         const bool byDays = RateBasisCode >= 3;
@@ -263,6 +275,14 @@ void TschFlexAmort::ChargeInterest(TschFlexRow& prev, TschFlexRow& row) {
 
 void TschFlexAmort::AppendPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment,
                                      Money interest) {
+    FillPaymentRow(row, prev, payment, interest);
+    // a row BuildWith made in the list is there already
+    if (Rows.empty() || &row != &Rows.back())
+        Rows.push_back(std::move(row)); // prev may move with the list: not used after this
+}
+
+void TschFlexAmort::FillPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment,
+                                   Money interest) {
     row.Payment = D(payment);
     row.Interest = D(interest);
     row.Principal = D(payment - interest);
@@ -271,7 +291,6 @@ void TschFlexAmort::AppendPaymentRow(TschFlexRow& row, const TschFlexRow& prev, 
     row.CumPrincipal = D(M(prev.CumPrincipal) + payment - interest);
     row.CumInterest = D(M(prev.CumInterest) + interest);
     row.CumExtraPayments = D(M(prev.CumExtraPayments) + M(row.ExtraPayment));
-    Rows.push_back(std::move(row)); // prev may move with the list: not used after this
 }
 
 void TschFlexAmort::AdjustFinalPayment() {

@@ -129,15 +129,19 @@ protected:
     // a long one.
     void SetFirstPeriodLength(TschFlexRow& row0, TschFlexRow& row1);
     // The frame of every payment row: cumulative fields, principal from
-    // payment and interest, balance, then append.
+    // payment and interest, balance.
+    void FillPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment, Money interest);
+    // FillPaymentRow, then append (a row already last in the list stays).
     void AppendPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment, Money interest);
-    // Appends rows made by `fill` until RowNo reaches LoanTerm or the
-    // balance is paid.
+    // Appends rows until RowNo reaches LoanTerm or the balance is paid: each
+    // new row, dated one period after the last, is made in the list and
+    // handed to `fill` with the row before it, to finish with FillPaymentRow.
+    // Raises 221 for a row dated past DateLimit.
     template <class Fill> void BuildWith(Fill fill);
     void Rebuild();
-    // A new payment row dated one period after the last row; raises 221
-    // past DateLimit.
-    TschFlexRow NewPaymentRow();
+    // Appends a new payment row dated one period after the last row; raises
+    // 221 past DateLimit.
+    TschFlexRow& AppendNewPaymentRow();
     void CheckDate(Date date) const;
     int YearOf(Date date) const;
     int RegularDays() const;
@@ -159,6 +163,7 @@ protected:
     TcalcDateMath DateMath;
     TequRate OwnRate;
     PaymentDates Dates{0, 6, 0, 0, false};
+    YearsSince LoanYears{0}; // from FirstPmtDate
     Date Today = 0;
     // The payment was the unknown and was solved (not given).
     bool PaymentSolved = false;
@@ -179,8 +184,13 @@ private:
 
 template <class Fill> void TschFlexAmort::BuildWith(Fill fill) {
     while (!Rows.empty() && Rows.back().RowNo < LoanTerm && Rows.back().Balance > 0) {
-        TschFlexRow row = NewPaymentRow();
-        fill(Rows.back(), row);
+        TschFlexRow& row = AppendNewPaymentRow();
+        try {
+            fill(Rows[Rows.size() - 2], row);
+        } catch (...) {
+            Rows.pop_back(); // a row is in the list only when complete
+            throw;
+        }
     }
     if (!Rows.empty())
         LastLoanYear = Rows.back().LoanYear;

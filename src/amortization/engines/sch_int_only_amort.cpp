@@ -18,7 +18,7 @@ void TschIntOnlyAmort::AddFirstPayment() {
 void TschIntOnlyAmort::BuildRows() {
     BuildWith([this](TschFlexRow& prev, TschFlexRow& row) {
         const Money interest = AccrueInterest(prev, row);
-        AppendPaymentRow(row, prev, interest, interest);
+        FillPaymentRow(row, prev, interest, interest);
     });
     SettleBalloon();
 }

@@ -20,7 +20,7 @@ void TschNoIntAmort::AddFirstPayment() {
 void TschNoIntAmort::BuildRows() {
     const Money principal = M(FixedPrincipal);
     BuildWith([this, principal](TschFlexRow& prev, TschFlexRow& row) {
-        AppendPaymentRow(row, prev, principal, 0);
+        FillPaymentRow(row, prev, principal, 0);
     });
 }
 

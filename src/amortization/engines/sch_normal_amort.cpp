@@ -5,7 +5,7 @@ namespace quorvant {
 void TschNormalAmort::BuildRows() {
     BuildWith([this](TschFlexRow& prev, TschFlexRow& row) {
         ChargeInterest(prev, row);
-        AppendPaymentRow(row, prev, M(row.Payment), M(row.Interest));
+        FillPaymentRow(row, prev, M(row.Payment), M(row.Interest));
     });
 }
 

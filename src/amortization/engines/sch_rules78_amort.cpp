@@ -31,7 +31,7 @@ void TschRules78Amort::AddFirstPayment() {
 
 void TschRules78Amort::BuildRows() {
     BuildWith([this](TschFlexRow& prev, TschFlexRow& row) {
-        AppendPaymentRow(row, prev, LoanPayment, DigitsInterest(row.RowNo));
+        FillPaymentRow(row, prev, LoanPayment, DigitsInterest(row.RowNo));
     });
 }
 

@@ -65,9 +65,11 @@ void TschSimpleBaseAmort::InitRow(TschSimpleRow& row) const {
 }
 
 Money TschSimpleBaseAmort::AccrueInterest(Money openingBalance, TschSimpleRow& row) {
-    FutureValue.PV = FutureValue.FV = FutureValue.Interest = 0;
-    if (row.AnnualRate == 0)
+    // both accruals below set the growth calculator's fields
+    if (row.AnnualRate == 0) {
+        FutureValue.PV = FutureValue.FV = FutureValue.Interest = 0;
         return 0;
+    }
     const long double pv = MoneyToExtended(openingBalance);
     if (CompFreq >= 1 && CompFreq <= CompSimple) {
         row.PeriodRate = periodRate_;

@@ -315,6 +315,32 @@ TEST(FlexNormalAmort, OptimisedPaymentOnActualDays) {
     EXPECT_GT(plain->FinalPayment, MoneyFromFloat(plain->Rows[1].Payment) + 100);
 }
 
+// The search ends on rows built for the payment it found: the same rows as a
+// schedule given that payment outright, daily and monthly, up and down.
+TEST(FlexNormalAmort, OptimisedRowsAreThoseOfTheFoundPayment) {
+    for (int freq : {1, 6})
+        for (int basis : {0, 4})
+            for (int finalAdjust : {1, 2}) {
+                FlexInputs in;
+                in.freq = in.comp = freq;
+                in.term = freq == 1 ? 3000 : 240;
+                in.first = in.orig + (freq == 1 ? 1 : 31);
+                in.amount = 150000;
+                in.rate = 7.25;
+                in.basis = basis;
+                in.finalAdjust = finalAdjust;
+                in.optimize = 1;
+                auto found = calculated(in);
+                in.optimize = 0;
+                in.payment = MoneyToFloat(found->LoanPayment);
+                auto given = calculated(in);
+                ASSERT_EQ(found->Rows.size(), given->Rows.size()) << freq << " " << basis;
+                for (std::size_t k = 0; k < found->Rows.size(); ++k)
+                    ASSERT_EQ(found->Rows[k], given->Rows[k]) << "row " << k;
+                EXPECT_EQ(found->FinalPayment, given->FinalPayment);
+            }
+}
+
 TEST(FlexSchedules, Validation) {
     auto code = [](FlexInputs in) { return errorOf([&] { calculated(in); }); };
     FlexInputs in;
