@@ -559,7 +559,14 @@ void TdmAmort::DeleteLoan() {
     const std::string loan = *currentLoan_;
     deleteRecords(loans_, loans_.recordsOfKey("LOANNO", loan));
     deleteRecords(links_, links_.recordsOfKey("LOANNO", loan));
-    deleteRecords(rows_, rowRecords(loan));
+    rows_.beginBatch(); // the marks of many rows with few writes
+    try {
+        deleteRecords(rows_, rowRecords(loan));
+    } catch (...) {
+        rows_.abandonBatch();
+        throw;
+    }
+    rows_.commitBatch();
     currentLoan_.reset();
 }
 
@@ -673,11 +680,13 @@ void TdmAmort::writeRows(const std::string& loan) {
     const std::vector<RecNo> old = rowRecords(loan);
     const int day = today();
     const std::string time = timeNow();
-    std::vector<RecNo> written;
-    written.reserve(rowList_->size());
+    // One batch: the new rows go to the file with one write, then the count
+    // that makes them part of the table, and only then the old rows' marks.
+    rows_.beginBatch();
+    std::size_t written = 0;
     try {
         for (const TschFlexRow& row : *rowList_) {
-            if (failSaveAfter_ && written.size() >= *failSaveAfter_) {
+            if (failSaveAfter_ && written >= *failSaveAfter_) {
                 failSaveAfter_.reset();
                 throw EQuorvantError(0, "The save was stopped part-way.");
             }
@@ -731,19 +740,15 @@ void TdmAmort::writeRows(const std::string& loan) {
             t.setText("CLIENTREF", row.ClientRef);
             t.setText("COMMENT", row.Comment);
             t.post();
-            written.push_back(t.recordNumber());
+            ++written;
         }
+        deleteRecords(rows_, old);
     } catch (...) {
-        // Take back what this save wrote; the rows saved before stay.
-        if (rows_.state() != DbfTable::State::Browse)
-            rows_.cancel();
-        try {
-            deleteRecords(rows_, written);
-        } catch (...) {
-        }
+        // Nothing of this save reached the file; the rows saved before stay.
+        rows_.abandonBatch();
         throw;
     }
-    deleteRecords(rows_, old);
+    rows_.commitBatch(); // drops the batch itself when it fails
 }
 
 // ---- maintenance

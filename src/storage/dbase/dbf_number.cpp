@@ -2,46 +2,80 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
+#include <string_view>
 
 namespace quorvant::dbase {
 
 namespace {
 
-// Right-aligns `text` ("-12.50000") in `width`, dropping trailing zero
-// decimals while it is too wide.
-std::optional<std::string> fit(std::string text, int width) {
-    if (text.find_first_of("123456789") == std::string::npos && text.front() == '-')
-        text.erase(0, 1); // a value that rounds to zero has no sign
+constexpr int maxWidth = 255;
+
+// Right-aligns text[0, size) ("-12.50000") in `width` bytes of `out`,
+// dropping trailing zero decimals while it is too wide.
+bool fit(const char* text, std::size_t size, int width, char* out) {
+    std::string_view t(text, size);
+    if (t.find_first_of("123456789") == std::string_view::npos && t.front() == '-')
+        t.remove_prefix(1); // a value that rounds to zero has no sign
     const auto w = static_cast<std::size_t>(width);
-    if (text.size() > w && text.find('.') != std::string::npos) {
-        while (text.size() > w && text.back() == '0')
-            text.pop_back();
-        if (text.back() == '.')
-            text.pop_back();
+    if (t.size() > w && t.find('.') != std::string_view::npos) {
+        while (t.size() > w && t.back() == '0')
+            t.remove_suffix(1);
+        if (t.back() == '.')
+            t.remove_suffix(1);
     }
-    if (text.size() > w)
+    if (t.size() > w)
+        return false;
+    std::memset(out, ' ', w - t.size());
+    std::memcpy(out + (w - t.size()), t.data(), t.size());
+    return true;
+}
+
+std::optional<std::string> asText(bool fits, const char* out, int width) {
+    if (!fits)
         return std::nullopt;
-    return std::string(w - text.size(), ' ') + text;
+    return std::string(out, static_cast<std::size_t>(width));
 }
 
 } // namespace
 
+bool formatNumberField(double value, int width, int decimals, char* out) {
+    if (!std::isfinite(value) || width < 1 || width > maxWidth)
+        return false;
+    // Fixed notation with the decimals, rounded as printf("%.*f") rounds.
+    char text[640]; // the widest double with 255 decimals fits
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        return false;
+    return fit(text, static_cast<std::size_t>(end - text), width, out);
+}
+
+bool formatIntegerField(long long value, int width, int decimals, char* out) {
+    if (width < 1 || width > maxWidth)
+        return false;
+    char text[300];
+    auto [end, error] = std::to_chars(text, text + 24, value);
+    if (error != std::errc())
+        return false;
+    if (decimals > 0) {
+        if (decimals > maxWidth)
+            return false;
+        *end++ = '.';
+        std::memset(end, '0', static_cast<std::size_t>(decimals));
+        end += decimals;
+    }
+    return fit(text, static_cast<std::size_t>(end - text), width, out);
+}
+
 std::optional<std::string> numberFieldText(double value, int width, int decimals) {
-    if (!std::isfinite(value))
-        return std::nullopt;
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return fit(buffer, width);
+    char out[maxWidth];
+    return asText(formatNumberField(value, width, decimals, out), out, width);
 }
 
 std::optional<std::string> integerFieldText(long long value, int width, int decimals) {
-    std::string text = std::to_string(value);
-    if (decimals > 0) {
-        text += '.';
-        text.append(static_cast<std::size_t>(decimals), '0');
-    }
-    return fit(text, width);
+    char out[maxWidth];
+    return asText(formatIntegerField(value, width, decimals, out), out, width);
 }
 
 std::optional<double> parseFieldNumber(std::string_view text) {

@@ -22,6 +22,9 @@ namespace quorvant::dbase {
 // The records are read into memory when the table opens and every posted
 // change is written through to the file at once, the record before the
 // header's record count, so that a write cut short leaves the table readable.
+// A batch (beginBatch ... commitBatch) holds the writes back and makes them
+// at once: every new record with one write, then the count, then the
+// deletion marks.
 // Text is stored in Windows-1252 and exchanged as UTF-8. Deleted records are
 // marked, hidden from navigation and counts, and removed by `pack`.
 //
@@ -108,6 +111,23 @@ public:
     void setLogical(std::string_view field, bool value);
     void clearField(std::string_view field);
 
+    // Batches. Between beginBatch and commitBatch, posted new records and
+    // deletions take effect in memory at once (navigation, counts and
+    // orders see them) but reach the file only at commitBatch, which writes
+    // the new records with one write, then the header's record count that
+    // makes them part of the table, and only then the deletion marks. A
+    // failure before the count is written leaves the table's rows as they
+    // were before the batch; the batch is then dropped from memory too and
+    // the error passes on. abandonBatch (and close) drop an uncommitted batch.
+    // In a shared table, records another program appended meanwhile are taken
+    // in at commit ahead of the batch's own, whose record numbers then move
+    // up by as many. Edits of records stored before the batch are written at
+    // once, as outside a batch. Pack and addTag refuse to run in a batch.
+    void beginBatch();
+    void commitBatch();
+    void abandonBatch();
+    bool inBatch() const { return batchStart_.has_value(); }
+
     // The first record in natural order whose field equals `value` exactly
     // (blanks around it ignored); false and end of table when none.
     bool locate(std::string_view field, std::string_view value);
@@ -153,6 +173,9 @@ public:
     // For tests: the next pack fails after writing this many records, as if
     // the program had been stopped there.
     void failPackAfter(std::optional<std::size_t> records) { packFailAfter_ = records; }
+    // For tests: the next commitBatch fails after writing the new records,
+    // before the header's count, as if the program had been stopped there.
+    void failNextCommitBeforeCount() { commitFailBeforeCount_ = true; }
 
 private:
     [[noreturn]] void fail(const std::string& message) const;
@@ -164,8 +187,16 @@ private:
     void loadIndexes();
     void buildOrder(IndexOrder& order);
     void writeAt(std::int64_t offset, std::string_view bytes);
+    void readAt(std::int64_t offset, char* into, std::size_t size);
     void writeHeaderCount();
     void syncAppendedRecords();
+    void requireNoBatch(const char* operation) const;
+    // Takes the records from `from` on out of memory and the orders.
+    void dropRecordsFrom(RecNo from);
+    // Adds records (whole records' bytes) to memory and the orders.
+    void addRecords(std::string_view bytes);
+    // The header's record count: the records the file holds for good.
+    std::size_t storedCount() const { return batchStart_.value_or(count_); }
     void checkBrowse();
 
     std::size_t fieldAt(std::string_view name) const;
@@ -175,6 +206,8 @@ private:
     void advanceFrom(RecNo record);
     void reportProgress(std::size_t done, std::size_t total, int& last) const;
     void putField(std::size_t field, std::string_view bytes);
+    char* fieldInBuffer(std::size_t field) { return buffer_.data() + offsets_[field]; }
+    std::size_t editableField(std::string_view name, char type, const char* what);
     bool recordDeleted(RecNo record) const;
     IndexOrder* activeOrder();
     const IndexOrder* activeOrder() const;
@@ -208,6 +241,12 @@ private:
 
     std::function<void(int)> progress_;
     std::optional<std::size_t> packFailAfter_;
+    bool commitFailBeforeCount_ = false;
+
+    // The batch: the first record it appended, and the records stored before
+    // it that it marked deleted.
+    std::optional<std::size_t> batchStart_;
+    std::vector<RecNo> batchDeletions_;
 };
 
 } // namespace quorvant::dbase
