@@ -680,7 +680,7 @@ void TdmAmort::writeRows(const std::string& loan) {
     const std::vector<RecNo> old = rowRecords(loan);
     const int day = today();
     const std::string time = timeNow();
-    // One batch: the new rows go to the file with one write, then the count
+    // One batch: the new rows go to the file in a few large writes, then the count
     // that makes them part of the table, and only then the old rows' marks.
     rows_.beginBatch();
     std::size_t written = 0;

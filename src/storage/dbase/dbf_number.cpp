@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -35,6 +36,42 @@ std::optional<std::string> asText(bool fits, const char* out, int width) {
     if (!fits)
         return std::nullopt;
     return std::string(out, static_cast<std::size_t>(width));
+}
+
+// The value of a plain decimal ("-123.4500") of at most 15 digits, without
+// the general parser: the digits make a whole number below 2^53 and the
+// decimals a power of ten up to 10^22, both exact doubles, so their quotient
+// is the correctly rounded value, as the general parser gives it. nullopt for
+// anything else, which the general parser then reads.
+std::optional<double> plainDecimal(std::string_view text) {
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::size_t at = 0;
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        ++at;
+    std::uint64_t whole = 0;
+    int digits = 0;
+    int decimals = -1; // no point yet
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15)
+                return std::nullopt;
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    const double value = static_cast<double>(whole) / powers[decimals < 0 ? 0 : decimals];
+    return negative ? -value : value;
 }
 
 } // namespace
@@ -85,6 +122,8 @@ std::optional<double> parseFieldNumber(std::string_view text) {
     text = text.substr(begin, text.find_last_not_of(' ') - begin + 1);
     if (text.front() == '+')
         text.remove_prefix(1);
+    if (const auto quick = plainDecimal(text))
+        return quick;
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())

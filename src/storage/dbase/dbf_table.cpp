@@ -230,6 +230,7 @@ void DbfTable::close() {
     fields_.clear();
     offsets_.clear();
     byName_.clear();
+    recentNames_.fill({});
     records_.clear();
     recordLength_ = count_ = deleted_ = 0;
     orders_.clear();
@@ -324,8 +325,13 @@ void DbfTable::readFile() {
         damaged("the header counts " + std::to_string(count) + " records, the file holds " +
                 std::to_string(available) + ".");
     // the records are read straight into place, in one read
-    records_.resize(count * recordLength);
-    readAt(static_cast<std::int64_t>(headerLength), records_.data(), records_.size());
+    records_.reset(recordLength);
+    records_.extend(count);
+    auto at = static_cast<std::int64_t>(headerLength);
+    records_.forPieces(0, count, [&](char* data, std::size_t size) {
+        readAt(at, data, size);
+        at += static_cast<std::int64_t>(size);
+    });
     header_ = std::move(header);
     recordLength_ = recordLength;
     count_ = count;
@@ -337,7 +343,7 @@ void DbfTable::readFile() {
 // Records ------------------------------------------------------------------
 
 std::string_view DbfTable::record(RecNo r) const {
-    return std::string_view(records_).substr(r * recordLength_, recordLength_);
+    return std::string_view(records_.at(r), recordLength_);
 }
 
 std::string_view DbfTable::recordField(RecNo r, std::size_t field) const {
@@ -345,7 +351,7 @@ std::string_view DbfTable::recordField(RecNo r, std::size_t field) const {
 }
 
 bool DbfTable::recordDeleted(RecNo r) const {
-    return records_[r * recordLength_] == '*';
+    return *records_.at(r) == '*';
 }
 
 std::size_t DbfTable::recordCount() const {
@@ -496,8 +502,8 @@ void DbfTable::writeHeaderCount() {
 
 void DbfTable::addRecords(std::string_view bytes) {
     const auto from = static_cast<RecNo>(count_);
-    records_.append(bytes);
-    count_ = records_.size() / recordLength_;
+    records_.append(bytes.data(), bytes.size() / recordLength_);
+    count_ = records_.count();
     for (RecNo r = from; r < count_; ++r) {
         deleted_ += recordDeleted(r) ? 1 : 0;
         for (auto& order : orders_)
@@ -511,7 +517,7 @@ void DbfTable::dropRecordsFrom(RecNo from) {
         for (auto& order : orders_)
             order.erase(order.keyOf(recordField(r, order.fieldIndex())), r);
     }
-    records_.resize(from * recordLength_);
+    records_.truncate(from);
     count_ = from;
 }
 
@@ -544,7 +550,7 @@ void DbfTable::post() {
             writeAt(static_cast<std::int64_t>(header_.size() + r * recordLength_), buffer_);
             buffer_.pop_back();
         }
-        records_ += buffer_;
+        records_.append(buffer_.data(), 1);
         ++count_;
         if (!batchStart_)
             writeHeaderCount();
@@ -569,8 +575,7 @@ void DbfTable::post() {
                 order.insert(std::move(after), r);
             }
         }
-        records_.replace(r * recordLength_ + 1, recordLength_ - 1,
-                         std::string_view(buffer_).substr(1));
+        std::memcpy(records_.at(r) + 1, buffer_.data() + 1, recordLength_ - 1);
         if (stored)
             writeHeaderCount();
     }
@@ -591,7 +596,7 @@ void DbfTable::deleteRecord() {
             writeAt(static_cast<std::int64_t>(header_.size() + r * recordLength_), "*");
         else if (r < *batchStart_)
             batchDeletions_.push_back(r);
-        records_[r * recordLength_] = '*';
+        *records_.at(r) = '*';
         ++deleted_;
         if (!batchStart_)
             writeHeaderCount();
@@ -622,7 +627,7 @@ void DbfTable::abandonBatch() {
     const auto start = static_cast<RecNo>(*batchStart_);
     dropRecordsFrom(start);
     for (const RecNo r : batchDeletions_) {
-        records_[r * recordLength_] = ' ';
+        *records_.at(r) = ' ';
         --deleted_;
     }
     batchStart_.reset();
@@ -643,7 +648,7 @@ void DbfTable::commitBatch() {
             char bytes[4];
             readAt(4, bytes, 4);
             if (get32(std::string_view(bytes, 4), 0) > start) {
-                const std::string own = records_.substr(start * recordLength_);
+                const std::string own = records_.copy(start, count_);
                 const bool currentIsOwn = !eof_ && current_ >= start;
                 const RecNo currentOffset = current_ - start;
                 dropRecordsFrom(start);
@@ -656,17 +661,13 @@ void DbfTable::commitBatch() {
             }
         }
         if (count_ > start) {
-            // The new records and the end mark with one write...
-            const std::size_t begin = start * recordLength_;
-            records_ += fileEnd;
-            try {
-                writeAt(static_cast<std::int64_t>(header_.size() + begin),
-                        std::string_view(records_).substr(begin));
-            } catch (...) {
-                records_.pop_back();
-                throw;
-            }
-            records_.pop_back();
+            // The new records in a few large writes, and the end mark...
+            auto at = static_cast<std::int64_t>(header_.size() + start * recordLength_);
+            records_.forPieces(start, count_, [&](const char* data, std::size_t size) {
+                writeAt(at, std::string_view(data, size));
+                at += static_cast<std::int64_t>(size);
+            });
+            writeAt(at, std::string_view(&fileEnd, 1));
         }
         if (commitFailBeforeCount_) {
             commitFailBeforeCount_ = false;
@@ -689,19 +690,22 @@ void DbfTable::commitBatch() {
     batchDeletions_.clear();
     std::sort(marks.begin(), marks.end());
     for (std::size_t i = 0; i < marks.size();) {
-        // a run of neighbouring records goes in one write of their bytes
+        // a run of neighbouring records is written whole: they are deleted,
+        // and one write of their bytes costs less than a write a mark
         std::size_t j = i + 1;
         while (j < marks.size() && marks[j] == marks[j - 1] + 1)
             ++j;
-        const std::size_t begin = marks[i] * recordLength_;
-        const std::size_t length = (j - i - 1) * recordLength_ + 1;
+        auto at = static_cast<std::int64_t>(header_.size() + marks[i] * recordLength_);
         try {
-            writeAt(static_cast<std::int64_t>(header_.size() + begin),
-                    std::string_view(records_).substr(begin, length));
+            records_.forPieces(marks[i], marks[j - 1] + std::size_t{1},
+                               [&](const char* data, std::size_t size) {
+                                   writeAt(at, std::string_view(data, size));
+                                   at += static_cast<std::int64_t>(size);
+                               });
         } catch (...) {
             // the marks not written are not made in memory either
             for (std::size_t k = i; k < marks.size(); ++k) {
-                records_[marks[k] * recordLength_] = ' ';
+                *records_.at(marks[k]) = ' ';
                 --deleted_;
             }
             throw;
@@ -720,6 +724,11 @@ const std::string& DbfTable::fieldName(std::size_t index) const {
 }
 
 std::optional<std::size_t> DbfTable::fieldIndex(std::string_view fieldName) const {
+    const auto where = reinterpret_cast<std::uintptr_t>(fieldName.data());
+    NameSlot& slot = recentNames_[(where * 0x9E3779B97F4A7C15ull >> 57) % recentNames_.size()];
+    if (slot.text == fieldName.data() && slot.size == fieldName.size() &&
+        slot.field < fields_.size() && fields_[slot.field].name == fieldName)
+        return slot.field;
     // names are stored in capitals, as programs usually spell them: those
     // are found without a copy
     auto it = byName_.find(fieldName);
@@ -727,6 +736,7 @@ std::optional<std::size_t> DbfTable::fieldIndex(std::string_view fieldName) cons
         it = byName_.find(upperAscii(fieldName));
     if (it == byName_.end())
         return std::nullopt;
+    slot = {fieldName.data(), fieldName.size(), it->second};
     return it->second;
 }
 
@@ -773,13 +783,17 @@ double DbfTable::number(std::string_view field) const {
 
 long long DbfTable::integer(std::string_view field) const {
     const std::size_t f = fieldAt(field);
-    const double value = number(field);
+    if (fields_[f].type != 'N')
+        fail("field " + fields_[f].name + " of " + name() + " is not numeric.");
     // Whole numbers are read digit by digit, beyond the precision of a double.
     const std::string_view digits = trimmed(fieldBytes(f));
+    if (digits.empty())
+        return 0;
     long long whole = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), whole);
     if (error == std::errc() && end == digits.data() + digits.size())
         return whole;
+    const double value = number(field);
     const double rounded = std::nearbyint(value);
     if (std::fabs(rounded) > 9.2e18)
         fail("field " + fields_[f].name + " of " + name() + " is too large for an integer.");
@@ -1138,9 +1152,11 @@ void DbfTable::pack() {
         std::size_t run = 1;
         while (run < limit && r + run < count_ && !recordDeleted(static_cast<RecNo>(r + run)))
             ++run;
-        const auto size = static_cast<qint64>(run * recordLength_);
-        if (out.write(records_.data() + r * recordLength_, size) != size)
-            cannot();
+        records_.forPieces(r, r + run, [&](const char* data, std::size_t bytes) {
+            const auto size = static_cast<qint64>(bytes);
+            if (out.write(data, size) != size)
+                cannot();
+        });
         written += run;
         r += static_cast<RecNo>(run);
         reportProgress(written, kept, last);
@@ -1169,11 +1185,10 @@ void DbfTable::pack() {
         if (recordDeleted(r))
             continue;
         if (next != r)
-            std::memmove(records_.data() + next * recordLength_,
-                         records_.data() + r * recordLength_, recordLength_);
+            std::memmove(records_.at(next), records_.at(r), recordLength_);
         renumbered[r] = next++;
     }
-    records_.resize(kept * recordLength_);
+    records_.truncate(kept);
     count_ = kept;
     deleted_ = 0;
     for (auto& order : orders_)

@@ -2,7 +2,9 @@
 
 #include "storage/dbase/field_def.h"
 #include "storage/dbase/index_order.h"
+#include "storage/dbase/record_store.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QFile;
@@ -23,7 +26,7 @@ namespace quorvant::dbase {
 // change is written through to the file at once, the record before the
 // header's record count, so that a write cut short leaves the table readable.
 // A batch (beginBatch ... commitBatch) holds the writes back and makes them
-// at once: every new record with one write, then the count, then the
+// at once: every new record in a few large writes, then the count, then the
 // deletion marks.
 // Text is stored in Windows-1252 and exchanged as UTF-8. Deleted records are
 // marked, hidden from navigation and counts, and removed by `pack`.
@@ -114,7 +117,7 @@ public:
     // Batches. Between beginBatch and commitBatch, posted new records and
     // deletions take effect in memory at once (navigation, counts and
     // orders see them) but reach the file only at commitBatch, which writes
-    // the new records with one write, then the header's record count that
+    // the new records in a few large writes, then the header's record count that
     // makes them part of the table, and only then the deletion marks. A
     // failure before the count is written leaves the table's rows as they
     // were before the batch; the batch is then dropped from memory too and
@@ -224,9 +227,25 @@ private:
     std::string header_; // the header bytes as stored, descriptors and terminator included
     std::vector<FieldDef> fields_;
     std::vector<std::size_t> offsets_;
-    std::map<std::string, std::size_t, std::less<>> byName_;
+    // field names in capitals, found by a string_view without a copy
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> byName_;
+    // Fields found lately, by where their name's text lies: a program names
+    // its fields with the same literals record after record. A slot counts
+    // only when the field's name equals the text, so a stale one is a miss.
+    struct NameSlot {
+        const char* text = nullptr;
+        std::size_t size = 0;
+        std::size_t field = 0;
+    };
+    mutable std::array<NameSlot, 128> recentNames_{};
     std::size_t recordLength_ = 0;
-    std::string records_;
+    RecordStore records_;
     std::size_t count_ = 0;
     std::size_t deleted_ = 0;
 
