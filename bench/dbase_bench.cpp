@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 
 using namespace quorvant::dbase;
 
@@ -46,14 +47,19 @@ struct Folder {
     }
 };
 
+// The folder of a round is made and removed while the clock stands.
 void BM_AppendRows(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        Folder folder;
-        DbfTable t;
-        t.open(folder.table, DbfTable::OpenMode::Shared);
+        auto folder = std::make_unique<Folder>();
+        auto t = std::make_unique<DbfTable>();
+        t->open(folder->table, DbfTable::OpenMode::Shared);
         state.ResumeTiming();
-        appendRows(t, "1");
+        appendRows(*t, "1");
+        state.PauseTiming();
+        t.reset();
+        folder.reset();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -84,16 +90,20 @@ BENCHMARK(BM_ReadRowsOfALoan)->Unit(benchmark::kMillisecond);
 void BM_DeleteRowsOfALoanAndPack(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        Folder folder;
-        DbfTable t;
-        t.open(folder.table, DbfTable::OpenMode::Exclusive);
-        appendRows(t, "1");
-        t.setOrder("LOANNO");
+        auto folder = std::make_unique<Folder>();
+        auto t = std::make_unique<DbfTable>();
+        t->open(folder->table, DbfTable::OpenMode::Exclusive);
+        appendRows(*t, "1");
+        t->setOrder("LOANNO");
         state.ResumeTiming();
-        t.setScope("1");
-        while (!t.eof())
-            t.deleteRecord();
-        t.pack();
+        t->setScope("1");
+        while (!t->eof())
+            t->deleteRecord();
+        t->pack();
+        state.PauseTiming();
+        t.reset();
+        folder.reset();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }

@@ -682,7 +682,7 @@ void TdmAmort::writeRows(const std::string& loan) {
     const std::string time = timeNow();
     // One batch: the new rows go to the file in a few large writes, then the count
     // that makes them part of the table, and only then the old rows' marks.
-    rows_.beginBatch();
+    rows_.beginBatch(rowList_->size());
     std::size_t written = 0;
     try {
         for (const TschFlexRow& row : *rowList_) {

@@ -611,10 +611,11 @@ void DbfTable::requireNoBatch(const char* operation) const {
         fail("table " + name() + " cannot " + operation + " while a batch of changes is open.");
 }
 
-void DbfTable::beginBatch() {
+void DbfTable::beginBatch(std::size_t expected) {
     requireWritable();
     checkBrowse();
     requireNoBatch("begin a batch");
+    records_.expect(count_ + expected);
     batchStart_ = count_;
     batchDeletions_.clear();
 }
@@ -725,7 +726,7 @@ const std::string& DbfTable::fieldName(std::size_t index) const {
 
 std::optional<std::size_t> DbfTable::fieldIndex(std::string_view fieldName) const {
     const auto where = reinterpret_cast<std::uintptr_t>(fieldName.data());
-    NameSlot& slot = recentNames_[(where * 0x9E3779B97F4A7C15ull >> 57) % recentNames_.size()];
+    NameSlot& slot = recentNames_[(where * 0x9E3779B97F4A7C15ull >> 55) % recentNames_.size()];
     if (slot.text == fieldName.data() && slot.size == fieldName.size() &&
         slot.field < fields_.size() && fields_[slot.field].name == fieldName)
         return slot.field;

@@ -126,7 +126,8 @@ public:
     // in at commit ahead of the batch's own, whose record numbers then move
     // up by as many. Edits of records stored before the batch are written at
     // once, as outside a batch. Pack and addTag refuse to run in a batch.
-    void beginBatch();
+    // `expected` new records (a hint) lets the table make room for them at once.
+    void beginBatch(std::size_t expected = 0);
     void commitBatch();
     void abandonBatch();
     bool inBatch() const { return batchStart_.has_value(); }
@@ -243,7 +244,7 @@ private:
         std::size_t size = 0;
         std::size_t field = 0;
     };
-    mutable std::array<NameSlot, 128> recentNames_{};
+    mutable std::array<NameSlot, 512> recentNames_{};
     std::size_t recordLength_ = 0;
     RecordStore records_;
     std::size_t count_ = 0;

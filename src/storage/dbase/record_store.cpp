@@ -70,6 +70,11 @@ void RecordStore::extend(std::size_t count) {
     count_ = total;
 }
 
+void RecordStore::expect(std::size_t count) {
+    if (blocks_.empty() && length_ > 0 && count > perBlock_ / 4)
+        addBlock(true);
+}
+
 void RecordStore::append(const char* bytes, std::size_t count) {
     const std::size_t from = count_;
     extend(count);

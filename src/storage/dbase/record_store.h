@@ -36,6 +36,9 @@ public:
     void append(const char* bytes, std::size_t count);
     // Adds `count` records whose bytes are yet to be filled.
     void extend(std::size_t count);
+    // A hint that the store will soon hold `count` records: an empty store
+    // expecting many takes its first block in large pages too.
+    void expect(std::size_t count);
     // Keeps the first `count` records.
     void truncate(std::size_t count);
     // The bytes of records [from, to) in contiguous pieces, in order:
