@@ -725,6 +725,13 @@ const std::string& DbfTable::fieldName(std::size_t index) const {
 }
 
 std::optional<std::size_t> DbfTable::fieldIndex(std::string_view fieldName) const {
+    const std::size_t field = findField(fieldName);
+    if (field == noField)
+        return std::nullopt;
+    return field;
+}
+
+std::size_t DbfTable::findField(std::string_view fieldName) const {
     const auto where = reinterpret_cast<std::uintptr_t>(fieldName.data());
     NameSlot& slot = recentNames_[(where * 0x9E3779B97F4A7C15ull >> 55) % recentNames_.size()];
     if (slot.text == fieldName.data() && slot.size == fieldName.size() &&
@@ -736,17 +743,17 @@ std::optional<std::size_t> DbfTable::fieldIndex(std::string_view fieldName) cons
     if (it == byName_.end())
         it = byName_.find(upperAscii(fieldName));
     if (it == byName_.end())
-        return std::nullopt;
+        return noField;
     slot = {fieldName.data(), fieldName.size(), it->second};
     return it->second;
 }
 
 std::size_t DbfTable::fieldAt(std::string_view fieldName) const {
     requireOpen();
-    const auto index = fieldIndex(fieldName);
-    if (!index)
+    const std::size_t field = findField(fieldName);
+    if (field == noField)
         fail("table " + name() + " has no field " + std::string(fieldName) + ".");
-    return *index;
+    return field;
 }
 
 std::string_view DbfTable::fieldBytes(std::size_t field) const {

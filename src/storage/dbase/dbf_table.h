@@ -204,6 +204,9 @@ private:
     void checkBrowse();
 
     std::size_t fieldAt(std::string_view name) const;
+    static constexpr std::size_t noField = static_cast<std::size_t>(-1);
+    // The position of a field by name, or noField.
+    std::size_t findField(std::string_view name) const;
     std::string_view record(RecNo record) const;
     std::string_view fieldBytes(std::size_t field) const;
     std::string_view recordField(RecNo record, std::size_t field) const;
