@@ -768,15 +768,44 @@ void DbfTable::putField(std::size_t field, std::string_view bytes) {
 }
 
 std::string DbfTable::text(std::string_view field) const {
-    const std::size_t f = fieldAt(field);
+    return textAt(fieldAt(field));
+}
+double DbfTable::number(std::string_view field) const {
+    return numberAt(fieldAt(field));
+}
+long long DbfTable::integer(std::string_view field) const {
+    return integerAt(fieldAt(field));
+}
+int DbfTable::date(std::string_view field) const {
+    return dateAt(fieldAt(field));
+}
+bool DbfTable::logical(std::string_view field) const {
+    return logicalAt(fieldAt(field));
+}
+bool DbfTable::isEmpty(std::string_view field) const {
+    return isEmptyAt(fieldAt(field));
+}
+
+std::size_t DbfTable::fieldPosition(std::string_view field) const {
+    return fieldAt(field);
+}
+
+void DbfTable::requireField(std::size_t f) const {
+    requireOpen();
+    if (f >= fields_.size())
+        fail("table " + name() + " has no field " + std::to_string(f + 1) + ".");
+}
+
+std::string DbfTable::textAt(std::size_t f) const {
+    requireField(f);
     const std::string_view bytes = fieldBytes(f);
     if (fields_[f].type == 'C')
         return fromCp1252(trimmedRight(bytes));
     return std::string(trimmed(bytes));
 }
 
-double DbfTable::number(std::string_view field) const {
-    const std::size_t f = fieldAt(field);
+double DbfTable::numberAt(std::size_t f) const {
+    requireField(f);
     if (fields_[f].type != 'N')
         fail("field " + fields_[f].name + " of " + name() + " is not numeric.");
     const std::string_view bytes = fieldBytes(f);
@@ -789,8 +818,8 @@ double DbfTable::number(std::string_view field) const {
     return *value;
 }
 
-long long DbfTable::integer(std::string_view field) const {
-    const std::size_t f = fieldAt(field);
+long long DbfTable::integerAt(std::size_t f) const {
+    requireField(f);
     if (fields_[f].type != 'N')
         fail("field " + fields_[f].name + " of " + name() + " is not numeric.");
     // Whole numbers are read digit by digit, beyond the precision of a double.
@@ -801,30 +830,31 @@ long long DbfTable::integer(std::string_view field) const {
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), whole);
     if (error == std::errc() && end == digits.data() + digits.size())
         return whole;
-    const double value = number(field);
+    const double value = numberAt(f);
     const double rounded = std::nearbyint(value);
     if (std::fabs(rounded) > 9.2e18)
         fail("field " + fields_[f].name + " of " + name() + " is too large for an integer.");
     return static_cast<long long>(rounded);
 }
 
-int DbfTable::date(std::string_view field) const {
-    const std::size_t f = fieldAt(field);
+int DbfTable::dateAt(std::size_t f) const {
+    requireField(f);
     if (fields_[f].type != 'D')
         fail("field " + fields_[f].name + " of " + name() + " is not a date.");
     return dayNumberOfText(fieldBytes(f));
 }
 
-bool DbfTable::logical(std::string_view field) const {
-    const std::size_t f = fieldAt(field);
+bool DbfTable::logicalAt(std::size_t f) const {
+    requireField(f);
     if (fields_[f].type != 'L')
         fail("field " + fields_[f].name + " of " + name() + " is not logical.");
     const char c = fieldBytes(f)[0];
     return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
 
-bool DbfTable::isEmpty(std::string_view field) const {
-    const std::string_view bytes = fieldBytes(fieldAt(field));
+bool DbfTable::isEmptyAt(std::size_t f) const {
+    requireField(f);
+    const std::string_view bytes = fieldBytes(f);
     return bytes.find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos;
 }
 

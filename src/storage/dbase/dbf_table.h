@@ -102,6 +102,16 @@ public:
     int date(std::string_view field) const;
     bool logical(std::string_view field) const;
     bool isEmpty(std::string_view field) const;
+    // The same reads by field position, for loops over many records: the
+    // names are looked up once, before the loop (fieldPosition fails as the
+    // reads by name do when the table has no such field).
+    std::size_t fieldPosition(std::string_view field) const;
+    std::string textAt(std::size_t field) const;
+    long long integerAt(std::size_t field) const;
+    double numberAt(std::size_t field) const;
+    int dateAt(std::size_t field) const;
+    bool logicalAt(std::size_t field) const;
+    bool isEmptyAt(std::size_t field) const;
 
     // Writes while editing or inserting. Text longer than a character field
     // is cut; a number that does not fit its field (see dbf_number.h), or a
@@ -204,6 +214,7 @@ private:
     void checkBrowse();
 
     std::size_t fieldAt(std::string_view name) const;
+    void requireField(std::size_t field) const;
     static constexpr std::size_t noField = static_cast<std::size_t>(-1);
     // The position of a field by name, or noField.
     std::size_t findField(std::string_view name) const;

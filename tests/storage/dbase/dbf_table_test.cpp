@@ -516,3 +516,28 @@ TEST(DbfTable, PackKeepsTheOrdersOfTheRemainingRecords) {
     ASSERT_TRUE(t.seek("c"));
     EXPECT_EQ(t.recordNumber(), 1u);
 }
+
+// Reads by position are the reads by name, with the name looked up once.
+TEST(DbfTable, ReadsByPositionAreTheReadsByName) {
+    SampleTable s;
+    s.fill({"a"});
+    DbfTable t;
+    t.open(s.path, Mode::Exclusive);
+    t.edit();
+    t.setNumber("RATE", 6.125);
+    t.setDate("WHEN", dayNumberOf(2024, 2, 29));
+    t.setLogical("OK", true);
+    t.post();
+    const std::size_t name = t.fieldPosition("name"), amount = t.fieldPosition("AMOUNT"),
+                      rate = t.fieldPosition("RATE"), when = t.fieldPosition("WHEN"),
+                      ok = t.fieldPosition("OK");
+    EXPECT_EQ(t.textAt(name), t.text("NAME"));
+    EXPECT_EQ(t.integerAt(amount), 1);
+    EXPECT_EQ(t.numberAt(rate), 6.125);
+    EXPECT_EQ(t.dateAt(when), t.date("WHEN"));
+    EXPECT_TRUE(t.logicalAt(ok));
+    EXPECT_FALSE(t.isEmptyAt(rate));
+    EXPECT_THROW(t.numberAt(name), EQuorvantError); // not numeric
+    EXPECT_THROW(t.textAt(5), EQuorvantError);      // five fields: 0 to 4
+    EXPECT_THROW(t.fieldPosition("NONE"), EQuorvantError);
+}
