@@ -809,13 +809,13 @@ double DbfTable::numberAt(std::size_t f) const {
     if (fields_[f].type != 'N')
         fail("field " + fields_[f].name + " of " + name() + " is not numeric.");
     const std::string_view bytes = fieldBytes(f);
+    const auto value = parseFieldNumber(bytes);
+    if (value && std::isfinite(*value))
+        return *value;
     if (trimmed(bytes).empty())
         return 0;
-    const auto value = parseFieldNumber(bytes);
-    if (!value || !std::isfinite(*value))
-        fail("field " + fields_[f].name + " of " + name() + " holds no number: '" +
-             std::string(trimmed(bytes)) + "'.");
-    return *value;
+    fail("field " + fields_[f].name + " of " + name() + " holds no number: '" +
+         std::string(trimmed(bytes)) + "'.");
 }
 
 long long DbfTable::integerAt(std::size_t f) const {
