@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,14 +59,18 @@ struct Db {
     }
 };
 
+// The folder of a round is made and removed while the clock stands: only
+// the save is timed.
 void BM_SaveDailySchedule(benchmark::State& state) {
+    std::unique_ptr<Db> db;
     for (auto _ : state) {
         state.PauseTiming();
-        Db db;
-        db.rows = scheduleRows(dailyRows);
-        db.dm.NewLoan();
+        db.reset();
+        db = std::make_unique<Db>();
+        db->rows = scheduleRows(dailyRows);
+        db->dm.NewLoan();
         state.ResumeTiming();
-        db.dm.Finish();
+        db->dm.Finish();
     }
     state.SetItemsProcessed(state.iterations() * dailyRows);
 }
@@ -112,18 +117,20 @@ void BM_ListThousandLoans(benchmark::State& state) {
 BENCHMARK(BM_ListThousandLoans)->Unit(benchmark::kMillisecond);
 
 void BM_PackHundredThousandRows(benchmark::State& state) {
+    std::unique_ptr<Db> db;
     for (auto _ : state) {
         state.PauseTiming();
-        Db db;
-        db.rows = scheduleRows(10000);
+        db.reset();
+        db = std::make_unique<Db>();
+        db->rows = scheduleRows(10000);
         for (int i = 0; i < 11; ++i) {
-            db.dm.NewLoan();
-            db.dm.Finish();
+            db->dm.NewLoan();
+            db->dm.Finish();
         }
-        db.dm.SelectLoan("1"); // 10,000 deleted rows among 100,000 kept
-        db.dm.DeleteLoan();
+        db->dm.SelectLoan("1"); // 10,000 deleted rows among 100,000 kept
+        db->dm.DeleteLoan();
         state.ResumeTiming();
-        db.dm.Pack();
+        db->dm.Pack();
     }
 }
 BENCHMARK(BM_PackHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(2);

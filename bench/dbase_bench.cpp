@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 
 using namespace quorvant::dbase;
 
@@ -17,7 +18,9 @@ namespace {
 
 constexpr int rows = 10950;
 
-void appendRows(DbfTable& t, const char* loan) {
+void appendRows(DbfTable& t, const char* loan, bool batch = false) {
+    if (batch)
+        t.beginBatch(rows);
     for (int i = 1; i <= rows; ++i) {
         t.append();
         t.setText("LOANNO", loan);
@@ -33,6 +36,8 @@ void appendRows(DbfTable& t, const char* loan) {
         t.setLogical("ACTUAL", false);
         t.post();
     }
+    if (batch)
+        t.commitBatch();
 }
 
 struct Folder {
@@ -46,18 +51,41 @@ struct Folder {
     }
 };
 
+// The folder of a round is made and removed while the clock stands.
 void BM_AppendRows(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        Folder folder;
-        DbfTable t;
-        t.open(folder.table, DbfTable::OpenMode::Shared);
+        auto folder = std::make_unique<Folder>();
+        auto t = std::make_unique<DbfTable>();
+        t->open(folder->table, DbfTable::OpenMode::Shared);
         state.ResumeTiming();
-        appendRows(t, "1");
+        appendRows(*t, "1");
+        state.PauseTiming();
+        t.reset();
+        folder.reset();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_AppendRows)->Unit(benchmark::kMillisecond);
+
+// The same rows in one batch: one write of the records, one of the count.
+void BM_AppendRowsInABatch(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<Folder>();
+        auto t = std::make_unique<DbfTable>();
+        t->open(folder->table, DbfTable::OpenMode::Shared);
+        state.ResumeTiming();
+        appendRows(*t, "1", true);
+        state.PauseTiming();
+        t.reset();
+        folder.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_AppendRowsInABatch)->Unit(benchmark::kMillisecond);
 
 void BM_ReadRowsOfALoan(benchmark::State& state) {
     Folder folder;
@@ -84,20 +112,49 @@ BENCHMARK(BM_ReadRowsOfALoan)->Unit(benchmark::kMillisecond);
 void BM_DeleteRowsOfALoanAndPack(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        Folder folder;
-        DbfTable t;
-        t.open(folder.table, DbfTable::OpenMode::Exclusive);
-        appendRows(t, "1");
-        t.setOrder("LOANNO");
+        auto folder = std::make_unique<Folder>();
+        auto t = std::make_unique<DbfTable>();
+        t->open(folder->table, DbfTable::OpenMode::Exclusive);
+        appendRows(*t, "1");
+        t->setOrder("LOANNO");
         state.ResumeTiming();
-        t.setScope("1");
-        while (!t.eof())
-            t.deleteRecord();
-        t.pack();
+        t->setScope("1");
+        while (!t->eof())
+            t->deleteRecord();
+        t->pack();
+        state.PauseTiming();
+        t.reset();
+        folder.reset();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_DeleteRowsOfALoanAndPack)->Unit(benchmark::kMillisecond);
+
+// The deletions in one batch: their marks go out in runs, not one by one.
+void BM_DeleteRowsOfALoanInABatchAndPack(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<Folder>();
+        auto t = std::make_unique<DbfTable>();
+        t->open(folder->table, DbfTable::OpenMode::Exclusive);
+        appendRows(*t, "1");
+        t->setOrder("LOANNO");
+        state.ResumeTiming();
+        t->beginBatch();
+        t->setScope("1");
+        while (!t->eof())
+            t->deleteRecord();
+        t->commitBatch();
+        t->pack();
+        state.PauseTiming();
+        t.reset();
+        folder.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_DeleteRowsOfALoanInABatchAndPack)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

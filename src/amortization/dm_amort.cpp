@@ -11,9 +11,11 @@
 #include <QTime>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 namespace quorvant {
@@ -83,6 +85,28 @@ int storableDate(std::int32_t dayNumber) {
 
 std::int32_t recordDate(const DbfTable& table, std::string_view field) {
     const int d = table.date(field);
+    return d == dbase::BadDate ? 0 : d;
+}
+
+// The fields of the rows table that a get reads, and the place of one of
+// them in this list, found while compiling.
+constexpr std::string_view RowFields[] = {
+    "TRANSDATE", "DUEDATE",    "PENALTYDT", "PMT",        "EXTRAPMT",  "ADVANCE",   "PRINCIPAL",
+    "INTEREST",  "ACCRUEDINT", "PRINBAL",   "PERSINCE",   "RATE",      "ACCRUALRT", "ACCPERRT",
+    "ACCDLYRT",  "MINPMTDUE",  "ESCROW",    "LATEPENAL",  "OTHER",     "ESCROWBAL", "PENBAL",
+    "NUMYEARS",  "TRANSNO",    "PMTNO",     "DAYSLATE",   "DAYSSINCE", "PMTFREQ",   "CMPFREQ",
+    "TRANSTYPE", "TRANSFLAG",  "CALCDUEDT", "CALCPENDT",  "CALCPMT",   "PMTTRANS",  "CALCPRIN",
+    "INTTRANS",  "RATECHNG",   "ACCRTCHNG", "CALCLATEPN", "ACTUAL",    "PMTNOYR",   "USERID",
+    "CLIENTREF", "COMMENT"};
+consteval std::size_t rowField(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(RowFields); ++i)
+        if (RowFields[i] == name)
+            return i;
+    throw "not a field read by a get";
+}
+
+std::int32_t recordDateAt(const DbfTable& table, std::size_t field) {
+    const int d = table.dateAt(field);
     return d == dbase::BadDate ? 0 : d;
 }
 
@@ -559,7 +583,14 @@ void TdmAmort::DeleteLoan() {
     const std::string loan = *currentLoan_;
     deleteRecords(loans_, loans_.recordsOfKey("LOANNO", loan));
     deleteRecords(links_, links_.recordsOfKey("LOANNO", loan));
-    deleteRecords(rows_, rowRecords(loan));
+    rows_.beginBatch(); // the marks of many rows with few writes
+    try {
+        deleteRecords(rows_, rowRecords(loan));
+    } catch (...) {
+        rows_.abandonBatch();
+        throw;
+    }
+    rows_.commitBatch();
     currentLoan_.reset();
 }
 
@@ -586,57 +617,60 @@ void TdmAmort::load() {
     std::vector<TschFlexRow> rows;
     const std::vector<RecNo> records = rowRecords(*currentLoan_);
     rows.reserve(records.size());
+    // the fields' positions are looked up once for all the rows
+    const DbfTable& t = rows_;
+    std::array<std::size_t, std::size(RowFields)> at{};
+    for (std::size_t i = 0; i < at.size() && !records.empty(); ++i)
+        at[i] = t.fieldPosition(RowFields[i]);
     for (const RecNo rec : records) {
         rows_.goTo(rec);
-        const DbfTable& t = rows_;
         TschFlexRow row;
-        const auto f64 = [&](const char* f) { return t.number(f); };
-        row.LoanYear = static_cast<std::int16_t>(t.integer("NUMYEARS"));
-        row.Date = recordDate(t, "TRANSDATE");
-        row.RowNo = static_cast<std::int16_t>(t.integer("TRANSNO"));
-        row.PmtNo = static_cast<std::int16_t>(t.integer("PMTNO"));
-        row.Label = cut(t.text("PMTNOYR"), 8);
-        row.DueDate = recordDate(t, "DUEDATE");
-        row.DueDateCalc = t.logical("CALCDUEDT");
-        row.PenaltyDate = recordDate(t, "PENALTYDT");
-        row.PenaltyDateCalc = t.logical("CALCPENDT");
-        row.Payment = f64("PMT");
-        row.PaymentCalc = t.logical("CALCPMT");
-        row.PaymentTrans = t.logical("PMTTRANS");
-        row.ExtraPayment = f64("EXTRAPMT");
-        row.Advance = f64("ADVANCE");
-        row.Principal = f64("PRINCIPAL");
-        row.PrincipalCalc = t.logical("CALCPRIN");
-        row.Interest = f64("INTEREST");
-        row.Shortfall = f64("ACCRUEDINT");
-        row.InterestTrans = t.logical("INTTRANS");
-        row.Balance = f64("PRINBAL");
-        row.DaysLate = static_cast<std::int32_t>(t.integer("DAYSLATE"));
-        row.DaysInPeriod = static_cast<std::int16_t>(t.integer("DAYSSINCE"));
-        row.PeriodFraction = f64("PERSINCE");
-        row.RatePct = f64("RATE");
-        row.RateChange = t.logical("RATECHNG");
-        row.AccrualRatePct = f64("ACCRUALRT");
-        row.PeriodRate = f64("ACCPERRT");
-        row.DailyRate = f64("ACCDLYRT");
-        row.AccrualRateChange = t.logical("ACCRTCHNG");
-        row.MinPaymentDue = f64("MINPMTDUE");
-        row.Escrow = f64("ESCROW");
-        row.LatePenalty = f64("LATEPENAL");
-        row.LatePenaltyCalc = t.logical("CALCLATEPN");
-        row.OtherAmount = f64("OTHER");
-        row.EscrowBalance = f64("ESCROWBAL");
-        row.PenaltyBalance = f64("PENBAL");
-        row.Actual = t.logical("ACTUAL");
-        if (!t.isEmpty("PMTFREQ"))
-            row.RowPmtFreq = static_cast<std::uint8_t>(t.integer("PMTFREQ"));
-        if (!t.isEmpty("CMPFREQ"))
-            row.RowCompFreq = static_cast<std::uint8_t>(t.integer("CMPFREQ"));
-        row.TransType = static_cast<std::uint8_t>(t.integer("TRANSTYPE"));
-        row.TransFlag = static_cast<std::int32_t>(t.integer("TRANSFLAG"));
-        row.UserText = t.text("USERID");
-        row.ClientRef = cut(t.text("CLIENTREF"), 8);
-        row.Comment = cut(t.text("COMMENT"), 24);
+        row.LoanYear = static_cast<std::int16_t>(t.integerAt(at[rowField("NUMYEARS")]));
+        row.Date = recordDateAt(t, at[rowField("TRANSDATE")]);
+        row.RowNo = static_cast<std::int16_t>(t.integerAt(at[rowField("TRANSNO")]));
+        row.PmtNo = static_cast<std::int16_t>(t.integerAt(at[rowField("PMTNO")]));
+        row.Label = cut(t.textAt(at[rowField("PMTNOYR")]), 8);
+        row.DueDate = recordDateAt(t, at[rowField("DUEDATE")]);
+        row.DueDateCalc = t.logicalAt(at[rowField("CALCDUEDT")]);
+        row.PenaltyDate = recordDateAt(t, at[rowField("PENALTYDT")]);
+        row.PenaltyDateCalc = t.logicalAt(at[rowField("CALCPENDT")]);
+        row.Payment = t.numberAt(at[rowField("PMT")]);
+        row.PaymentCalc = t.logicalAt(at[rowField("CALCPMT")]);
+        row.PaymentTrans = t.logicalAt(at[rowField("PMTTRANS")]);
+        row.ExtraPayment = t.numberAt(at[rowField("EXTRAPMT")]);
+        row.Advance = t.numberAt(at[rowField("ADVANCE")]);
+        row.Principal = t.numberAt(at[rowField("PRINCIPAL")]);
+        row.PrincipalCalc = t.logicalAt(at[rowField("CALCPRIN")]);
+        row.Interest = t.numberAt(at[rowField("INTEREST")]);
+        row.Shortfall = t.numberAt(at[rowField("ACCRUEDINT")]);
+        row.InterestTrans = t.logicalAt(at[rowField("INTTRANS")]);
+        row.Balance = t.numberAt(at[rowField("PRINBAL")]);
+        row.DaysLate = static_cast<std::int32_t>(t.integerAt(at[rowField("DAYSLATE")]));
+        row.DaysInPeriod = static_cast<std::int16_t>(t.integerAt(at[rowField("DAYSSINCE")]));
+        row.PeriodFraction = t.numberAt(at[rowField("PERSINCE")]);
+        row.RatePct = t.numberAt(at[rowField("RATE")]);
+        row.RateChange = t.logicalAt(at[rowField("RATECHNG")]);
+        row.AccrualRatePct = t.numberAt(at[rowField("ACCRUALRT")]);
+        row.PeriodRate = t.numberAt(at[rowField("ACCPERRT")]);
+        row.DailyRate = t.numberAt(at[rowField("ACCDLYRT")]);
+        row.AccrualRateChange = t.logicalAt(at[rowField("ACCRTCHNG")]);
+        row.MinPaymentDue = t.numberAt(at[rowField("MINPMTDUE")]);
+        row.Escrow = t.numberAt(at[rowField("ESCROW")]);
+        row.LatePenalty = t.numberAt(at[rowField("LATEPENAL")]);
+        row.LatePenaltyCalc = t.logicalAt(at[rowField("CALCLATEPN")]);
+        row.OtherAmount = t.numberAt(at[rowField("OTHER")]);
+        row.EscrowBalance = t.numberAt(at[rowField("ESCROWBAL")]);
+        row.PenaltyBalance = t.numberAt(at[rowField("PENBAL")]);
+        row.Actual = t.logicalAt(at[rowField("ACTUAL")]);
+        if (!t.isEmptyAt(at[rowField("PMTFREQ")]))
+            row.RowPmtFreq = static_cast<std::uint8_t>(t.integerAt(at[rowField("PMTFREQ")]));
+        if (!t.isEmptyAt(at[rowField("CMPFREQ")]))
+            row.RowCompFreq = static_cast<std::uint8_t>(t.integerAt(at[rowField("CMPFREQ")]));
+        row.TransType = static_cast<std::uint8_t>(t.integerAt(at[rowField("TRANSTYPE")]));
+        row.TransFlag = static_cast<std::int32_t>(t.integerAt(at[rowField("TRANSFLAG")]));
+        row.UserText = t.textAt(at[rowField("USERID")]);
+        row.ClientRef = cut(t.textAt(at[rowField("CLIENTREF")]), 8);
+        row.Comment = cut(t.textAt(at[rowField("COMMENT")]), 24);
         rows.push_back(std::move(row));
     }
     *rowList_ = std::move(rows);
@@ -673,11 +707,13 @@ void TdmAmort::writeRows(const std::string& loan) {
     const std::vector<RecNo> old = rowRecords(loan);
     const int day = today();
     const std::string time = timeNow();
-    std::vector<RecNo> written;
-    written.reserve(rowList_->size());
+    // One batch: the new rows go to the file in a few large writes, then the count
+    // that makes them part of the table, and only then the old rows' marks.
+    rows_.beginBatch(rowList_->size());
+    std::size_t written = 0;
     try {
         for (const TschFlexRow& row : *rowList_) {
-            if (failSaveAfter_ && written.size() >= *failSaveAfter_) {
+            if (failSaveAfter_ && written >= *failSaveAfter_) {
                 failSaveAfter_.reset();
                 throw EQuorvantError(0, "The save was stopped part-way.");
             }
@@ -731,19 +767,15 @@ void TdmAmort::writeRows(const std::string& loan) {
             t.setText("CLIENTREF", row.ClientRef);
             t.setText("COMMENT", row.Comment);
             t.post();
-            written.push_back(t.recordNumber());
+            ++written;
         }
+        deleteRecords(rows_, old);
     } catch (...) {
-        // Take back what this save wrote; the rows saved before stay.
-        if (rows_.state() != DbfTable::State::Browse)
-            rows_.cancel();
-        try {
-            deleteRecords(rows_, written);
-        } catch (...) {
-        }
+        // Nothing of this save reached the file; the rows saved before stay.
+        rows_.abandonBatch();
         throw;
     }
-    deleteRecords(rows_, old);
+    rows_.commitBatch(); // drops the batch itself when it fails
 }
 
 // ---- maintenance

@@ -124,6 +124,9 @@ public:
 
     // For tests: the next save fails after writing this many rows.
     void FailSaveAfterRows(std::optional<std::size_t> rows) { failSaveAfter_ = rows; }
+    // For tests: the next save fails once its rows are written, before the
+    // count that makes them part of the table.
+    void FailSaveBeforeRowCount() { rows_.failNextCommitBeforeCount(); }
 
 private:
     void requireOpen() const;

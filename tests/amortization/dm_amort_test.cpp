@@ -334,6 +334,34 @@ TEST(TdmAmortFinish, AFailurePartWayLeavesTheSavedScheduleIntact) {
     EXPECT_EQ(got.rows, first.rows);
 }
 
+// The new rows reach the file but not the count that makes them part of the
+// table: the old rows stay, counted and unmarked.
+TEST(TdmAmortFinish, AFailureBeforeTheRowCountLeavesTheSavedScheduleIntact) {
+    Database d;
+    const TScheduleFile first = sampleSchedule(20);
+    const std::string loan = saveNew(d, first);
+    d.rows = sampleSchedule(40).rows;
+    d.dm.FailSaveBeforeRowCount();
+    EXPECT_THROW(d.dm.Finish(), EQuorvantError);
+    EXPECT_EQ(d.dm.RowCount(loan), 20u);
+
+    TdmAmort reader(d.folder);
+    TScheduleFile got;
+    reader.Attach(&got.account, &got.schedule, TdmAmort::ModeGet, &got.rows);
+    ASSERT_TRUE(reader.SelectLoan(loan));
+    reader.Finish();
+    EXPECT_EQ(got.rows, first.rows);
+
+    // the next save goes through and replaces them
+    d.dm.Finish();
+    EXPECT_EQ(d.dm.RowCount(loan), 40u);
+    TdmAmort later(d.folder);
+    later.Attach(&got.account, &got.schedule, TdmAmort::ModeGet, &got.rows);
+    ASSERT_TRUE(later.SelectLoan(loan));
+    later.Finish();
+    EXPECT_EQ(got.rows, d.rows);
+}
+
 TEST(TdmAmortErrors, NumberedErrorsOfTheOperations) {
     struct Case {
         const char* what;

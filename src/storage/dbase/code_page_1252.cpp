@@ -24,9 +24,20 @@ char encodeOne(char32_t c) {
     return '?';
 }
 
+bool isAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
+// ASCII is the same bytes in UTF-8 and in the code page: most texts pass
+// unchanged, without a detour through QString.
 std::string toCp1252(std::string_view utf8) {
+    if (isAscii(utf8))
+        return std::string(utf8);
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     std::string out;
     out.reserve(utf8.size());
@@ -36,6 +47,8 @@ std::string toCp1252(std::string_view utf8) {
 }
 
 std::string fromCp1252(std::string_view bytes) {
+    if (isAscii(bytes))
+        return std::string(bytes);
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (const char ch : bytes) {

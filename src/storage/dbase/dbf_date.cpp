@@ -1,7 +1,6 @@
 #include "storage/dbase/dbf_date.h"
 
 #include <chrono>
-#include <cstdio>
 
 namespace quorvant::dbase {
 
@@ -23,17 +22,29 @@ int dayNumberOf(int y, int m, int d) {
     return static_cast<int>((sys_days(date) - epoch).count());
 }
 
-std::optional<std::string> dateTextOf(int dayNumber) {
+bool writeDateText(int dayNumber, char* out) {
     if (dayNumber < 0)
-        return std::nullopt;
+        return false;
     const year_month_day date{epoch + days{dayNumber}};
     const int y = static_cast<int>(date.year());
     if (y > 9999)
+        return false;
+    const auto put = [&out](unsigned value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            out[i] = static_cast<char>('0' + value % 10);
+        out += digits;
+    };
+    put(static_cast<unsigned>(y), 4);
+    put(static_cast<unsigned>(date.month()), 2);
+    put(static_cast<unsigned>(date.day()), 2);
+    return true;
+}
+
+std::optional<std::string> dateTextOf(int dayNumber) {
+    char text[8];
+    if (!writeDateText(dayNumber, text))
         return std::nullopt;
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d%02u%02u", y, static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()));
-    return std::string(text);
+    return std::string(text, 8);
 }
 
 int dayNumberOfText(std::string_view text) {

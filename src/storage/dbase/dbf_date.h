@@ -20,6 +20,9 @@ int dayNumberOf(int year, int month, int day);
 // The "YYYYMMDD" text of a day number; nullopt for a day number outside
 // 1 January 1600 to 31 December 9999.
 std::optional<std::string> dateTextOf(int dayNumber);
+// The same eight characters written into `out`; false, with `out`
+// untouched, when there are none.
+bool writeDateText(int dayNumber, char* out);
 // The day number of "YYYYMMDD"; BadDate for blanks or anything else.
 int dayNumberOfText(std::string_view text);
 

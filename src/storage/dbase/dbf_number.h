@@ -15,6 +15,12 @@ namespace quorvant::dbase {
 std::optional<std::string> numberFieldText(double value, int width, int decimals);
 std::optional<std::string> integerFieldText(long long value, int width, int decimals);
 
+// The same texts written into `out`, which receives exactly `width` bytes
+// (at most 255); false, with `out` untouched, when the value does not fit.
+// These allocate nothing: the table writes every number through them.
+bool formatNumberField(double value, int width, int decimals, char* out);
+bool formatIntegerField(long long value, int width, int decimals, char* out);
+
 // The number of a numeric field's text (blanks around it allowed); nullopt
 // for blanks or anything that is not a decimal number.
 std::optional<double> parseFieldNumber(std::string_view text);

@@ -230,6 +230,7 @@ void DbfTable::close() {
     fields_.clear();
     offsets_.clear();
     byName_.clear();
+    recentNames_.fill({});
     records_.clear();
     recordLength_ = count_ = deleted_ = 0;
     orders_.clear();
@@ -238,6 +239,8 @@ void DbfTable::close() {
     eof_ = true;
     state_ = State::Browse;
     buffer_.clear();
+    batchStart_.reset();
+    batchDeletions_.clear();
 }
 
 bool DbfTable::isOpen() const {
@@ -275,18 +278,22 @@ void DbfTable::requireEditing() const {
 }
 
 void DbfTable::readFile() {
-    const QByteArray all = file_->readAll();
-    const std::string_view data(all.constData(), static_cast<std::size_t>(all.size()));
+    const qint64 fileSize = file_->size();
+    const std::size_t size = fileSize > 0 ? static_cast<std::size_t>(fileSize) : 0;
     const auto damaged = [&](const std::string& why) {
         fail("table " + name() + " is damaged: " + why);
     };
-    if (data.size() < 32 || (byteAt(data, 0) & 0x07) != dbase3)
+    std::string header(32, '\0');
+    if (size < 32 || (readAt(0, header.data(), 32), (byteAt(header, 0) & 0x07) != dbase3))
         fail(name() + " is not a dBASE III table.");
-    const std::size_t count = get32(data, 4);
-    const std::size_t headerLength = get16(data, 8);
-    const std::size_t recordLength = get16(data, 10);
-    if (headerLength < 32 + 32 + 1 || headerLength > data.size())
+    const std::size_t count = get32(header, 4);
+    const std::size_t headerLength = get16(header, 8);
+    const std::size_t recordLength = get16(header, 10);
+    if (headerLength < 32 + 32 + 1 || headerLength > size)
         damaged("the header length is wrong.");
+    header.resize(headerLength);
+    readAt(32, header.data() + 32, headerLength - 32);
+    const std::string_view data = header;
     std::size_t offset = 1;
     for (std::size_t at = 32; at + 32 <= headerLength && data[at] != headerEnd; at += 32) {
         const std::string_view descriptor = data.substr(at, 32);
@@ -313,13 +320,20 @@ void DbfTable::readFile() {
         damaged("it has no fields.");
     if (offset != recordLength)
         damaged("the record length does not match the fields.");
-    const std::size_t available = (data.size() - headerLength) / recordLength;
+    const std::size_t available = (size - headerLength) / recordLength;
     if (count > available)
         damaged("the header counts " + std::to_string(count) + " records, the file holds " +
                 std::to_string(available) + ".");
-    header_ = std::string(data.substr(0, headerLength));
+    // the records are read straight into place, in one read
+    records_.reset(recordLength);
+    records_.extend(count);
+    auto at = static_cast<std::int64_t>(headerLength);
+    records_.forPieces(0, count, [&](char* data, std::size_t size) {
+        readAt(at, data, size);
+        at += static_cast<std::int64_t>(size);
+    });
+    header_ = std::move(header);
     recordLength_ = recordLength;
-    records_ = std::string(data.substr(headerLength, count * recordLength));
     count_ = count;
     deleted_ = 0;
     for (RecNo r = 0; r < count_; ++r)
@@ -329,7 +343,7 @@ void DbfTable::readFile() {
 // Records ------------------------------------------------------------------
 
 std::string_view DbfTable::record(RecNo r) const {
-    return std::string_view(records_).substr(r * recordLength_, recordLength_);
+    return std::string_view(records_.at(r), recordLength_);
 }
 
 std::string_view DbfTable::recordField(RecNo r, std::size_t field) const {
@@ -337,7 +351,7 @@ std::string_view DbfTable::recordField(RecNo r, std::size_t field) const {
 }
 
 bool DbfTable::recordDeleted(RecNo r) const {
-    return records_[r * recordLength_] == '*';
+    return *records_.at(r) == '*';
 }
 
 std::size_t DbfTable::recordCount() const {
@@ -452,40 +466,74 @@ void DbfTable::cancel() {
 }
 
 void DbfTable::writeAt(std::int64_t offset, std::string_view bytes) {
-    // one positioned write: the file is unbuffered and always addressed by offset
-    const auto size = static_cast<ssize_t>(bytes.size());
-    if (::pwrite(file_->handle(), bytes.data(), bytes.size(), offset) != size)
-        fail("cannot write table " + name() + ": " + std::strerror(errno));
+    // positioned writes: the file is unbuffered and always addressed by offset
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(file_->handle(), bytes.data(), bytes.size(), offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            fail("cannot write table " + name() + ": " +
+                 std::strerror(written < 0 ? errno : ENOSPC));
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += written;
+    }
+}
+
+void DbfTable::readAt(std::int64_t offset, char* into, std::size_t size) {
+    while (size > 0) {
+        const ssize_t got = ::pread(file_->handle(), into, size, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail("cannot read table " + name() + ": " + std::strerror(errno));
+        if (got == 0)
+            fail("table " + name() + " is damaged: records counted in its header are missing.");
+        into += got;
+        size -= static_cast<std::size_t>(got);
+        offset += got;
+    }
 }
 
 void DbfTable::writeHeaderCount() {
     putToday(header_);
-    put32(header_, 4, count_);
+    put32(header_, 4, storedCount());
     writeAt(1, std::string_view(header_).substr(1, 7));
+}
+
+void DbfTable::addRecords(std::string_view bytes) {
+    const auto from = static_cast<RecNo>(count_);
+    records_.append(bytes.data(), bytes.size() / recordLength_);
+    count_ = records_.count();
+    for (RecNo r = from; r < count_; ++r) {
+        deleted_ += recordDeleted(r) ? 1 : 0;
+        for (auto& order : orders_)
+            order.insert(order.keyOf(recordField(r, order.fieldIndex())), r);
+    }
+}
+
+void DbfTable::dropRecordsFrom(RecNo from) {
+    for (RecNo r = from; r < count_; ++r) {
+        deleted_ -= recordDeleted(r) ? 1 : 0;
+        for (auto& order : orders_)
+            order.erase(order.keyOf(recordField(r, order.fieldIndex())), r);
+    }
+    records_.truncate(from);
+    count_ = from;
 }
 
 void DbfTable::syncAppendedRecords() {
     // Another program sharing the table may have appended records since it
     // was read; take them in so that a new record does not overwrite them.
     char bytes[4];
-    if (::pread(file_->handle(), bytes, 4, 4) != 4)
-        fail("cannot read table " + name() + ": " + std::strerror(errno));
+    readAt(4, bytes, 4);
+    const std::size_t stored = storedCount();
     const std::size_t count = get32(std::string_view(bytes, 4), 0);
-    if (count <= count_)
+    if (count <= stored)
         return;
-    const auto size = static_cast<qint64>((count - count_) * recordLength_);
-    if (!file_->seek(static_cast<qint64>(header_.size() + count_ * recordLength_)))
-        fail("cannot read table " + name() + ".");
-    const QByteArray added = file_->read(size);
-    if (added.size() != size)
-        fail("table " + name() + " is damaged: records counted in its header are missing.");
-    records_.append(added.constData(), static_cast<std::size_t>(size));
-    for (RecNo r = static_cast<RecNo>(count_); r < count; ++r) {
-        deleted_ += recordDeleted(r) ? 1 : 0;
-        for (auto& order : orders_)
-            order.insert(order.keyOf(recordField(r, order.fieldIndex())), r);
-    }
-    count_ = count;
+    std::string added((count - stored) * recordLength_, '\0');
+    readAt(static_cast<std::int64_t>(header_.size() + stored * recordLength_), added.data(),
+           added.size());
+    addRecords(added);
 }
 
 void DbfTable::post() {
@@ -493,21 +541,30 @@ void DbfTable::post() {
     if (state_ == State::Browse)
         return;
     if (state_ == State::Insert) {
-        if (mode_ == OpenMode::Shared)
+        if (mode_ == OpenMode::Shared && !batchStart_)
             syncAppendedRecords();
         const auto r = static_cast<RecNo>(count_);
-        // The record (and the end mark) first, then the count that makes it part of the table.
-        writeAt(static_cast<std::int64_t>(header_.size() + r * recordLength_), buffer_ + fileEnd);
-        records_ += buffer_;
+        if (!batchStart_) {
+            // The record (and the end mark) first, then the count that makes it part of the table.
+            buffer_ += fileEnd;
+            writeAt(static_cast<std::int64_t>(header_.size() + r * recordLength_), buffer_);
+            buffer_.pop_back();
+        }
+        records_.append(buffer_.data(), 1);
         ++count_;
-        writeHeaderCount();
+        if (!batchStart_)
+            writeHeaderCount();
         for (auto& order : orders_)
             order.insert(order.keyOf(recordField(r, order.fieldIndex())), r);
         current_ = r;
         eof_ = false;
     } else {
         const RecNo r = current_;
-        writeAt(static_cast<std::int64_t>(header_.size() + r * recordLength_), buffer_);
+        const bool stored = r < storedCount();
+        // the fields only: the deletion flag is not the editor's to change
+        if (stored)
+            writeAt(static_cast<std::int64_t>(header_.size() + r * recordLength_ + 1),
+                    std::string_view(buffer_).substr(1));
         for (auto& order : orders_) {
             std::string before = order.keyOf(recordField(r, order.fieldIndex()));
             std::string after = order.keyOf(std::string_view(buffer_).substr(
@@ -518,8 +575,9 @@ void DbfTable::post() {
                 order.insert(std::move(after), r);
             }
         }
-        records_.replace(r * recordLength_, recordLength_, buffer_);
-        writeHeaderCount();
+        std::memcpy(records_.at(r) + 1, buffer_.data() + 1, recordLength_ - 1);
+        if (stored)
+            writeHeaderCount();
     }
     state_ = State::Browse;
     buffer_.clear();
@@ -534,12 +592,127 @@ void DbfTable::deleteRecord() {
     cancel();
     const RecNo r = recordNumber();
     if (!recordDeleted(r)) {
-        writeAt(static_cast<std::int64_t>(header_.size() + r * recordLength_), "*");
-        records_[r * recordLength_] = '*';
+        if (!batchStart_)
+            writeAt(static_cast<std::int64_t>(header_.size() + r * recordLength_), "*");
+        else if (r < *batchStart_)
+            batchDeletions_.push_back(r);
+        *records_.at(r) = '*';
         ++deleted_;
-        writeHeaderCount();
+        if (!batchStart_)
+            writeHeaderCount();
     }
     advanceFrom(r);
+}
+
+// Batches ------------------------------------------------------------------
+
+void DbfTable::requireNoBatch(const char* operation) const {
+    if (batchStart_)
+        fail("table " + name() + " cannot " + operation + " while a batch of changes is open.");
+}
+
+void DbfTable::beginBatch(std::size_t expected) {
+    requireWritable();
+    checkBrowse();
+    requireNoBatch("begin a batch");
+    records_.expect(count_ + expected);
+    batchStart_ = count_;
+    batchDeletions_.clear();
+}
+
+void DbfTable::abandonBatch() {
+    requireOpen();
+    cancel();
+    if (!batchStart_)
+        return;
+    const auto start = static_cast<RecNo>(*batchStart_);
+    dropRecordsFrom(start);
+    for (const RecNo r : batchDeletions_) {
+        *records_.at(r) = ' ';
+        --deleted_;
+    }
+    batchStart_.reset();
+    batchDeletions_.clear();
+    if (!eof_ && current_ >= start)
+        eof_ = true;
+}
+
+void DbfTable::commitBatch() {
+    requireOpen();
+    checkBrowse();
+    if (!batchStart_)
+        fail("table " + name() + " has no batch of changes to write.");
+    try {
+        auto start = static_cast<RecNo>(*batchStart_);
+        if (mode_ == OpenMode::Shared) {
+            // Records another program appended go first; the batch's own follow them.
+            char bytes[4];
+            readAt(4, bytes, 4);
+            if (get32(std::string_view(bytes, 4), 0) > start) {
+                const std::string own = records_.copy(start, count_);
+                const bool currentIsOwn = !eof_ && current_ >= start;
+                const RecNo currentOffset = current_ - start;
+                dropRecordsFrom(start);
+                syncAppendedRecords();
+                start = static_cast<RecNo>(count_);
+                batchStart_ = count_;
+                addRecords(own);
+                if (currentIsOwn)
+                    current_ = start + currentOffset;
+            }
+        }
+        if (count_ > start) {
+            // The new records in a few large writes, and the end mark...
+            auto at = static_cast<std::int64_t>(header_.size() + start * recordLength_);
+            records_.forPieces(start, count_, [&](const char* data, std::size_t size) {
+                writeAt(at, std::string_view(data, size));
+                at += static_cast<std::int64_t>(size);
+            });
+            writeAt(at, std::string_view(&fileEnd, 1));
+        }
+        if (commitFailBeforeCount_) {
+            commitFailBeforeCount_ = false;
+            fail("the batch of " + name() + " stopped before its record count was written.");
+        }
+        // ...then the count that makes them part of the table.
+        batchStart_.reset();
+        try {
+            writeHeaderCount();
+        } catch (...) {
+            batchStart_ = start;
+            throw;
+        }
+    } catch (...) {
+        abandonBatch();
+        throw;
+    }
+    // Only now the deletion marks: every new record is in the table first.
+    std::vector<RecNo> marks = std::move(batchDeletions_);
+    batchDeletions_.clear();
+    std::sort(marks.begin(), marks.end());
+    for (std::size_t i = 0; i < marks.size();) {
+        // a run of neighbouring records is written whole: they are deleted,
+        // and one write of their bytes costs less than a write a mark
+        std::size_t j = i + 1;
+        while (j < marks.size() && marks[j] == marks[j - 1] + 1)
+            ++j;
+        auto at = static_cast<std::int64_t>(header_.size() + marks[i] * recordLength_);
+        try {
+            records_.forPieces(marks[i], marks[j - 1] + std::size_t{1},
+                               [&](const char* data, std::size_t size) {
+                                   writeAt(at, std::string_view(data, size));
+                                   at += static_cast<std::int64_t>(size);
+                               });
+        } catch (...) {
+            // the marks not written are not made in memory either
+            for (std::size_t k = i; k < marks.size(); ++k) {
+                *records_.at(marks[k]) = ' ';
+                --deleted_;
+            }
+            throw;
+        }
+        i = j;
+    }
 }
 
 // Fields -------------------------------------------------------------------
@@ -552,18 +725,35 @@ const std::string& DbfTable::fieldName(std::size_t index) const {
 }
 
 std::optional<std::size_t> DbfTable::fieldIndex(std::string_view fieldName) const {
-    const auto it = byName_.find(upperAscii(fieldName));
-    if (it == byName_.end())
+    const std::size_t field = findField(fieldName);
+    if (field == noField)
         return std::nullopt;
+    return field;
+}
+
+std::size_t DbfTable::findField(std::string_view fieldName) const {
+    const auto where = reinterpret_cast<std::uintptr_t>(fieldName.data());
+    NameSlot& slot = recentNames_[(where * 0x9E3779B97F4A7C15ull >> 55) % recentNames_.size()];
+    if (slot.text == fieldName.data() && slot.size == fieldName.size() &&
+        slot.field < fields_.size() && fields_[slot.field].name == fieldName)
+        return slot.field;
+    // names are stored in capitals, as programs usually spell them: those
+    // are found without a copy
+    auto it = byName_.find(fieldName);
+    if (it == byName_.end())
+        it = byName_.find(upperAscii(fieldName));
+    if (it == byName_.end())
+        return noField;
+    slot = {fieldName.data(), fieldName.size(), it->second};
     return it->second;
 }
 
 std::size_t DbfTable::fieldAt(std::string_view fieldName) const {
     requireOpen();
-    const auto index = fieldIndex(fieldName);
-    if (!index)
+    const std::size_t field = findField(fieldName);
+    if (field == noField)
         fail("table " + name() + " has no field " + std::string(fieldName) + ".");
-    return *index;
+    return field;
 }
 
 std::string_view DbfTable::fieldBytes(std::size_t field) const {
@@ -578,112 +768,139 @@ void DbfTable::putField(std::size_t field, std::string_view bytes) {
 }
 
 std::string DbfTable::text(std::string_view field) const {
-    const std::size_t f = fieldAt(field);
+    return textAt(fieldAt(field));
+}
+double DbfTable::number(std::string_view field) const {
+    return numberAt(fieldAt(field));
+}
+long long DbfTable::integer(std::string_view field) const {
+    return integerAt(fieldAt(field));
+}
+int DbfTable::date(std::string_view field) const {
+    return dateAt(fieldAt(field));
+}
+bool DbfTable::logical(std::string_view field) const {
+    return logicalAt(fieldAt(field));
+}
+bool DbfTable::isEmpty(std::string_view field) const {
+    return isEmptyAt(fieldAt(field));
+}
+
+std::size_t DbfTable::fieldPosition(std::string_view field) const {
+    return fieldAt(field);
+}
+
+void DbfTable::requireField(std::size_t f) const {
+    requireOpen();
+    if (f >= fields_.size())
+        fail("table " + name() + " has no field " + std::to_string(f + 1) + ".");
+}
+
+std::string DbfTable::textAt(std::size_t f) const {
+    requireField(f);
     const std::string_view bytes = fieldBytes(f);
     if (fields_[f].type == 'C')
         return fromCp1252(trimmedRight(bytes));
     return std::string(trimmed(bytes));
 }
 
-double DbfTable::number(std::string_view field) const {
-    const std::size_t f = fieldAt(field);
+double DbfTable::numberAt(std::size_t f) const {
+    requireField(f);
     if (fields_[f].type != 'N')
         fail("field " + fields_[f].name + " of " + name() + " is not numeric.");
     const std::string_view bytes = fieldBytes(f);
+    const auto value = parseFieldNumber(bytes);
+    if (value && std::isfinite(*value))
+        return *value;
     if (trimmed(bytes).empty())
         return 0;
-    const auto value = parseFieldNumber(bytes);
-    if (!value || !std::isfinite(*value))
-        fail("field " + fields_[f].name + " of " + name() + " holds no number: '" +
-             std::string(trimmed(bytes)) + "'.");
-    return *value;
+    fail("field " + fields_[f].name + " of " + name() + " holds no number: '" +
+         std::string(trimmed(bytes)) + "'.");
 }
 
-long long DbfTable::integer(std::string_view field) const {
-    const std::size_t f = fieldAt(field);
-    const double value = number(field);
+long long DbfTable::integerAt(std::size_t f) const {
+    requireField(f);
+    if (fields_[f].type != 'N')
+        fail("field " + fields_[f].name + " of " + name() + " is not numeric.");
     // Whole numbers are read digit by digit, beyond the precision of a double.
     const std::string_view digits = trimmed(fieldBytes(f));
+    if (digits.empty())
+        return 0;
     long long whole = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), whole);
     if (error == std::errc() && end == digits.data() + digits.size())
         return whole;
+    const double value = numberAt(f);
     const double rounded = std::nearbyint(value);
     if (std::fabs(rounded) > 9.2e18)
         fail("field " + fields_[f].name + " of " + name() + " is too large for an integer.");
     return static_cast<long long>(rounded);
 }
 
-int DbfTable::date(std::string_view field) const {
-    const std::size_t f = fieldAt(field);
+int DbfTable::dateAt(std::size_t f) const {
+    requireField(f);
     if (fields_[f].type != 'D')
         fail("field " + fields_[f].name + " of " + name() + " is not a date.");
     return dayNumberOfText(fieldBytes(f));
 }
 
-bool DbfTable::logical(std::string_view field) const {
-    const std::size_t f = fieldAt(field);
+bool DbfTable::logicalAt(std::size_t f) const {
+    requireField(f);
     if (fields_[f].type != 'L')
         fail("field " + fields_[f].name + " of " + name() + " is not logical.");
     const char c = fieldBytes(f)[0];
     return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
 
-bool DbfTable::isEmpty(std::string_view field) const {
-    const std::string_view bytes = fieldBytes(fieldAt(field));
+bool DbfTable::isEmptyAt(std::size_t f) const {
+    requireField(f);
+    const std::string_view bytes = fieldBytes(f);
     return bytes.find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos;
 }
 
-void DbfTable::setText(std::string_view field, std::string_view value) {
+std::size_t DbfTable::editableField(std::string_view field, char type, const char* what) {
     requireEditing();
     const std::size_t f = fieldAt(field);
-    if (fields_[f].type != 'C')
-        fail("field " + fields_[f].name + " of " + name() + " is not a character field.");
-    std::string bytes = toCp1252(value);
-    bytes.resize(static_cast<std::size_t>(fields_[f].width), ' ');
-    putField(f, bytes);
+    if (fields_[f].type != type)
+        fail("field " + fields_[f].name + " of " + name() + " is not " + what + ".");
+    return f;
+}
+
+void DbfTable::setText(std::string_view field, std::string_view value) {
+    const std::size_t f = editableField(field, 'C', "a character field");
+    const std::string bytes = toCp1252(value);
+    const auto width = static_cast<std::size_t>(fields_[f].width);
+    const std::size_t size = std::min(bytes.size(), width);
+    char* out = fieldInBuffer(f);
+    std::memcpy(out, bytes.data(), size);
+    std::memset(out + size, ' ', width - size);
 }
 
 void DbfTable::setNumber(std::string_view field, double value) {
-    requireEditing();
-    const std::size_t f = fieldAt(field);
+    const std::size_t f = editableField(field, 'N', "numeric");
     const FieldDef& def = fields_[f];
-    if (def.type != 'N')
-        fail("field " + def.name + " of " + name() + " is not numeric.");
-    const auto text = numberFieldText(value, def.width, def.decimals);
-    if (!text)
+    if (!formatNumberField(value, def.width, def.decimals, fieldInBuffer(f)))
         fail("the value " + numberText(value) + " does not fit field " + describeField(def) +
              " of " + name() + ".");
-    putField(f, *text);
 }
 
 void DbfTable::setInteger(std::string_view field, long long value) {
-    requireEditing();
-    const std::size_t f = fieldAt(field);
+    const std::size_t f = editableField(field, 'N', "numeric");
     const FieldDef& def = fields_[f];
-    if (def.type != 'N')
-        fail("field " + def.name + " of " + name() + " is not numeric.");
-    const auto text = integerFieldText(value, def.width, def.decimals);
-    if (!text)
+    if (!formatIntegerField(value, def.width, def.decimals, fieldInBuffer(f)))
         fail("the value " + std::to_string(value) + " does not fit field " + describeField(def) +
              " of " + name() + ".");
-    putField(f, *text);
 }
 
 void DbfTable::setDate(std::string_view field, int dayNumber) {
-    requireEditing();
-    const std::size_t f = fieldAt(field);
-    if (fields_[f].type != 'D')
-        fail("field " + fields_[f].name + " of " + name() + " is not a date.");
+    const std::size_t f = editableField(field, 'D', "a date");
     if (dayNumber == BadDate) {
         putField(f, "        ");
         return;
     }
-    const auto text = dateTextOf(dayNumber);
-    if (!text)
+    if (!writeDateText(dayNumber, fieldInBuffer(f)))
         fail("day number " + std::to_string(dayNumber) + " is not a date field " + fields_[f].name +
              " of " + name() + " can hold.");
-    putField(f, *text);
 }
 
 void DbfTable::setLogical(std::string_view field, bool value) {
@@ -747,10 +964,15 @@ void DbfTable::buildOrder(IndexOrder& order) {
     order.clear();
     int last = -1;
     reportProgress(0, count_, last);
+    // the keys are sorted in a list and the order made from it at once,
+    // cheaper than inserting them one by one
+    std::vector<IndexOrder::Entry> entries;
+    entries.reserve(count_);
     for (RecNo r = 0; r < count_; ++r) {
-        order.insert(order.keyOf(recordField(r, order.fieldIndex())), r);
+        entries.emplace_back(order.keyOf(recordField(r, order.fieldIndex())), r);
         reportProgress(r + 1, count_, last);
     }
+    order.assign(std::move(entries));
     reportProgress(count_, count_, last);
 }
 
@@ -780,6 +1002,7 @@ std::vector<std::string> DbfTable::tagNames() const {
 void DbfTable::addTag(const TagDef& tag) {
     requireExclusive("index it");
     checkBrowse();
+    requireNoBatch("be indexed");
     if (!isFieldName(tag.name))
         fail("the tag name '" + tag.name + "' is not a name of 1 to 10 letters and digits.");
     const auto key = parseKeyExpression(tag.expression);
@@ -932,13 +1155,12 @@ std::string DbfTable::textOf(RecNo record, std::string_view field) const {
 void DbfTable::pack() {
     requireExclusive("pack it");
     checkBrowse();
+    requireNoBatch("be packed");
     const std::size_t kept = count_ - deleted_;
     std::string header = header_;
     putToday(header);
     put32(header, 4, kept);
 
-    std::string records;
-    records.reserve(kept * recordLength_);
     QSaveFile out(qtPath(path_));
     const auto cannot = [&] {
         fail("cannot pack table " + name() + ": " + out.errorString().toStdString());
@@ -948,22 +1170,33 @@ void DbfTable::pack() {
     if (out.write(header.data(), static_cast<qint64>(header.size())) !=
         static_cast<qint64>(header.size()))
         cannot();
+    // The kept records go out in runs of neighbours, one write a run; a run
+    // is cut now and then so that progress is reported on the way.
+    constexpr std::size_t longestRun = 1024;
     int last = -1;
     std::size_t written = 0;
-    for (RecNo r = 0; r < count_; ++r) {
-        if (recordDeleted(r))
+    for (RecNo r = 0; r < count_;) {
+        if (recordDeleted(r)) {
+            ++r;
             continue;
+        }
         if (packFailAfter_ && written == *packFailAfter_) {
             packFailAfter_.reset();
             fail("the pack of " + name() + " stopped after " + std::to_string(written) +
                  " records.");
         }
-        const std::string_view bytes = record(r);
-        if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()))
-            cannot();
-        records.append(bytes);
-        ++written;
+        const std::size_t limit =
+            packFailAfter_ ? std::min(longestRun, *packFailAfter_ - written) : longestRun;
+        std::size_t run = 1;
+        while (run < limit && r + run < count_ && !recordDeleted(static_cast<RecNo>(r + run)))
+            ++run;
+        records_.forPieces(r, r + run, [&](const char* data, std::size_t bytes) {
+            const auto size = static_cast<qint64>(bytes);
+            if (out.write(data, size) != size)
+                cannot();
+        });
+        written += run;
+        r += static_cast<RecNo>(run);
         reportProgress(written, kept, last);
     }
     if (out.write(&fileEnd, 1) != 1)
@@ -982,13 +1215,22 @@ void DbfTable::pack() {
     }
     file_ = std::move(file);
     header_ = std::move(header);
-    records_ = std::move(records);
+    // The kept records close up in memory as they did in the file; the
+    // orders keep their entries with the new numbers, which keep the order.
+    std::vector<RecNo> renumbered(count_, IndexOrder::removed);
+    RecNo next = 0;
+    for (RecNo r = 0; r < count_; ++r) {
+        if (recordDeleted(r))
+            continue;
+        if (next != r)
+            std::memmove(records_.at(next), records_.at(r), recordLength_);
+        renumbered[r] = next++;
+    }
+    records_.truncate(kept);
     count_ = kept;
     deleted_ = 0;
-    const auto progress = std::exchange(progress_, nullptr);
     for (auto& order : orders_)
-        buildOrder(order);
-    progress_ = progress;
+        order.renumber(renumbered);
     first();
 }
 

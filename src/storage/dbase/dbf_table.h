@@ -2,7 +2,9 @@
 
 #include "storage/dbase/field_def.h"
 #include "storage/dbase/index_order.h"
+#include "storage/dbase/record_store.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QFile;
@@ -22,6 +25,9 @@ namespace quorvant::dbase {
 // The records are read into memory when the table opens and every posted
 // change is written through to the file at once, the record before the
 // header's record count, so that a write cut short leaves the table readable.
+// A batch (beginBatch ... commitBatch) holds the writes back and makes them
+// at once: every new record in a few large writes, then the count, then the
+// deletion marks.
 // Text is stored in Windows-1252 and exchanged as UTF-8. Deleted records are
 // marked, hidden from navigation and counts, and removed by `pack`.
 //
@@ -96,6 +102,16 @@ public:
     int date(std::string_view field) const;
     bool logical(std::string_view field) const;
     bool isEmpty(std::string_view field) const;
+    // The same reads by field position, for loops over many records: the
+    // names are looked up once, before the loop (fieldPosition fails as the
+    // reads by name do when the table has no such field).
+    std::size_t fieldPosition(std::string_view field) const;
+    std::string textAt(std::size_t field) const;
+    long long integerAt(std::size_t field) const;
+    double numberAt(std::size_t field) const;
+    int dateAt(std::size_t field) const;
+    bool logicalAt(std::size_t field) const;
+    bool isEmptyAt(std::size_t field) const;
 
     // Writes while editing or inserting. Text longer than a character field
     // is cut; a number that does not fit its field (see dbf_number.h), or a
@@ -107,6 +123,24 @@ public:
     void setDate(std::string_view field, int dayNumber);
     void setLogical(std::string_view field, bool value);
     void clearField(std::string_view field);
+
+    // Batches. Between beginBatch and commitBatch, posted new records and
+    // deletions take effect in memory at once (navigation, counts and
+    // orders see them) but reach the file only at commitBatch, which writes
+    // the new records in a few large writes, then the header's record count that
+    // makes them part of the table, and only then the deletion marks. A
+    // failure before the count is written leaves the table's rows as they
+    // were before the batch; the batch is then dropped from memory too and
+    // the error passes on. abandonBatch (and close) drop an uncommitted batch.
+    // In a shared table, records another program appended meanwhile are taken
+    // in at commit ahead of the batch's own, whose record numbers then move
+    // up by as many. Edits of records stored before the batch are written at
+    // once, as outside a batch. Pack and addTag refuse to run in a batch.
+    // `expected` new records (a hint) lets the table make room for them at once.
+    void beginBatch(std::size_t expected = 0);
+    void commitBatch();
+    void abandonBatch();
+    bool inBatch() const { return batchStart_.has_value(); }
 
     // The first record in natural order whose field equals `value` exactly
     // (blanks around it ignored); false and end of table when none.
@@ -153,6 +187,9 @@ public:
     // For tests: the next pack fails after writing this many records, as if
     // the program had been stopped there.
     void failPackAfter(std::optional<std::size_t> records) { packFailAfter_ = records; }
+    // For tests: the next commitBatch fails after writing the new records,
+    // before the header's count, as if the program had been stopped there.
+    void failNextCommitBeforeCount() { commitFailBeforeCount_ = true; }
 
 private:
     [[noreturn]] void fail(const std::string& message) const;
@@ -164,17 +201,31 @@ private:
     void loadIndexes();
     void buildOrder(IndexOrder& order);
     void writeAt(std::int64_t offset, std::string_view bytes);
+    void readAt(std::int64_t offset, char* into, std::size_t size);
     void writeHeaderCount();
     void syncAppendedRecords();
+    void requireNoBatch(const char* operation) const;
+    // Takes the records from `from` on out of memory and the orders.
+    void dropRecordsFrom(RecNo from);
+    // Adds records (whole records' bytes) to memory and the orders.
+    void addRecords(std::string_view bytes);
+    // The header's record count: the records the file holds for good.
+    std::size_t storedCount() const { return batchStart_.value_or(count_); }
     void checkBrowse();
 
     std::size_t fieldAt(std::string_view name) const;
+    void requireField(std::size_t field) const;
+    static constexpr std::size_t noField = static_cast<std::size_t>(-1);
+    // The position of a field by name, or noField.
+    std::size_t findField(std::string_view name) const;
     std::string_view record(RecNo record) const;
     std::string_view fieldBytes(std::size_t field) const;
     std::string_view recordField(RecNo record, std::size_t field) const;
     void advanceFrom(RecNo record);
     void reportProgress(std::size_t done, std::size_t total, int& last) const;
     void putField(std::size_t field, std::string_view bytes);
+    char* fieldInBuffer(std::size_t field) { return buffer_.data() + offsets_[field]; }
+    std::size_t editableField(std::string_view name, char type, const char* what);
     bool recordDeleted(RecNo record) const;
     IndexOrder* activeOrder();
     const IndexOrder* activeOrder() const;
@@ -191,9 +242,25 @@ private:
     std::string header_; // the header bytes as stored, descriptors and terminator included
     std::vector<FieldDef> fields_;
     std::vector<std::size_t> offsets_;
-    std::map<std::string, std::size_t, std::less<>> byName_;
+    // field names in capitals, found by a string_view without a copy
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> byName_;
+    // Fields found lately, by where their name's text lies: a program names
+    // its fields with the same literals record after record. A slot counts
+    // only when the field's name equals the text, so a stale one is a miss.
+    struct NameSlot {
+        const char* text = nullptr;
+        std::size_t size = 0;
+        std::size_t field = 0;
+    };
+    mutable std::array<NameSlot, 512> recentNames_{};
     std::size_t recordLength_ = 0;
-    std::string records_;
+    RecordStore records_;
     std::size_t count_ = 0;
     std::size_t deleted_ = 0;
 
@@ -208,6 +275,12 @@ private:
 
     std::function<void(int)> progress_;
     std::optional<std::size_t> packFailAfter_;
+    bool commitFailBeforeCount_ = false;
+
+    // The batch: the first record it appended, and the records stored before
+    // it that it marked deleted.
+    std::optional<std::size_t> batchStart_;
+    std::vector<RecNo> batchDeletions_;
 };
 
 } // namespace quorvant::dbase

@@ -2,7 +2,9 @@
 
 #include "storage/dbase/code_page_1252.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace quorvant::dbase {
 
@@ -54,6 +56,27 @@ std::optional<KeyExpression> parseKeyExpression(std::string_view expression) {
 
 IndexOrder::IndexOrder(TagDef tag, std::size_t fieldIndex, bool upper)
     : tag_(std::move(tag)), fieldIndex_(fieldIndex), upper_(upper) {}
+
+void IndexOrder::assign(std::vector<Entry> entries) {
+    std::sort(entries.begin(), entries.end());
+    // made from a sorted list, the set takes each entry at its end, without searching
+    entries_ =
+        Entries(std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+}
+
+void IndexOrder::renumber(const std::vector<RecNo>& renumbered) {
+    // The entries move over to the new set in order, keys and all.
+    Entries kept;
+    while (!entries_.empty()) {
+        auto node = entries_.extract(entries_.begin());
+        const RecNo number = renumbered.at(node.value().second);
+        if (number == removed)
+            continue;
+        node.value().second = number;
+        kept.insert(kept.end(), std::move(node));
+    }
+    entries_ = std::move(kept);
+}
 
 std::string IndexOrder::keyOf(std::string_view fieldBytes) const {
     const std::string_view key = trimmed(fieldBytes);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace quorvant::dbase {
 
@@ -48,6 +49,14 @@ public:
     void insert(std::string key, RecNo record) { entries_.emplace(std::move(key), record); }
     void erase(const std::string& key, RecNo record) { entries_.erase({key, record}); }
     void clear() { entries_.clear(); }
+    // Replaces the entries by these (in any order).
+    void assign(std::vector<Entry> entries);
+    // The number `renumber` gives a record that is gone.
+    static constexpr RecNo removed = static_cast<RecNo>(-1);
+    // Gives every record the number renumbered[record] and drops the records
+    // numbered `removed`. The new numbers must keep the records' order, as a
+    // pack does.
+    void renumber(const std::vector<RecNo>& renumbered);
 
     const Entries& entries() const { return entries_; }
     // The first entry whose key is not less than `key`.

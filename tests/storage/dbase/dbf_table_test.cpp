@@ -330,3 +330,214 @@ TEST(DbfTable, ReadOnlyOpensAWriteProtectedFileAndRefusesChanges) {
                                  std::filesystem::perm_options::replace);
     EXPECT_EQ(fileBytes(s.path), before);
 }
+
+// A batch holds its writes back until commitBatch: the file stays as it was,
+// while the table in memory shows the batch's records at once.
+TEST(DbfTableBatch, CommitWritesNewRecordsThenCountThenDeletions) {
+    SampleTable s;
+    s.fill({"a", "b", "c"});
+    const std::string before = fileBytes(s.path);
+    DbfTable t;
+    t.open(s.path, Mode::Shared);
+    t.beginBatch();
+    for (const char* name : {"d", "e"}) {
+        t.append();
+        t.setText("NAME", name);
+        t.setInteger("AMOUNT", 9);
+        t.post();
+    }
+    t.goTo(1);
+    t.deleteRecord(); // b, stored before the batch
+    t.goTo(4);
+    t.deleteRecord(); // e, new in the batch
+    EXPECT_EQ(names(t), (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(fileBytes(s.path), before);
+    t.commitBatch();
+    EXPECT_FALSE(t.inBatch());
+    t.close();
+
+    // 5 records of 1 + 10 + 11 + 7 + 8 + 1 bytes; e is stored, marked deleted
+    const std::string after = fileBytes(s.path);
+    ASSERT_EQ(after.size(), 32 + 5 * 32 + 1 + 5 * 38 + 1u);
+    EXPECT_EQ(byteAt(after, 4), 5u);
+    EXPECT_EQ(after[32 + 5 * 32 + 1 + 1 * 38], '*');
+    EXPECT_EQ(after[32 + 5 * 32 + 1 + 4 * 38], '*');
+    EXPECT_EQ(after.back(), '\x1A');
+    DbfTable other;
+    other.open(s.path, Mode::Shared);
+    EXPECT_EQ(names(other), (std::vector<std::string>{"a", "c", "d"}));
+    other.goTo(3);
+    EXPECT_EQ(other.integer("AMOUNT"), 9);
+}
+
+// The same records appended one by one and in a batch give the same bytes
+// (but for the date of the last change, which is today in both).
+TEST(DbfTableBatch, BatchAndSingleAppendsWriteTheSameFile) {
+    SampleTable single, batched;
+    const auto fill = [](const std::filesystem::path& path, bool batch) {
+        DbfTable t;
+        t.open(path, Mode::Exclusive);
+        if (batch)
+            t.beginBatch();
+        for (int i = 0; i < 4; ++i) {
+            t.append();
+            t.setText("NAME", "r" + std::to_string(i));
+            t.setNumber("AMOUNT", -1.25 * i);
+            t.setNumber("RATE", 0.123456);
+            t.setDate("WHEN", dayNumberOf(2024, 2, 29) + i);
+            t.setLogical("OK", i % 2 == 0);
+            t.post();
+        }
+        t.goTo(2);
+        t.deleteRecord();
+        if (batch)
+            t.commitBatch();
+    };
+    fill(single.path, false);
+    fill(batched.path, true);
+    EXPECT_EQ(fileBytes(batched.path), fileBytes(single.path));
+}
+
+TEST(DbfTableBatch, AnInterruptedCommitLeavesTheStoredRecords) {
+    SampleTable s;
+    s.fill({"a", "b", "c"});
+    DbfTable t;
+    t.open(s.path, Mode::Shared);
+    t.beginBatch();
+    t.append();
+    t.setText("NAME", "d");
+    t.post();
+    t.goTo(0);
+    t.deleteRecord();
+    t.failNextCommitBeforeCount();
+    EXPECT_THROW(t.commitBatch(), EQuorvantError);
+    // the batch is dropped in memory as well: a, b, c as stored
+    EXPECT_FALSE(t.inBatch());
+    EXPECT_EQ(names(t), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(t.physicalRecordCount(), 3u);
+    const std::string bytes = fileBytes(s.path);
+    EXPECT_EQ(byteAt(bytes, 4), 3u);        // the count still describes the old records
+    EXPECT_EQ(bytes[32 + 5 * 32 + 1], ' '); // a is not marked deleted
+    {
+        DbfTable reader;
+        reader.open(s.path, Mode::ReadOnly);
+        EXPECT_EQ(names(reader), (std::vector<std::string>{"a", "b", "c"}));
+    }
+    // the next append takes the place of the uncounted record
+    t.append();
+    t.setText("NAME", "e");
+    t.post();
+    t.close();
+    EXPECT_EQ(fileBytes(s.path).size(), 32 + 5 * 32 + 1 + 4 * 38 + 1u);
+    DbfTable other;
+    other.open(s.path, Mode::Shared);
+    EXPECT_EQ(names(other), (std::vector<std::string>{"a", "b", "c", "e"}));
+}
+
+TEST(DbfTableBatch, AbandonDropsTheBatchAndUndoesItsDeletions) {
+    SampleTable s;
+    s.fill({"a", "b"});
+    const std::string before = fileBytes(s.path);
+    DbfTable t;
+    t.open(s.path, Mode::Exclusive);
+    t.beginBatch();
+    t.goTo(0);
+    t.deleteRecord();
+    t.append();
+    t.setText("NAME", "c");
+    t.post();
+    t.abandonBatch();
+    EXPECT_EQ(names(t), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(t.recordCount(), 2u);
+    EXPECT_EQ(fileBytes(s.path), before);
+    // closing drops an uncommitted batch too
+    t.beginBatch();
+    t.append();
+    t.setText("NAME", "x");
+    t.post();
+    t.close();
+    EXPECT_EQ(fileBytes(s.path), before);
+}
+
+// Records another program appended while the batch was open are kept, ahead
+// of the batch's own.
+TEST(DbfTableBatch, CommitTakesInRecordsAppendedMeanwhile) {
+    SampleTable s;
+    s.fill({"a"});
+    DbfTable mine, theirs;
+    mine.open(s.path, Mode::Shared);
+    theirs.open(s.path, Mode::Shared);
+    mine.beginBatch();
+    mine.append();
+    mine.setText("NAME", "mine");
+    mine.post();
+    theirs.append();
+    theirs.setText("NAME", "theirs");
+    theirs.post();
+    mine.commitBatch();
+    EXPECT_EQ(mine.recordNumber(), 2u); // the current record moved with its batch
+    EXPECT_EQ(names(mine), (std::vector<std::string>{"a", "theirs", "mine"}));
+    mine.close();
+    theirs.close();
+    DbfTable check;
+    check.open(s.path, Mode::Shared);
+    EXPECT_EQ(names(check), (std::vector<std::string>{"a", "theirs", "mine"}));
+}
+
+TEST(DbfTableBatch, PackAndTagsWaitForTheBatch) {
+    SampleTable s;
+    s.fill({"a"});
+    DbfTable t;
+    t.open(s.path, Mode::Exclusive);
+    t.beginBatch();
+    EXPECT_THROW(t.pack(), EQuorvantError);
+    EXPECT_THROW(t.addTag({"NAME", "NAME"}), EQuorvantError);
+    EXPECT_THROW(t.beginBatch(), EQuorvantError);
+    t.commitBatch();
+    EXPECT_THROW(t.commitBatch(), EQuorvantError); // none open
+    t.pack();
+}
+
+// A pack keeps the orders: the remaining records under their new numbers.
+TEST(DbfTable, PackKeepsTheOrdersOfTheRemainingRecords) {
+    SampleTable s;
+    s.fill({"d", "b", "a", "c", "b"});
+    DbfTable t;
+    t.open(s.path, Mode::Exclusive);
+    t.addTag({"NAME", "NAME"});
+    t.goTo(1);
+    t.deleteRecord(); // the first b
+    t.goTo(2);
+    t.deleteRecord(); // a
+    t.pack();
+    t.setOrder("NAME");
+    EXPECT_EQ(names(t), (std::vector<std::string>{"b", "c", "d"}));
+    EXPECT_EQ(t.recordsOfKey("NAME", "b"), (std::vector<RecNo>{2})); // d c b: the b is third
+    ASSERT_TRUE(t.seek("c"));
+    EXPECT_EQ(t.recordNumber(), 1u);
+}
+
+// Reads by position are the reads by name, with the name looked up once.
+TEST(DbfTable, ReadsByPositionAreTheReadsByName) {
+    SampleTable s;
+    s.fill({"a"});
+    DbfTable t;
+    t.open(s.path, Mode::Exclusive);
+    t.edit();
+    t.setNumber("RATE", 6.125);
+    t.setDate("WHEN", dayNumberOf(2024, 2, 29));
+    t.setLogical("OK", true);
+    t.post();
+    const std::size_t name = t.fieldPosition("name"), amount = t.fieldPosition("AMOUNT"),
+                      rate = t.fieldPosition("RATE"), when = t.fieldPosition("WHEN"),
+                      ok = t.fieldPosition("OK");
+    EXPECT_EQ(t.textAt(name), t.text("NAME"));
+    EXPECT_EQ(t.integerAt(amount), 1);
+    EXPECT_EQ(t.numberAt(rate), 6.125);
+    EXPECT_EQ(t.dateAt(when), t.date("WHEN"));
+    EXPECT_TRUE(t.logicalAt(ok));
+    EXPECT_FALSE(t.isEmptyAt(rate));
+    EXPECT_THROW(t.numberAt(name), EQuorvantError); // not numeric
+    EXPECT_THROW(t.textAt(5), EQuorvantError);      // five fields: 0 to 4
+    EXPECT_THROW(t.fieldPosition("NONE"), EQuorvantError);
+}

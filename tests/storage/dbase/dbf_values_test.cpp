@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 using namespace quorvant::dbase;
 
@@ -85,6 +90,48 @@ TEST(DbfNumber, ParsesTheTextOfNumericFields) {
     EXPECT_EQ(parseFieldNumber("     "), std::nullopt);
     EXPECT_EQ(parseFieldNumber("*******"), std::nullopt);
     EXPECT_EQ(parseFieldNumber("12,5"), std::nullopt);
+}
+
+// Texts of every width and decimals a field holds read as the C library's
+// correctly rounding strtod reads them, including those of 15 and 16 digits
+// where a quick reading would stop being exact, and the round trip of
+// formatting a value and reading it back keeps it at the field's decimals.
+TEST(DbfNumber, ReadsDecimalsAsTheCLibraryDoes) {
+    const char* texts[] = {"0",
+                           "-0.00",
+                           "7.",
+                           "0.1",
+                           "0.123456789012345",
+                           "999999999999999",
+                           "-99999999.99999",
+                           "1234567890123456",
+                           "0.3000000000000000",
+                           "12345678.90123",
+                           "-0.00001",
+                           "1e5"};
+    for (const char* text : texts) {
+        const auto value = parseFieldNumber(text);
+        ASSERT_TRUE(value) << text;
+        EXPECT_EQ(*value, std::strtod(text, nullptr)) << text;
+        EXPECT_EQ(std::signbit(*value), std::signbit(std::strtod(text, nullptr))) << text;
+    }
+    std::uint64_t state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const int decimals = static_cast<int>(state >> 60) % 10;
+        const double value =
+            static_cast<double>(static_cast<std::int64_t>(state >> 20) % 100000000000) /
+            std::pow(10.0, decimals) * ((state & 1) ? -1 : 1);
+        const auto text = numberFieldText(value, 20, decimals);
+        ASSERT_TRUE(text);
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%20.*f", decimals, value);
+        const bool zero = std::string(printed).find_first_of("123456789") == std::string::npos;
+        if (!zero) { // printf keeps the sign of a negative zero, the field does not
+            EXPECT_EQ(*text, printed);
+        }
+        EXPECT_EQ(parseFieldNumber(*text), std::strtod(text->c_str(), nullptr)) << *text;
+    }
 }
 
 // Windows-1252 bytes from the code page's published table.

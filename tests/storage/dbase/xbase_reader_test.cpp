@@ -3,6 +3,7 @@
 
 #include "dbase_test_support.h"
 
+#include "foundation/errors.h"
 #include "storage/dbase/dbf_date.h"
 #include "storage/dbase/empty_database.h"
 #include "storage/dbase/schedule_tables.h"
@@ -162,4 +163,30 @@ TEST(XBaseReader, TheEngineReadsTablesOfTheIndependentWriter) {
     t.pack();
     EXPECT_EQ(dbase_test::names(t),
               (std::vector<std::string>{"Zo\u00EB \u20AC", "second", "added"}));
+}
+
+// A batch cut short after its records were written, before their count:
+// the independent reader finds exactly the records stored before it.
+TEST(XBaseReader, ReadsTheStoredRecordsAfterAnInterruptedBatch) {
+    if (!haveXBase())
+        GTEST_SKIP() << "perl with the XBase module (libdbd-xbase-perl) is not installed";
+    dbase_test::SampleTable s;
+    s.fill({"kept"});
+    {
+        DbfTable t;
+        t.open(s.path, Mode::Shared);
+        t.beginBatch();
+        t.append();
+        t.setText("NAME", "lost");
+        t.post();
+        t.goTo(0);
+        t.deleteRecord();
+        t.failNextCommitBeforeCount();
+        EXPECT_THROW(t.commitBatch(), quorvant::EQuorvantError);
+    }
+    const std::string fields = fieldsLine(dbase_test::SampleTable::fields());
+    EXPECT_EQ(runScript("xbase_dump.pl", s.path), fields +
+                                                      "\n"
+                                                      "COUNT 1\n"
+                                                      "REC 0|kept|1|<undef>|<undef>|<undef>\n");
 }
