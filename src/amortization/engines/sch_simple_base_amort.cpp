@@ -73,7 +73,7 @@ void TschSimpleBaseAmort::ClearRows() {
     Rows.reserve(static_cast<std::size_t>(Term) + 1);
     periodsPerYear_ = PeriodsPerYear(PmtFreq);
     cumPayments_ = cumPrincipal_ = cumInterest_ = 0;
-    accrualReady_ = false;
+    accrualReady_ = growthPending_ = false;
 }
 
 void TschSimpleBaseAmort::prepareAccrual() {
@@ -95,8 +95,10 @@ void TschSimpleBaseAmort::prepareAccrual() {
 }
 
 Money TschSimpleBaseAmort::AccrueInterest(Money openingBalance) {
-    // the growth calculator's fields are set as its own operations set them;
-    // where nothing accrues they are cleared
+    // The growth calculator's fields are those its own operations leave
+    // (cleared where nothing accrues); the rows' interest is worked out
+    // directly, and the fields only for the last accrual (FinishRows).
+    growthPending_ = false;
     if (AnnualRate == 0) {
         FutureValue.PV = FutureValue.FV = FutureValue.Interest = 0;
         return 0;
@@ -105,10 +107,32 @@ Money TschSimpleBaseAmort::AccrueInterest(Money openingBalance) {
         prepareAccrual();
     const long double pv = MoneyToExtended(openingBalance);
     const long double fv = std::fabs(pv) < growthFloor_ ? pv : pv * growth_;
+    // Below this magnitude the future value and the balance lie within far
+    // less than half a money unit of a whole number of cents and of the
+    // balance's money value: the interest in money units is then the cents
+    // less the balance, without the round trip through the floating values.
+    constexpr long double exactLimit = 1099511627776.0L; // 2^40
+    if (std::fabs(fv) < exactLimit && std::fabs(pv) < exactLimit) {
+        pendingPV_ = pv;
+        pendingFV_ = fv;
+        growthPending_ = true;
+        return RoundAtDigitUnits(2, fv) * (MoneyScale / 100) - openingBalance;
+    }
+    setGrowth(pv, fv);
+    return MoneyFromFloat(checkedFinite(FutureValue.Interest));
+}
+
+void TschSimpleBaseAmort::setGrowth(long double pv, long double fv) {
     FutureValue.PV = pv;
     FutureValue.FV = RoundAtDigit(2, fv);
     FutureValue.Interest = FutureValue.FV - pv;
-    return MoneyFromFloat(checkedFinite(FutureValue.Interest));
+}
+
+void TschSimpleBaseAmort::FinishRows() {
+    if (growthPending_)
+        setGrowth(pendingPV_, pendingFV_);
+    growthPending_ = false;
+    LastYear = Rows.back().Year;
 }
 
 Money TschSimpleBaseAmort::AppendRow(std::int32_t period, Money opening, Money payment,

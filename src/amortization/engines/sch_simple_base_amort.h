@@ -59,6 +59,9 @@ protected:
     bool Continues(std::int32_t period, Money balance) const {
         return period < Term && balance > 0;
     }
+    // Ends BuildRows: the growth calculator's fields of the last accrual,
+    // and LastYear.
+    void FinishRows();
     // Empties the rows, keeping their storage, sized for the term, and
     // starts the running totals of a new schedule.
     void ClearRows();
@@ -68,6 +71,7 @@ private:
     void refreshRates();
     // The growth of one period, worked out at the schedule's first accrual.
     void prepareAccrual();
+    void setGrowth(long double pv, long double fv);
 
     long double periodRate_ = 0;
     long double dailyRate_ = 0;
@@ -76,6 +80,10 @@ private:
     long double growth_ = 1;
     long double growthFloor_ = 0;
     bool accrualReady_ = false;
+    // the last accrual, when its fields are still to be set
+    long double pendingPV_ = 0;
+    long double pendingFV_ = 0;
+    bool growthPending_ = false;
     int periodsPerYear_ = 1;
     // The running totals of the rows so far, as the last row holds them.
     Money cumPayments_ = 0;

@@ -28,7 +28,7 @@ void TschSimpleFixPrinAmort::BuildRows() {
         const Money interest = AccrueInterest(balance);
         balance = AppendRow(period, balance, principal + interest, interest);
     } while (Continues(period, balance));
-    LastYear = Rows.back().Year;
+    FinishRows();
 }
 
 } // namespace quorvant

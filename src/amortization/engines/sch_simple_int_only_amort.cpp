@@ -11,7 +11,7 @@ void TschSimpleIntOnlyAmort::BuildRows() {
         const Money interest = AccrueInterest(balance);
         balance = AppendRow(period, balance, interest, interest);
     } while (Continues(period, balance));
-    LastYear = Rows.back().Year;
+    FinishRows();
 }
 
 } // namespace quorvant

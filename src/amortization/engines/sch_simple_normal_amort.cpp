@@ -24,7 +24,7 @@ void TschSimpleNormalAmort::BuildRows() {
         interest = AccrueInterest(balance);
         balance = AppendRow(period, balance, payment, interest);
     }
-    LastYear = Rows.back().Year;
+    FinishRows();
     TotalInterest = Rows.back().CumInterest;
 }
 

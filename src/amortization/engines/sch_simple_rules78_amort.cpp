@@ -26,7 +26,7 @@ void TschSimpleRules78Amort::BuildRows() {
         }
         balance = AppendRow(period, balance, payment, interest);
     } while (Continues(period, balance));
-    LastYear = Rows.back().Year;
+    FinishRows();
 }
 
 } // namespace quorvant
