@@ -142,20 +142,22 @@ Money TschSimpleBaseAmort::AppendRow(std::int32_t period, Money opening, Money p
     cumPayments_ = addMoney(payment, asHeld(cumPayments_));
     cumPrincipal_ = addMoney(principal, asHeld(cumPrincipal_));
     cumInterest_ = addMoney(interest, asHeld(cumInterest_));
-    TschSimpleRow& row = Rows.emplace_back();
-    row.Period = period;
-    row.Year = static_cast<std::int16_t>(period / periodsPerYear_);
-    row.AmountAdvanced = period == 1 ? Amount : 0;
-    row.Payment = MoneyToFloat(payment);
-    row.Interest = MoneyToFloat(interest);
-    row.Principal = MoneyToFloat(principal);
-    row.Balance = MoneyToFloat(balance);
-    row.AnnualRate = AnnualRate;
-    row.PeriodRate = periodRate_;
-    row.RateCopy = dailyRate_;
-    row.CumPayments = MoneyToFloat(cumPayments_);
-    row.CumPrincipal = MoneyToFloat(cumPrincipal_);
-    row.CumInterest = MoneyToFloat(cumInterest_);
+    // every field written once (a cleared row filled in would write it twice)
+    Rows.push_back(TschSimpleRow{
+        .Year = static_cast<std::int16_t>(period / periodsPerYear_),
+        .Period = period,
+        .Payment = MoneyToFloat(payment),
+        .AmountAdvanced = period == 1 ? Amount : 0,
+        .Principal = MoneyToFloat(principal),
+        .Interest = MoneyToFloat(interest),
+        .Balance = MoneyToFloat(balance),
+        .AnnualRate = AnnualRate,
+        .PeriodRate = periodRate_,
+        .RateCopy = dailyRate_,
+        .CumPayments = MoneyToFloat(cumPayments_),
+        .CumPrincipal = MoneyToFloat(cumPrincipal_),
+        .CumInterest = MoneyToFloat(cumInterest_),
+    });
     return balance;
 }
 
