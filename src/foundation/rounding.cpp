@@ -158,12 +158,31 @@ inline std::int64_t wholeUnits(long double x) {
            static_cast<std::int64_t>(x < 0 && w < x);
 }
 
+// A remainder this close to half a unit is a half: binary values just below
+// a decimal half (1.005 is 1.00499999...) still round up.
+constexpr long double halfTolerance = 1e-9L;
+
+// RoundAtDigit's steps for 0 < decimals <= 4 and |value| < 2^62: the integer
+// part of the value and the magnitude of the kept units after it.
+struct DigitSplit {
+    std::int64_t whole;
+    std::int64_t units;
+};
+
+inline DigitSplit splitAtDigit(long double scale, long double value) {
+    const std::int64_t whole = wholeUnits(value);
+    const long double d = std::fabs(scale * (value - static_cast<long double>(whole)));
+    // From the nearest integer n of d: d - n (exact) is the remainder when
+    // not negative; when negative, the integer part is n - 1 and the
+    // remainder above a half, so the unit is n either way.
+    const std::int64_t n = nearestInt64(d);
+    return {whole,
+            n + static_cast<std::int64_t>(d - static_cast<long double>(n) >= 0.5L - halfTolerance)};
+}
+
 } // namespace
 
 long double RoundAtDigit(int decimals, long double value) {
-    // A remainder this close to half a unit is a half: binary values just
-    // below a decimal half (1.005 is 1.00499999...) still round up.
-    constexpr long double halfTolerance = 1e-9L;
     const long double scale = decimals >= 0 && decimals < static_cast<int>(std::size(powersOfTen))
                                   ? powersOfTen[decimals]
                                   : std::pow(10.0L, static_cast<long double>(decimals));
@@ -172,15 +191,9 @@ long double RoundAtDigit(int decimals, long double value) {
     if (decimals > 0 && decimals < static_cast<int>(std::size(powersOfTen)) &&
         std::fabs(value) < wholeLimit) {
         // the steps below, with the same exact integer parts
-        const long double whole = static_cast<long double>(wholeUnits(value));
-        const long double d = std::fabs(scale * (value - whole));
-        // From the nearest integer n of d: d - n (exact) is the remainder when
-        // not negative; when negative, the integer part is n - 1 and the
-        // remainder above a half, so the unit is n either way.
-        const std::int64_t n = nearestInt64(d);
-        const std::int64_t units =
-            n + static_cast<std::int64_t>(d - static_cast<long double>(n) >= 0.5L - halfTolerance);
-        const long double fraction = static_cast<long double>(units) / scale;
+        const DigitSplit split = splitAtDigit(scale, value);
+        const long double fraction = static_cast<long double>(split.units) / scale;
+        const long double whole = static_cast<long double>(split.whole);
         return whole + (value < 0 ? -fraction : fraction);
     }
     const long double whole = decimals > 0 ? truncated(value) : 0.0L;
@@ -191,6 +204,18 @@ long double RoundAtDigit(int decimals, long double value) {
         units += 1.0L;
     const long double fraction = units / scale;
     return whole + (value < 0 ? -fraction : fraction);
+}
+
+std::int64_t RoundAtDigitUnits(int decimals, long double value) {
+    constexpr long double unitsLimit = 281474976710656.0L; // 2^48
+    if (decimals > 0 && decimals < static_cast<int>(std::size(powersOfTen)) &&
+        std::fabs(value) < unitsLimit) {
+        const DigitSplit split = splitAtDigit(powersOfTen[decimals], value);
+        const std::int64_t scale = nearestInt64(powersOfTen[decimals]);
+        return split.whole * scale + (value < 0 ? -split.units : split.units);
+    }
+    return roundHalfEvenToInt64(RoundAtDigit(decimals, value) *
+                                std::pow(10.0L, static_cast<long double>(decimals)));
 }
 
 } // namespace quorvant

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace quorvant {
@@ -21,5 +22,10 @@ long double RoundToDecimalsByText(unsigned char decimals, double value);
 // Rounds to the nearest unit of the last kept digit, halves away from zero;
 // a remainder within 1e-9 of a unit of one half counts as a half.
 long double RoundAtDigit(int decimals, long double value);
+
+// The units of the last kept digit that RoundAtDigit rounds `value` to (with
+// two decimals, 1.235 gives 124), taken from its steps rather than from its
+// result. EMathError when the units do not fit 64 bits.
+std::int64_t RoundAtDigitUnits(int decimals, long double value);
 
 } // namespace quorvant

@@ -122,6 +122,54 @@ TEST(RoundAtDigit, AgreesWithTheDefinitionToTheLastBit) {
     }
 }
 
+// The units RoundAtDigit rounds to: the table above in units of the last
+// kept digit, and on random values the rounded result times the scale.
+TEST(RoundAtDigit, UnitsAreThoseOfTheRoundedValue) {
+    struct Case {
+        int decimals;
+        long double value;
+        std::int64_t expected;
+    } cases[] = {
+        {2, 1.2346L, 123},
+        {2, 1.2350L, 124},
+        {2, -1.2350L, -124},
+        {2, -1.2346L, -123},
+        {2, 1.005, 101},
+        {2, 2.675, 268},
+        {2, 0.0049L, 0},
+        {2, -0.005L, -1},
+        {2, 99.995L, 10000},
+        {0, -2.5L, -3},
+        {4, 1.23455L, 12346},
+        {2, 123456789012.375L, 12345678901238},
+        {2, 1e15L, 100000000000000000}, // beyond 2^48: through the rounded value
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundAtDigitUnits(c.decimals, c.value), c.expected)
+            << static_cast<double>(c.value) << " to " << c.decimals;
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = 1 + static_cast<int>(rng() % 4);
+        const long double scale = std::pow(10.0L, static_cast<long double>(decimals));
+        // magnitudes from 1e-6 to 1e12, a third of them on a half unit
+        long double value = std::pow(10.0L, -6.0L + 18.0L * unit(rng)) * unit(rng);
+        if (i % 3 == 0)
+            value = (std::floor(value * scale) + 0.5L) / scale;
+        if (i % 5 == 0)
+            value = std::nextafter(value, i % 2 == 0 ? 1e30L : -1e30L);
+        if (rng() % 2 == 0)
+            value = -value;
+        ASSERT_EQ(RoundAtDigitUnits(decimals, value),
+                  std::llround(RoundAtDigit(decimals, value) * scale))
+            << std::setprecision(21) << value << " to " << decimals;
+    }
+    // units beyond 64 bits, and values without units
+    EXPECT_THROW(RoundAtDigitUnits(2, 1e17L), EMathError);
+    EXPECT_THROW(RoundAtDigitUnits(2, std::numeric_limits<long double>::infinity()), EMathError);
+    EXPECT_THROW(RoundAtDigitUnits(2, std::numeric_limits<long double>::quiet_NaN()), EMathError);
+}
+
 TEST(Money, ConvertsHalvesToEvenAndRefusesOverflow) {
     EXPECT_EQ(MoneyFromFloat(12.34), 123400);
     EXPECT_EQ(MoneyFromFloat(0.00005L), 0); // half of 1/10000: to the even neighbour 0

@@ -3,6 +3,7 @@
 #include "amortization/engines/payment_dates.h"
 #include "amortization/engines/schedule_exception.h"
 #include "equations/period_tables.h"
+#include "equations/tequ_power.h"
 #include "equations/tequ_pv.h"
 #include "foundation/finance_exception.h"
 #include "foundation/float_guard.h"
@@ -55,54 +56,108 @@ void TschSimpleBaseAmort::refreshRates() {
     dailyRate_ = RateConverter.PeriodicRate(1, CompFreq, RateBasis, AnnualRate);
 }
 
-void TschSimpleBaseAmort::InitRow(TschSimpleRow& row) const {
-    row = TschSimpleRow{};
-    row.Payment = Payment;
-    row.AmountAdvanced = 0;
-    row.AnnualRate = AnnualRate;
-    row.PeriodRate = periodRate_;
-    row.RateCopy = dailyRate_;
+namespace {
+
+// A running total as a row's field holds it (record money read back). Below
+// 2^50 units the value, its record money and the money read back from that
+// are one and the same.
+Money asHeld(Money value) {
+    constexpr Money exactLimit = Money{1} << 50;
+    return value < exactLimit && value > -exactLimit ? value : MoneyFromFloat(MoneyToFloat(value));
 }
 
-Money TschSimpleBaseAmort::AccrueInterest(Money openingBalance, TschSimpleRow& row) {
-    // both accruals below set the growth calculator's fields
-    if (row.AnnualRate == 0) {
+} // namespace
+
+void TschSimpleBaseAmort::ClearRows() {
+    Rows.clear();
+    Rows.reserve(static_cast<std::size_t>(Term) + 1);
+    periodsPerYear_ = PeriodsPerYear(PmtFreq);
+    cumPayments_ = cumPrincipal_ = cumInterest_ = 0;
+    accrualReady_ = growthPending_ = false;
+}
+
+void TschSimpleBaseAmort::prepareAccrual() {
+    // Over one period the growth calculator's lump sum grows a balance by
+    // 1 + rate, simple or compound alike, and its continuous growth by
+    // e^(rate x time); at a zero rate or time nothing grows. Both leave a
+    // balance below their cut-off as it is.
+    if (CompFreq >= 1 && CompFreq <= CompSimple) {
+        const double rate = static_cast<double>(periodRate_);
+        growth_ = 1.0L + static_cast<long double>(rate);
+        growthFloor_ = 0.01L;
+    } else {
+        const long double rate = AnnualRate;
+        const double time = static_cast<double>(TequRate::YearFraction(1, PmtFreq, RateBasis));
+        growth_ = time == 0 || rate == 0 ? 1.0L : TequPower::Power(2.718281828L, rate * time);
+        growthFloor_ = 0.0001L;
+    }
+    accrualReady_ = true;
+}
+
+Money TschSimpleBaseAmort::AccrueInterest(Money openingBalance) {
+    // The growth calculator's fields are those its own operations leave
+    // (cleared where nothing accrues); the rows' interest is worked out
+    // directly, and the fields only for the last accrual (FinishRows).
+    growthPending_ = false;
+    if (AnnualRate == 0) {
         FutureValue.PV = FutureValue.FV = FutureValue.Interest = 0;
         return 0;
     }
+    if (!accrualReady_)
+        prepareAccrual();
     const long double pv = MoneyToExtended(openingBalance);
-    if (CompFreq >= 1 && CompFreq <= CompSimple) {
-        row.PeriodRate = periodRate_;
-        row.RateCopy = dailyRate_;
-        FutureValue.FVLumpSum(1, CompFreq == CompSimple, pv, static_cast<double>(row.PeriodRate));
-    } else {
-        FutureValue.FVContinuous(
-            pv, row.AnnualRate, static_cast<double>(TequRate::YearFraction(1, PmtFreq, RateBasis)));
+    const long double fv = std::fabs(pv) < growthFloor_ ? pv : pv * growth_;
+    // Below this magnitude the future value and the balance lie within far
+    // less than half a money unit of a whole number of cents and of the
+    // balance's money value: the interest in money units is then the cents
+    // less the balance, without the round trip through the floating values.
+    constexpr long double exactLimit = 1099511627776.0L; // 2^40
+    if (std::fabs(fv) < exactLimit && std::fabs(pv) < exactLimit) {
+        pendingPV_ = pv;
+        pendingFV_ = fv;
+        growthPending_ = true;
+        return RoundAtDigitUnits(2, fv) * (MoneyScale / 100) - openingBalance;
     }
+    setGrowth(pv, fv);
     return MoneyFromFloat(checkedFinite(FutureValue.Interest));
 }
 
-Money TschSimpleBaseAmort::AppendRow(TschSimpleRow& row, std::int32_t period, Money opening,
-                                     Money payment, Money interest) {
+void TschSimpleBaseAmort::setGrowth(long double pv, long double fv) {
+    FutureValue.PV = pv;
+    FutureValue.FV = RoundAtDigit(2, fv);
+    FutureValue.Interest = FutureValue.FV - pv;
+}
+
+void TschSimpleBaseAmort::FinishRows() {
+    if (growthPending_)
+        setGrowth(pendingPV_, pendingFV_);
+    growthPending_ = false;
+    LastYear = Rows.back().Year;
+}
+
+Money TschSimpleBaseAmort::AppendRow(std::int32_t period, Money opening, Money payment,
+                                     Money interest) {
     const Money balance = subMoney(addMoney(opening, interest), payment);
-    row.Period = period;
-    row.Year = static_cast<std::int16_t>(period / PeriodsPerYear(PmtFreq));
-    row.AmountAdvanced = period == 1 ? Amount : 0;
-    row.Payment = MoneyToFloat(payment);
-    row.Interest = MoneyToFloat(interest);
-    row.Principal = MoneyToFloat(subMoney(payment, interest));
-    row.Balance = MoneyToFloat(balance);
-    Money cumPayments = payment, cumPrincipal = subMoney(payment, interest), cumInterest = interest;
-    if (!Rows.empty()) {
-        const TschSimpleRow& prev = Rows.back();
-        cumPayments = addMoney(cumPayments, MoneyFromFloat(prev.CumPayments));
-        cumPrincipal = addMoney(cumPrincipal, MoneyFromFloat(prev.CumPrincipal));
-        cumInterest = addMoney(cumInterest, MoneyFromFloat(prev.CumInterest));
-    }
-    row.CumPayments = MoneyToFloat(cumPayments);
-    row.CumPrincipal = MoneyToFloat(cumPrincipal);
-    row.CumInterest = MoneyToFloat(cumInterest);
-    Rows.push_back(row);
+    const Money principal = subMoney(payment, interest);
+    cumPayments_ = addMoney(payment, asHeld(cumPayments_));
+    cumPrincipal_ = addMoney(principal, asHeld(cumPrincipal_));
+    cumInterest_ = addMoney(interest, asHeld(cumInterest_));
+    // every field written once (a cleared row filled in would write it twice)
+    Rows.push_back(TschSimpleRow{
+        .Year = static_cast<std::int16_t>(period / periodsPerYear_),
+        .Period = period,
+        .Payment = MoneyToFloat(payment),
+        .AmountAdvanced = period == 1 ? Amount : 0,
+        .Principal = MoneyToFloat(principal),
+        .Interest = MoneyToFloat(interest),
+        .Balance = MoneyToFloat(balance),
+        .AnnualRate = AnnualRate,
+        .PeriodRate = periodRate_,
+        .RateCopy = dailyRate_,
+        .CumPayments = MoneyToFloat(cumPayments_),
+        .CumPrincipal = MoneyToFloat(cumPrincipal_),
+        .CumInterest = MoneyToFloat(cumInterest_),
+    });
     return balance;
 }
 

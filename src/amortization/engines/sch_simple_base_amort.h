@@ -45,35 +45,50 @@ public:
     // when DiscountRate is below 0.01.
     double PVOfInterest(int i);
 
-    // A new row: payment, rates; everything else zero.
-    void InitRow(TschSimpleRow& row) const;
-    // The interest of one period on `openingBalance`, left in the growth
-    // calculator and returned as money. Refreshes the row's rates.
-    Money AccrueInterest(Money openingBalance, TschSimpleRow& row);
-
 protected:
-    // Appends a row of the common frame: balance = opening + interest -
-    // payment, principal = payment - interest, cumulative fields. Returns
-    // the new balance.
-    Money AppendRow(TschSimpleRow& row, std::int32_t period, Money opening, Money payment,
-                    Money interest);
+    // The interest of one period on `openingBalance`, left in the growth
+    // calculator and returned as money. Only after ClearRows.
+    Money AccrueInterest(Money openingBalance);
+    // Makes the next row in place at the end of the list (storage reserved
+    // from the term): balance = opening + interest - payment, principal =
+    // payment - interest, cumulative fields, the engine's rates. Returns the
+    // new balance.
+    Money AppendRow(std::int32_t period, Money opening, Money payment, Money interest);
     // The loop test of every engine: stop at Term, else go on while the
     // balance is positive.
     bool Continues(std::int32_t period, Money balance) const {
         return period < Term && balance > 0;
     }
-    // Empties the rows, keeping their storage, sized for the term.
-    void ClearRows() {
-        Rows.clear();
-        Rows.reserve(static_cast<std::size_t>(Term) + 1);
-    }
+    // Ends BuildRows: the growth calculator's fields of the last accrual,
+    // and LastYear.
+    void FinishRows();
+    // Empties the rows, keeping their storage, sized for the term, and
+    // starts the running totals of a new schedule.
+    void ClearRows();
 
 private:
     const TschSimpleRow& rowAt(int i, int error) const;
     void refreshRates();
+    // The growth of one period, worked out at the schedule's first accrual.
+    void prepareAccrual();
+    void setGrowth(long double pv, long double fv);
 
     long double periodRate_ = 0;
     long double dailyRate_ = 0;
+    // One period's growth factor, and the magnitude below which a balance
+    // does not grow (the growth calculator's own cut-off).
+    long double growth_ = 1;
+    long double growthFloor_ = 0;
+    bool accrualReady_ = false;
+    // the last accrual, when its fields are still to be set
+    long double pendingPV_ = 0;
+    long double pendingFV_ = 0;
+    bool growthPending_ = false;
+    int periodsPerYear_ = 1;
+    // The running totals of the rows so far, as the last row holds them.
+    Money cumPayments_ = 0;
+    Money cumPrincipal_ = 0;
+    Money cumInterest_ = 0;
 };
 
 } // namespace quorvant

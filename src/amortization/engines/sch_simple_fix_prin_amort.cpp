@@ -23,14 +23,12 @@ void TschSimpleFixPrinAmort::BuildRows() {
     const Money principal = MoneyFromFloat(FixedPrincipal);
     Money balance = MoneyFromFloat(Amount);
     std::int32_t period = 0;
-    TschSimpleRow row;
     do {
         ++period;
-        InitRow(row);
-        const Money interest = AccrueInterest(balance, row);
-        balance = AppendRow(row, period, balance, principal + interest, interest);
+        const Money interest = AccrueInterest(balance);
+        balance = AppendRow(period, balance, principal + interest, interest);
     } while (Continues(period, balance));
-    LastYear = Rows.back().Year;
+    FinishRows();
 }
 
 } // namespace quorvant

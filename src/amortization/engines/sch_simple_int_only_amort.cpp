@@ -6,14 +6,12 @@ void TschSimpleIntOnlyAmort::BuildRows() {
     ClearRows();
     Money balance = MoneyFromFloat(Amount);
     std::int32_t period = 0;
-    TschSimpleRow row;
     do {
         ++period;
-        InitRow(row);
-        const Money interest = AccrueInterest(balance, row);
-        balance = AppendRow(row, period, balance, interest, interest);
+        const Money interest = AccrueInterest(balance);
+        balance = AppendRow(period, balance, interest, interest);
     } while (Continues(period, balance));
-    LastYear = Rows.back().Year;
+    FinishRows();
 }
 
 } // namespace quorvant

@@ -6,8 +6,6 @@ void TschSimpleNormalAmort::BuildRows() {
     ClearRows();
     const Money payment = MoneyFromFloat(Payment);
     Money opening = MoneyFromFloat(Amount);
-    TschSimpleRow row;
-    InitRow(row);
     // Row 1: odd interest is either charged with payment 1 or financed.
     Money interest = 0;
     Money firstPayment = payment;
@@ -19,15 +17,14 @@ void TschSimpleNormalAmort::BuildRows() {
     }
     // in advance the first payment falls before any interest accrues
     if (Timing == 0)
-        interest += AccrueInterest(opening, row);
-    Money balance = AppendRow(row, 1, opening, firstPayment, interest);
+        interest += AccrueInterest(opening);
+    Money balance = AppendRow(1, opening, firstPayment, interest);
     for (std::int32_t period = 1; Continues(period, balance);) {
         ++period;
-        InitRow(row);
-        interest = AccrueInterest(balance, row);
-        balance = AppendRow(row, period, balance, payment, interest);
+        interest = AccrueInterest(balance);
+        balance = AppendRow(period, balance, payment, interest);
     }
-    LastYear = Rows.back().Year;
+    FinishRows();
     TotalInterest = Rows.back().CumInterest;
 }
 

@@ -13,16 +13,20 @@ void TschSimpleRules78Amort::BuildRows() {
         RoundToDecimals(2, MoneyToFloat(static_cast<Money>(Term) * payment - amount)));
     Money balance = amount;
     std::int32_t period = 0;
-    TschSimpleRow row;
+    // each payment's interest is its cumulative share less the one before
+    Money shareBefore = 0;
     do {
         ++period;
-        InitRow(row);
         // a negative charge (payments below the amount) earns no interest
-        const Money interest =
-            financeCharge > 0 ? rules78::interestOfPayment(financeCharge, Term, period) : 0;
-        balance = AppendRow(row, period, balance, payment, interest);
+        Money interest = 0;
+        if (financeCharge > 0) {
+            const Money share = rules78::cumulativeShare(financeCharge, Term, period);
+            interest = share - shareBefore;
+            shareBefore = share;
+        }
+        balance = AppendRow(period, balance, payment, interest);
     } while (Continues(period, balance));
-    LastYear = Rows.back().Year;
+    FinishRows();
 }
 
 } // namespace quorvant

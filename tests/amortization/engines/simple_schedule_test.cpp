@@ -220,6 +220,30 @@ TEST(SimpleNormalAmort, RecalculatesWithNewInputs) {
     EXPECT_DOUBLE_EQ(s.InterestAt(0), 5.00);
 }
 
+// Balances of trillions (far above those of any loan, where the interest is
+// worked out through floating values) and the balance that falls below them:
+// every row's interest is the balance grown by 12.5% a year to the cent (the
+// rate is exact in binary), the running totals add up the rows.
+TEST(SimpleNormalAmort, LargeBalancesAccrueToTheCent) {
+    TschSimpleNormalAmort s;
+    constexpr int annual = 10;
+    setNormal(s, 4, annual, 4e12, 1.5e12, 0.125f, annual);
+    s.Calculate();
+    ASSERT_EQ(s.LastIndex(), 3);
+    std::int64_t balance = cents(4e12), cumInterest = 0;
+    for (int i = 0; i <= s.LastIndex(); ++i) {
+        const std::int64_t interest = periodInterest(balance, 0.125L);
+        EXPECT_EQ(cents(s.InterestAt(i)), interest) << "row " << i;
+        cumInterest += interest;
+        EXPECT_EQ(cents(s.CumInterestAt(i)), cumInterest) << "row " << i;
+        balance += interest - cents(s.PaymentAt(i));
+    }
+    // 4e12 -> 3e12 -> 1.875e12 -> 0.609375e12: the last row's interest is
+    // 76,171,875,000 and its payment settles the balance
+    EXPECT_EQ(cents(s.InterestAt(3)), 7617187500000);
+    EXPECT_EQ(balance, 0);
+}
+
 TEST(SimpleSchedules, ZeroRateAccruesNothing) {
     TschSimpleNormalAmort s;
     setNormal(s, 4, 6, 100, 25, 0.0f, 6);
