@@ -381,7 +381,10 @@ TEST(DbfTableBatch, BatchAndSingleAppendsWriteTheSameFile) {
             t.beginBatch();
         for (int i = 0; i < 4; ++i) {
             t.append();
-            t.setText("NAME", "r" + std::to_string(i));
+            // (written without a string temporary: GCC 12 at -O3 misreads "r" + string)
+            std::string name = std::to_string(i);
+            name.insert(name.begin(), 'r');
+            t.setText("NAME", name);
             t.setNumber("AMOUNT", -1.25 * i);
             t.setNumber("RATE", 0.123456);
             t.setDate("WHEN", dayNumberOf(2024, 2, 29) + i);
