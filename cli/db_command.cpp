@@ -39,10 +39,18 @@ const char* const usageText =
     "schedule file; delete removes a loan with its links and rows; pack removes\n"
     "deleted records and rebuilds the indexes.\n";
 
-std::string padded(std::string text, std::size_t width) {
-    if (text.size() < width)
-        text.resize(width, ' ');
-    return text;
+// The text, then spaces up to the width, for a column of a listing. (A
+// manipulator rather than a padded copy: GCC 12 at -O3 misreads the copy.)
+struct padded {
+    padded(std::string_view text, std::size_t width) : text(text), width(width) {}
+    std::string_view text;
+    std::size_t width;
+};
+std::ostream& operator<<(std::ostream& out, const padded& p) {
+    out << p.text;
+    for (std::size_t i = p.text.size(); i < p.width; ++i)
+        out << ' ';
+    return out;
 }
 
 // The parsed command line: words, --json and --account.
