@@ -1,5 +1,6 @@
 #include "calculators/refinance_record.h"
 
+#include "foundation/byte_codec.h"
 #include "storage/dbase/code_page_1252.h"
 
 #include <algorithm>
@@ -24,70 +25,33 @@ namespace {
 
 constexpr std::size_t CaptionCapacity = 255;
 
-class Writer {
+// Text is stored in the Windows-1252 code page; a choice is its index and
+// its caption.
+class Writer : public ByteWriter {
 public:
-    explicit Writer(RefinanceRecordBytes& bytes) : bytes_(bytes) { bytes_.fill(0); }
+    explicit Writer(RefinanceRecordBytes& bytes) : ByteWriter(bytes) {}
 
-    void unsignedValue(std::size_t at, std::uint64_t value, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i)
-            bytes_[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-    void i16(std::size_t at, std::int16_t v) {
-        unsignedValue(at, static_cast<std::uint16_t>(v), 2);
-    }
-    void i32(std::size_t at, std::int32_t v) {
-        unsignedValue(at, static_cast<std::uint32_t>(v), 4);
-    }
-    void f32(std::size_t at, float v) { unsignedValue(at, std::bit_cast<std::uint32_t>(v), 4); }
-    void f64(std::size_t at, double v) { unsignedValue(at, std::bit_cast<std::uint64_t>(v), 8); }
     void text(std::size_t at, const std::string& utf8, std::size_t capacity) {
-        const std::string s = dbase::toCp1252(utf8);
-        const std::size_t n = std::min(s.size(), capacity);
-        bytes_[at] = static_cast<std::uint8_t>(n);
-        std::copy_n(s.begin(), n, bytes_.begin() + static_cast<std::ptrdiff_t>(at + 1));
+        ByteWriter::text(at, dbase::toCp1252(utf8), capacity);
     }
     void choice(std::size_t at, const TChoice& c) {
         i32(at, c.index);
         text(at + 4, c.text(), CaptionCapacity);
         // the list reference (at + 260) stays zero
     }
-
-private:
-    RefinanceRecordBytes& bytes_;
 };
 
-class Reader {
+class Reader : public ByteReader {
 public:
-    explicit Reader(std::span<const std::uint8_t, RefinanceRecordSize> bytes) : bytes_(bytes) {}
+    using ByteReader::ByteReader;
 
-    std::uint64_t unsignedValue(std::size_t at, std::size_t size) const {
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < size; ++i)
-            v |= static_cast<std::uint64_t>(bytes_[at + i]) << (8 * i);
-        return v;
-    }
-    std::int16_t i16(std::size_t at) const {
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(unsignedValue(at, 2)));
-    }
-    std::int32_t i32(std::size_t at) const {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(unsignedValue(at, 4)));
-    }
-    float f32(std::size_t at) const {
-        return std::bit_cast<float>(static_cast<std::uint32_t>(unsignedValue(at, 4)));
-    }
-    double f64(std::size_t at) const { return std::bit_cast<double>(unsignedValue(at, 8)); }
     // False when the length byte exceeds the field.
     bool text(std::size_t at, std::size_t capacity, std::string& out) const {
-        const std::size_t n = bytes_[at];
-        if (n > capacity)
+        if (!textFits(at, capacity))
             return false;
-        out = dbase::fromCp1252(
-            std::string_view(reinterpret_cast<const char*>(bytes_.data() + at + 1), n));
+        out = dbase::fromCp1252(ByteReader::text(at, capacity));
         return true;
     }
-
-private:
-    std::span<const std::uint8_t, RefinanceRecordSize> bytes_;
 };
 
 bool percentFits(double v) {

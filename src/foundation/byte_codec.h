@@ -25,6 +25,11 @@ public:
     }
     void u8(std::size_t at, std::uint8_t v) { bytes_[at] = v; }
     void u16(std::size_t at, std::uint16_t v) { unsignedValue(at, v, 2); }
+    void i16(std::size_t at, std::int16_t v) {
+        unsignedValue(at, static_cast<std::uint16_t>(v), 2);
+    }
+    // A 16-bit boolean: all bits set for true.
+    void flag(std::size_t at, bool v) { unsignedValue(at, v ? 0xFFFFu : 0u, 2); }
     void i32(std::size_t at, std::int32_t v) {
         unsignedValue(at, static_cast<std::uint32_t>(v), 4);
     }
@@ -55,6 +60,11 @@ public:
     std::uint16_t u16(std::size_t at) const {
         return static_cast<std::uint16_t>(unsignedValue(at, 2));
     }
+    std::int16_t i16(std::size_t at) const {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(unsignedValue(at, 2)));
+    }
+    // A 16-bit boolean: any bit set is true.
+    bool flag(std::size_t at) const { return unsignedValue(at, 2) != 0; }
     std::int32_t i32(std::size_t at) const {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(unsignedValue(at, 4)));
     }

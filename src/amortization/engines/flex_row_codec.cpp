@@ -1,5 +1,7 @@
 #include "amortization/engines/flex_row_codec.h"
 
+#include "foundation/byte_codec.h"
+
 #include <algorithm>
 #include <bit>
 #include <string>
@@ -10,61 +12,8 @@ namespace {
 
 namespace L = flex_row_layout;
 
-class Writer {
-public:
-    explicit Writer(FlexRowBytes& bytes) : bytes_(bytes) { bytes_.fill(0); }
-
-    void unsignedValue(std::size_t at, std::uint64_t value, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i)
-            bytes_[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-    void i16(std::size_t at, std::int16_t v) {
-        unsignedValue(at, static_cast<std::uint16_t>(v), 2);
-    }
-    void i32(std::size_t at, std::int32_t v) {
-        unsignedValue(at, static_cast<std::uint32_t>(v), 4);
-    }
-    void u8(std::size_t at, std::uint8_t v) { bytes_[at] = v; }
-    void f64(std::size_t at, double v) { unsignedValue(at, std::bit_cast<std::uint64_t>(v), 8); }
-    void flag(std::size_t at, bool v) { unsignedValue(at, v ? 0xFFFFu : 0u, 2); }
-    void text(std::size_t at, const std::string& s, std::size_t capacity) {
-        const std::size_t n = std::min(s.size(), capacity);
-        bytes_[at] = static_cast<std::uint8_t>(n);
-        std::copy_n(s.begin(), n, bytes_.begin() + static_cast<std::ptrdiff_t>(at + 1));
-    }
-
-private:
-    FlexRowBytes& bytes_;
-};
-
-class Reader {
-public:
-    explicit Reader(std::span<const std::uint8_t, FlexRowSize> bytes) : bytes_(bytes) {}
-
-    std::uint64_t unsignedValue(std::size_t at, std::size_t size) const {
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < size; ++i)
-            v |= static_cast<std::uint64_t>(bytes_[at + i]) << (8 * i);
-        return v;
-    }
-    std::int16_t i16(std::size_t at) const {
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(unsignedValue(at, 2)));
-    }
-    std::int32_t i32(std::size_t at) const {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(unsignedValue(at, 4)));
-    }
-    std::uint8_t u8(std::size_t at) const { return bytes_[at]; }
-    double f64(std::size_t at) const { return std::bit_cast<double>(unsignedValue(at, 8)); }
-    bool flag(std::size_t at) const { return unsignedValue(at, 2) != 0; }
-    std::string text(std::size_t at, std::size_t capacity) const {
-        const std::size_t n = std::min<std::size_t>(bytes_[at], capacity);
-        const auto* first = bytes_.data() + at + 1;
-        return std::string(first, first + n);
-    }
-
-private:
-    std::span<const std::uint8_t, FlexRowSize> bytes_;
-};
+using Writer = ByteWriter;
+using Reader = ByteReader;
 
 } // namespace
 
