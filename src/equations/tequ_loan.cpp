@@ -263,6 +263,42 @@ bool newtonRate(int n, int timing, double pv, double payment, double target, dou
     return false;
 }
 
+// Newton's method for a loan paid off by level payments (no future value
+// left): the payment per unit of the amount, k, as a function of the rate,
+// Q(r) = r / ((1 - (1 + r)^-n) (1 + timing r)). Q is convex and close to a
+// straight line from the rates near zero (1/n plus about r/2 an extra
+// period) to the large ones (about r), so Newton's method from a start above
+// the root settles in a few steps where the future value bends steeply.
+// Returns false when it does not settle (rates near zero, where Q' loses its
+// digits, go to the general search). The rate it leaves is a start for the
+// polishing step, not the root to the last digit.
+bool newtonLevelRate(int n, int timing, double k, double& r) {
+    for (int i = 0; i < 40; ++i) {
+        if (!(r > -1.0) || std::fabs(r) < 1e-7)
+            return false;
+        // 1 - (1 + r)^-n through expm1/log1p keeps its precision for small rates
+        const double paidOff = -std::expm1(-n * std::log1p(r));
+        const double t = timing * r + 1.0;
+        const double q = r / (paidOff * t);
+        // Q'/Q = 1/r - n (1 + r)^-n / ((1 + r)(1 - (1 + r)^-n)) - timing / t
+        const double slope = 1.0 / r - n * (1.0 - paidOff) / ((1.0 + r) * paidOff) - timing / t;
+        const double df = q * slope;
+        if (!std::isfinite(q) || !std::isfinite(df) || df == 0)
+            return false;
+        const double next = r - (q - k) / df;
+        if (!std::isfinite(next))
+            return false;
+        // Newton's error squares with each step: after a step under 1e-5 of
+        // the rate the rate is good to about 1e-11, and the long double step
+        // that follows squares that again
+        const bool settled = std::fabs(next - r) < 1e-5 * std::fabs(r);
+        r = next;
+        if (settled)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 long double TequLoan::SolveRate(int n, int timing, long double pv, long double payment,
@@ -279,6 +315,7 @@ long double TequLoan::SolveRate(int n, int timing, long double pv, long double p
         return r > -1.0L && std::isfinite(v) && std::fabs(v) <= scale * 1e-9L;
     };
 
+    const bool fromAverage = guess == 0;
     if (guess == 0) {
         // from the average balance: interest over the term against the amount
         const long double paid = -payment * n;
@@ -287,22 +324,50 @@ long double TequLoan::SolveRate(int n, int timing, long double pv, long double p
             guess = 0.01L;
     }
 
-    // Stage 1: Newton's method in double precision, then one secant step of
-    // the extended search below to polish the root in long double.
+    // Stage 1: Newton's method in double precision, then one Newton step in
+    // long double to polish the root.
     constexpr long double step = 0.0001L;
-    if (double r = static_cast<double>(guess);
-        newtonRate(n, timing, static_cast<double>(pv), static_cast<double>(payment),
-                   static_cast<double>(target), r)) {
-        // the secant over the search's step: FV changes far less than its
-        // value's tolerance over the tiny correction, so c is a root as well
+    double r = static_cast<double>(guess);
+    bool settled = false;
+    const bool level = target == 0 && pv > 0 && payment < 0 && n > 1 && fromAverage;
+    if (level) {
+        // A loan paid off by level payments. Q runs close to its tangent at
+        // zero, 1/n + r (n + 1 - 2 timing) / (2n), for small rates and close
+        // to r / (1 + timing r) for large ones, both of them below Q: the
+        // smaller of the two rates they give is at or just above the root.
+        const double k = static_cast<double>(-payment / pv);
+        r = 2.0 * (n * k - 1.0) / (n + 1.0 - 2.0 * timing);
+        if (timing == 0)
+            r = std::min(r, k);
+        else if (k < 1.0)
+            r = std::min(r, k / (1.0 - k));
+        settled = std::isfinite(r) && newtonLevelRate(n, timing, k, r);
+    } else {
+        settled = newtonRate(n, timing, static_cast<double>(pv), static_cast<double>(payment),
+                             static_cast<double>(target), r);
+    }
+    if (settled) {
+        // one Newton step on FV in long double polishes the root: FV changes
+        // far less than its value's tolerance over the tiny correction, so c
+        // is a root as well
         const long double l = r;
-        const long double m = f(l);
-        const long double g = f(l + step);
-        if (std::isfinite(m) && std::isfinite(g) && g != m && std::fabs(m) <= scale * 1e-12L) {
-            const long double c = l - m * step / (g - m);
+        const long double gLess1 = std::expm1(n * std::log1p(l));
+        const long double g = gLess1 + 1.0L;
+        const long double h = gLess1 / l;
+        const long double dh = (n * g / (1.0L + l) - h) / l;
+        const long double t = timing * l + 1.0L;
+        const long double m = pv * g + payment * h * t - target;
+        const long double df = pv * n * g / (1.0L + l) + payment * (dh * t + h * timing);
+        if (std::isfinite(m) && std::isfinite(df) && df != 0 &&
+            (level || std::fabs(m) <= scale * 1e-12L)) {
+            const long double c = l - m / df;
             if (c > -1.0L && std::fabs(c - l) <= 1e-9L * std::max(1.0L, std::fabs(l)))
                 return c;
         }
+        // (1 + r)^n beyond even long double: the payment is r / (1 + timing r)
+        // of the amount to the last digit, so the root is as exact as it gets
+        if (level && !std::isfinite(g) && gLess1 > 0)
+            return l;
     }
 
     // Stage 2: secant steps over a fixed step of 0.0001, on unrounded values.

@@ -217,6 +217,13 @@ TEST(TequLoan, RateSolveAgreesWithTheClosedForm) {
         {"30 years daily", 100000, 10950, 0, 14.76},
         {"payments below the amount", 1000, 12, 0, 80},
         {"very high rate", 1000, 12, 0, 900},
+        // at -100 % a period every payment in advance is worth nothing: not a root
+        {"advance, half the amount a period", 97.73, 12, 1, 47.13},
+        {"advance, more than half the amount a period", 1653.84, 12, 1, 850.68},
+        // the future values run past 1e2600: only the payment per unit of the amount settles
+        {"29,314 periods at 23 %", 90087.44, 29314, 1, 16849.48},
+        // (1 + r)^n beyond even long double
+        {"32,767 periods at 50 %", 1000, 32767, 0, 500},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
