@@ -19,21 +19,26 @@ bool appendUnits(std::string& out, double value) {
     const double units = std::round(value * 10000);
     if (units / 10000 != value)
         return false;
-    long long n = static_cast<long long>(units);
+    const long long n = static_cast<long long>(units);
+    const unsigned long long magnitude =
+        n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
     char buf[32];
     char* end = buf;
-    if (n < 0) {
+    if (n < 0)
         *end++ = '-';
-        n = -n;
-    }
-    end = std::to_chars(end, buf + sizeof buf, n / 10000).ptr;
-    int fraction = static_cast<int>(n % 10000);
+    end = std::to_chars(end, buf + sizeof buf, magnitude / 10000).ptr;
+    // the four decimals by constant divisions, their trailing zeros dropped
+    const auto fraction = static_cast<unsigned>(magnitude % 10000);
     if (fraction != 0) {
+        const char digits[4] = {
+            static_cast<char>('0' + fraction / 1000), static_cast<char>('0' + fraction / 100 % 10),
+            static_cast<char>('0' + fraction / 10 % 10), static_cast<char>('0' + fraction % 10)};
+        int kept = 4;
+        while (digits[kept - 1] == '0')
+            --kept;
         *end++ = '.';
-        for (int place = 1000; fraction != 0; place /= 10) {
-            *end++ = static_cast<char>('0' + fraction / place);
-            fraction %= place;
-        }
+        for (int i = 0; i < kept; ++i)
+            *end++ = digits[i];
     }
     out.append(buf, end);
     return true;
