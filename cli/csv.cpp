@@ -1,9 +1,25 @@
 #include "cli/csv.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace quorvant::cli {
+
+namespace {
+
+// The top bit of each byte of `word` that equals `c`, and no other bit: a
+// byte is zero after the exclusive or exactly when adding 0x7F to its low
+// seven bits leaves the top bit clear and the byte itself has none.
+std::uint64_t bytesEqual(std::uint64_t word, unsigned char c) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t t = word ^ (ones * c);
+    return ~(((t & low7) + low7) | t | low7);
+}
+
+} // namespace
 
 CsvReader::CsvReader(std::istream& in, std::size_t maxRecordBytes)
     : in_(in), maxRecord_(maxRecordBytes), block_(1 << 20) {}
@@ -120,7 +136,26 @@ CsvReader::Status CsvReader::next(std::vector<std::string_view>& fields) {
             const char* field = begin;
             const char* const last = begin + stop;
             bool plain = true;
-            for (const char* at = begin; at != last; ++at) {
+            const char* at = begin;
+            if constexpr (std::endian::native == std::endian::little) {
+                // eight bytes at a time: the commas' places from a mask, the
+                // first byte in the lowest place
+                for (; last - at >= 8; at += 8) {
+                    std::uint64_t word;
+                    std::memcpy(&word, at, sizeof word);
+                    if ((bytesEqual(word, '"') | bytesEqual(word, '\r')) != 0) {
+                        plain = false;
+                        break;
+                    }
+                    for (std::uint64_t commas = bytesEqual(word, ','); commas != 0;
+                         commas &= commas - 1) {
+                        const char* comma = at + std::countr_zero(commas) / 8;
+                        fields.emplace_back(field, static_cast<std::size_t>(comma - field));
+                        field = comma + 1;
+                    }
+                }
+            }
+            for (; at != last && plain; ++at) {
                 const char c = *at;
                 if (c == ',') {
                     fields.emplace_back(field, static_cast<std::size_t>(at - field));

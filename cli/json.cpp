@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -13,20 +14,19 @@ namespace {
 // straight from their units: below 1e11 two such amounts lie 0.0001 apart,
 // more than a double's spacing there, so no other text of as few digits
 // reads back to the same value, and the units are exactly the shortest text.
-bool appendUnits(std::string& out, double value) {
+// Returns null for any other value.
+char* writeUnits(char* out, double value) {
     if (!(std::fabs(value) < 1e11) || value == 0)
-        return false;
+        return nullptr;
     const double units = std::round(value * 10000);
     if (units / 10000 != value)
-        return false;
+        return nullptr;
     const long long n = static_cast<long long>(units);
     const unsigned long long magnitude =
         n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-    char buf[32];
-    char* end = buf;
     if (n < 0)
-        *end++ = '-';
-    end = std::to_chars(end, buf + sizeof buf, magnitude / 10000).ptr;
+        *out++ = '-';
+    out = std::to_chars(out, out + 16, magnitude / 10000).ptr;
     // the four decimals by constant divisions, their trailing zeros dropped
     const auto fraction = static_cast<unsigned>(magnitude % 10000);
     if (fraction != 0) {
@@ -36,12 +36,11 @@ bool appendUnits(std::string& out, double value) {
         int kept = 4;
         while (digits[kept - 1] == '0')
             --kept;
-        *end++ = '.';
+        *out++ = '.';
         for (int i = 0; i < kept; ++i)
-            *end++ = digits[i];
+            *out++ = digits[i];
     }
-    out.append(buf, end);
-    return true;
+    return out;
 }
 
 // Rates as floats in whole hundredths (6, 6.5, 6.25) likewise: below 16384
@@ -49,53 +48,52 @@ bool appendUnits(std::string& out, double value) {
 // The hundredths read back exactly when their double, rounded to float, is
 // the value (the double lies far closer to the decimal than to any point
 // halfway between two floats).
-bool appendHundredths(std::string& out, float value) {
+char* writeHundredths(char* out, float value) {
     if (!(std::fabs(value) < 16384.0f) || value == 0)
-        return false;
+        return nullptr;
     const double hundredths = std::round(static_cast<double>(value) * 100);
     if (static_cast<float>(hundredths / 100) != value)
-        return false;
-    return appendUnits(out, hundredths / 100);
+        return nullptr;
+    return writeUnits(out, hundredths / 100);
 }
 
-template <class T> void appendShortest(std::string& out, T value) {
-    if constexpr (std::is_same_v<T, double>) {
-        if (appendUnits(out, value))
-            return;
-    } else {
-        if (appendHundredths(out, value))
-            return;
-    }
+template <class T> char* writeShortest(char* out, T value) {
+    char* end = nullptr;
+    if constexpr (std::is_same_v<T, double>)
+        end = writeUnits(out, value);
+    else
+        end = writeHundredths(out, value);
+    if (end != nullptr)
+        return end;
     if (!std::isfinite(value)) {
-        out += "null";
-        return;
+        std::memcpy(out, "null", 4);
+        return out + 4;
     }
-    char buf[512];
     // plain digits for every amount a calculator shows; exponents only for
-    // values beyond them
+    // values beyond them (at most 26 characters either way)
     const bool plain = value == 0 || (std::fabs(value) >= 1e-6 && std::fabs(value) < 1e15);
-    auto res = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
-                     : std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
+    return plain ? std::to_chars(out, out + jsonNumberRoom, value, std::chars_format::fixed).ptr
+                 : std::to_chars(out, out + jsonNumberRoom, value).ptr;
+}
+
+template <class T> std::string shortestText(T value) {
+    char buf[jsonNumberRoom];
+    return std::string(buf, writeShortest(buf, value));
 }
 } // namespace
 
-void appendJsonNumber(std::string& out, double value) {
-    appendShortest(out, value);
+char* writeJsonNumber(char* out, double value) {
+    return writeShortest(out, value);
 }
-void appendJsonNumber(std::string& out, float value) {
-    appendShortest(out, value);
+char* writeJsonNumber(char* out, float value) {
+    return writeShortest(out, value);
 }
 
 std::string jsonNumber(double value) {
-    std::string out;
-    appendShortest(out, value);
-    return out;
+    return shortestText(value);
 }
 std::string jsonNumber(float value) {
-    std::string out;
-    appendShortest(out, value);
-    return out;
+    return shortestText(value);
 }
 
 std::string jsonString(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,11 @@ namespace quorvant::cli {
 // same value, never locale-formatted.
 std::string jsonNumber(double value);
 std::string jsonNumber(float value);
-void appendJsonNumber(std::string& out, double value);
-void appendJsonNumber(std::string& out, float value);
+// The same text written at `out`, which has room for jsonNumberRoom
+// characters; returns the end of what was written.
+inline constexpr std::size_t jsonNumberRoom = 48;
+char* writeJsonNumber(char* out, double value);
+char* writeJsonNumber(char* out, float value);
 std::string jsonString(std::string_view text);
 
 // Builds one JSON object, member by member.

@@ -21,7 +21,7 @@ namespace quorvant::cli {
 
 namespace {
 
-const char* const solvedNames[] = {"", "amount", "periods", "rate", "payment"};
+constexpr std::string_view solvedNames[] = {"", "amount", "periods", "rate", "payment"};
 
 // One loan as typed: the record's inputs.
 struct LoanInputs {
@@ -214,9 +214,18 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
     const auto& r = buffer.Record;
     const std::array<const TChoice*, 4> choices{&r.PYR, &r.CmpPYR, &r.PmtMthd, &r.AmortMthd};
     std::array<std::vector<std::string>, 4> choiceFields;
-    for (std::size_t i = 0; i < choices.size(); ++i)
-        for (const auto& item : choices[i]->items)
+    // a result line is made in `line`, long enough for the longest one, and
+    // goes to the block in one piece
+    std::size_t room = 5 * (jsonNumberRoom + 1) + 16;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        std::size_t longest = 0;
+        for (const auto& item : choices[i]->items) {
             choiceFields[i].push_back(',' + csvField(item));
+            longest = std::max(longest, choiceFields[i].back().size());
+        }
+        room += longest;
+    }
+    std::string line(room, '\0');
     for (;;) {
         const CsvReader::Status status = reader.next(fields);
         if (status == CsvReader::Status::End)
@@ -247,21 +256,27 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
                 buffer.ForgetUnknown();
                 fillRecord(buffer, inputs);
                 buffer.Calculate();
-                appendJsonNumber(block, r.PV);
-                block += ',';
-                char digits[8];
-                block.append(digits, std::to_chars(digits, digits + sizeof digits, r.NumPmts).ptr);
-                block += ',';
-                appendJsonNumber(block, r.Rate);
-                block += ',';
-                appendJsonNumber(block, r.Pmt);
-                block += ',';
-                appendJsonNumber(block, r.Interest);
-                block += ',';
-                block += solvedNames[buffer.Unknown()];
-                for (std::size_t i = 0; i < choices.size(); ++i)
-                    block += choiceFields[i][static_cast<std::size_t>(choices[i]->index)];
-                block += ",\n";
+                char* put = line.data();
+                put = writeJsonNumber(put, r.PV);
+                *put++ = ',';
+                put = std::to_chars(put, put + 8, r.NumPmts).ptr;
+                *put++ = ',';
+                put = writeJsonNumber(put, r.Rate);
+                *put++ = ',';
+                put = writeJsonNumber(put, r.Pmt);
+                *put++ = ',';
+                put = writeJsonNumber(put, r.Interest);
+                *put++ = ',';
+                const std::string_view solved = solvedNames[buffer.Unknown()];
+                put = std::copy(solved.begin(), solved.end(), put);
+                for (std::size_t i = 0; i < choices.size(); ++i) {
+                    const std::string& item =
+                        choiceFields[i][static_cast<std::size_t>(choices[i]->index)];
+                    put = std::copy(item.begin(), item.end(), put);
+                }
+                *put++ = ',';
+                *put++ = '\n';
+                block.append(line.data(), put);
             } catch (const std::exception& e) {
                 appendRowError(block, e.what());
             }
