@@ -279,13 +279,11 @@ bool newtonLevelRate(int n, int timing, double k, double& r) {
         // 1 - (1 + r)^-n through expm1/log1p keeps its precision for small rates
         const double paidOff = -std::expm1(-n * std::log1p(r));
         const double t = timing * r + 1.0;
-        const double q = r / (paidOff * t);
-        // Q'/Q = 1/r - n (1 + r)^-n / ((1 + r)(1 - (1 + r)^-n)) - timing / t
-        const double slope = 1.0 / r - n * (1.0 - paidOff) / ((1.0 + r) * paidOff) - timing / t;
-        const double df = q * slope;
-        if (!std::isfinite(q) || !std::isfinite(df) || df == 0)
-            return false;
-        const double next = r - (q - k) / df;
+        // The step (Q - k) / Q' over one division: with P = paidOff,
+        // Q = r / (P t) and Q'/Q = 1/r - n (1 - P) / ((1 + r) P) - timing / t,
+        // times r (1 + r) P t above and below (t - timing r is 1).
+        const double below = (1.0 + r) * paidOff - n * r * t * (1.0 - paidOff);
+        const double next = r - (r - k * paidOff * t) * (1.0 + r) * paidOff * t / below;
         if (!std::isfinite(next))
             return false;
         // Newton's error squares with each step: after a step under 1e-5 of
