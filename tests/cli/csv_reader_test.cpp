@@ -69,15 +69,14 @@ TEST(CsvReader, PlainLinesAreCutAtCommas) {
 TEST(CsvReader, ViewsGiveTheRecordsStringsGive) {
     // every kind of record, many times over, so that records straddle the
     // reader's 1 MB blocks at every kind of place
-    const char* const pieces[] = {"10000,360,6,0,Monthly,Monthly,Arrears,Normal\n",
-                                  "a,\"quoted, with comma\",b\n",
-                                  "\"two\nlines\",x\n",
-                                  "\"doubled \"\"quote\"\"\",y\r\n",
-                                  "lone\rcarriage,return\n",
-                                  "\n",
-                                  "\r\n",
-                                  "trailing,comma,\n",
-                                  "x,y\r\n"};
+    const char* const pieces[] = {
+        "10000,360,6,0,Monthly,Monthly,Arrears,Normal\n", "a,\"quoted, with comma\",b\n",
+        "\"two\nlines\",x\n", "\"doubled \"\"quote\"\"\",y\r\n", "lone\rcarriage,return\n", "\n",
+        "\r\n", "trailing,comma,\n", "x,y\r\n",
+        // commas, a quote and a carriage return on
+        // either side of each eighth byte
+        "1234567,,9abcdef,,,,,,,,,h\n", "abcdefghij,kl\"m\"n,\"late quote\"\n",
+        "abcdefghijklmnop,qr\rst,u\n", "abcdefg,ijklmnop\r\n"};
     std::mt19937 rng(5);
     std::string text = "\xEF\xBB\xBFh1,h2\n";
     while (text.size() < (3u << 20))
