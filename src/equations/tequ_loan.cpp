@@ -276,8 +276,11 @@ bool newtonLevelRate(int n, int timing, double k, double& r) {
     for (int i = 0; i < 40; ++i) {
         if (!(r > -1.0) || std::fabs(r) < 1e-7)
             return false;
-        // 1 - (1 + r)^-n through expm1/log1p keeps its precision for small rates
-        const double paidOff = -std::expm1(-n * std::log1p(r));
+        // 1 - (1 + r)^-n through expm1/log1p keeps its precision for small
+        // rates; from x = 1/4 on, 1 - e^-x loses under a digit to the
+        // subtraction, and exp costs a third of expm1
+        const double x = n * std::log1p(r);
+        const double paidOff = x >= 0.25 ? 1.0 - std::exp(-x) : -std::expm1(-x);
         const double t = timing * r + 1.0;
         // The step (Q - k) / Q' over one division: with P = paidOff,
         // Q = r / (P t) and Q'/Q = 1/r - n (1 - P) / ((1 + r) P) - timing / t,
