@@ -4,6 +4,7 @@
 #include "amortization/engines/schedule_exception.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace quorvant {
 
@@ -15,17 +16,36 @@ void TschFlexAmort::OptimizePayment() {
     } reset{Optimizing};
     constexpr int tries = 1001;
     auto endsEarly = [this] { return Rows.back().RowNo < LoanTerm; };
-    // The rows depend on the payment alone here: a schedule is built again
-    // only for a payment other than the one the rows were last built for.
-    bool builtHere = false;
-    Money builtFor = 0;
+    // The rows depend on the payment alone here (those on entry were built
+    // for the payment as it stands): a schedule is built again only for a
+    // payment other than the one the rows were last built for. The rows of
+    // the payment before are kept aside, so that stepping back to it after a
+    // try costs no rebuild; only the rows and the last loan year come back
+    // that way, so a schedule that came back so is rebuilt at the end.
+    bool builtHere = true, spareHeld = false, swappedIn = false;
+    Money builtFor = LoanPayment, spareFor = 0;
+    int spareLastYear = 0;
     auto build = [&] {
         if (builtHere && builtFor == LoanPayment)
             return;
+        if (builtHere && spareHeld && spareFor == LoanPayment) {
+            std::swap(Rows, spareRows_);
+            std::swap(LastLoanYear, spareLastYear);
+            std::swap(builtFor, spareFor);
+            swappedIn = true;
+            return;
+        }
+        if (builtHere) {
+            std::swap(Rows, spareRows_);
+            spareFor = builtFor;
+            spareLastYear = LastLoanYear;
+            spareHeld = true;
+        }
         builtHere = false;
         Rebuild();
         builtHere = true;
         builtFor = LoanPayment;
+        swappedIn = false;
     };
     Money best = std::llabs(EndBalance);
     int used = 0;
@@ -69,6 +89,8 @@ void TschFlexAmort::OptimizePayment() {
             build();
         }
     }
+    if (swappedIn)
+        Rebuild();
     if (used >= tries)
         throw EScheduleException(236);
 }

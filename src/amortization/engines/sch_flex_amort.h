@@ -177,6 +177,9 @@ private:
         long double rate = 0;
         double daily = 0;
     } rateMemo_;
+    // The payment search's second set of rows, kept with its storage from
+    // one calculation to the next.
+    std::vector<TschFlexRow> spareRows_;
 
     const TschFlexRow& rowAt(int i) const;
     double solveAnnualRate(long double periodicRate) const;
