@@ -20,7 +20,7 @@ struct BatchRun {
 };
 
 BatchRun batch(const std::string& content) {
-    const std::string path = testing::TempDir() + "hostile_batch.csv";
+    const std::string path = tempPath("hostile_batch.csv");
     {
         std::ofstream f(path, std::ios::binary);
         f << content;

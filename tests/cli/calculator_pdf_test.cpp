@@ -1,3 +1,5 @@
+#include "cli_run.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -43,7 +45,7 @@ TEST(CalculatorCommands, PdfReports) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const std::string pdf = testing::TempDir() + "calculator_report.pdf";
+        const std::string pdf = quorvant::cli::test::tempPath("calculator_report.pdf");
         const std::string run = std::string("QT_QPA_PLATFORM=offscreen ") + QUORVANT_CLI_PATH +
                                 " " + c.args + " --pdf " + pdf + " >/dev/null";
         ASSERT_EQ(std::system(run.c_str()), 0);

@@ -4,6 +4,9 @@
 
 #include "cli/cli.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +22,12 @@ inline Run run(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     const int code = runCli(args, out, err);
     return {code, out.str(), err.str()};
+}
+
+// A path in the temporary folder that no other test uses at the same time:
+// ctest runs the tests side by side, each in a process of its own.
+inline std::string tempPath(const std::string& name) {
+    return testing::TempDir() + "quorvant_" + std::to_string(getpid()) + "_" + name;
 }
 
 } // namespace quorvant::cli::test

@@ -18,6 +18,7 @@
 namespace {
 
 using quorvant::cli::test::run;
+using quorvant::cli::test::tempPath;
 
 const std::string LoanArgs = " loan --amount 10000 --periods 360 --rate 6 --payment 0";
 
@@ -56,7 +57,7 @@ bool hasTemporaryBeside(const std::string& folder) {
 // existing file at the target is left exactly as it was, and no temporary
 // file is left beside it.
 TEST(HostileInput, PdfWriteFailuresExitOneAndKeepTheOldFile) {
-    const std::string folder = testing::TempDir() + "hostile_pdf";
+    const std::string folder = tempPath("hostile_pdf");
     status("rm -rf '" + folder + "' && mkdir -p '" + folder + "'");
     const std::string old = folder + "/old.pdf";
     const std::string oldText = "the report of yesterday";
@@ -95,14 +96,14 @@ TEST(HostileInput, PdfWriteFailuresExitOneAndKeepTheOldFile) {
 // Output that does not reach standard output is not a result: text, JSON and
 // a batch all exit 1 with a message when standard output is a full disk.
 TEST(HostileInput, FailedStandardOutputExitsOne) {
-    const std::string batch = testing::TempDir() + "hostile_batch.csv";
+    const std::string batch = tempPath("hostile_batch.csv");
     writeAll(batch, "amount,periods,rate,payment\n10000,360,6,0\n");
     const struct {
         std::string args;
     } cases[] = {{LoanArgs}, {LoanArgs + " --json"}, {" loan --batch '" + batch + "'"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const std::string errFile = testing::TempDir() + "hostile_stdout_err.txt";
+        const std::string errFile = tempPath("hostile_stdout_err.txt");
         EXPECT_EQ(status(cli() + c.args + " >/dev/full 2>'" + errFile + "'"), 1);
         EXPECT_NE(readAll(errFile).find("could not be written"), std::string::npos);
         std::remove(errFile.c_str());

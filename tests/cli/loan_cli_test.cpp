@@ -63,7 +63,7 @@ TEST(LoanCommand, ErrorsAndExitCodes) {
 }
 
 TEST(LoanCommand, BatchWritesOneLinePerCaseAndGoesOnAfterErrors) {
-    const std::string path = testing::TempDir() + "loan_batch.csv";
+    const std::string path = tempPath("loan_batch.csv");
     {
         std::ofstream f(path, std::ios::binary);
         f << "amount,periods,rate,payment,payment_period,compounding,timing,method\r\n"

@@ -1,3 +1,5 @@
+#include "cli_run.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -26,7 +28,7 @@ std::string capture(const std::string& command) {
 TEST(LoanCommand, PdfReport) {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    const std::string pdf = testing::TempDir() + "loan_report.pdf";
+    const std::string pdf = quorvant::cli::test::tempPath("loan_report.pdf");
     const std::string run = std::string("QT_QPA_PLATFORM=offscreen ") + QUORVANT_CLI_PATH +
                             " loan --amount 10000 --periods 360 --rate 6 --payment 0 --pdf " + pdf +
                             " >/dev/null";

@@ -21,7 +21,7 @@ std::vector<std::string> with(std::vector<std::string> args, std::vector<std::st
 }
 
 std::string temp(const char* name) {
-    return testing::TempDir() + name;
+    return tempPath(name);
 }
 
 } // namespace
