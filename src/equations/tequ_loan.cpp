@@ -265,10 +265,10 @@ bool newtonRate(int n, int timing, double pv, double payment, double target, dou
 
 // Newton's method for a loan paid off by level payments (no future value
 // left): the payment per unit of the amount, k, as a function of the rate,
-// Q(r) = r / ((1 - (1 + r)^-n) (1 + timing r)). Q is convex and close to a
-// straight line from the rates near zero (1/n plus about r/2 an extra
-// period) to the large ones (about r), so Newton's method from a start above
-// the root settles in a few steps where the future value bends steeply.
+// Q(r) = r / ((1 - (1 + r)^-n) (1 + timing r)). Q bends little, from about
+// 1/n plus r/2 an extra period near zero to about r / (1 + timing r) for
+// large rates, so Newton's method settles in a few steps where the future
+// value, which grows like (1 + r)^n, bends steeply.
 // Returns false when it does not settle (rates near zero, where Q' loses its
 // digits, go to the general search). The rate it leaves is a start for the
 // polishing step, not the root to the last digit.
@@ -334,8 +334,10 @@ long double TequLoan::SolveRate(int n, int timing, long double pv, long double p
     if (level) {
         // A loan paid off by level payments. Q runs close to its tangent at
         // zero, 1/n + r (n + 1 - 2 timing) / (2n), for small rates and close
-        // to r / (1 + timing r) for large ones, both of them below Q: the
-        // smaller of the two rates they give is at or just above the root.
+        // to r / (1 + timing r) for large ones; the start is the smaller of
+        // the two rates they give. In arrears Q is convex and above both
+        // lines, so the start is at or above the root and the steps come
+        // down to it without overshooting; in advance it is as close.
         const double k = static_cast<double>(-payment / pv);
         r = 2.0 * (n * k - 1.0) / (n + 1.0 - 2.0 * timing);
         if (timing == 0)
@@ -348,9 +350,10 @@ long double TequLoan::SolveRate(int n, int timing, long double pv, long double p
                              static_cast<double>(target), r);
     }
     if (settled) {
-        // one Newton step on FV in long double polishes the root: FV changes
-        // far less than its value's tolerance over the tiny correction, so c
-        // is a root as well
+        // One Newton step on FV in long double polishes the root. Outside
+        // the level-payment case the rate must be a root within the
+        // search's tolerance already; FV changes far less than that over the
+        // tiny correction, so c is a root as well.
         const long double l = r;
         const long double gLess1 = std::expm1(n * std::log1p(l));
         const long double g = gLess1 + 1.0L;
