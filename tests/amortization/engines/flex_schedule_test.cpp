@@ -316,8 +316,10 @@ TEST(FlexNormalAmort, OptimisedPaymentOnActualDays) {
 }
 
 // The search ends on rows built for the payment it found: the same rows as a
-// schedule given that payment outright, daily and monthly, up and down.
+// schedule given that payment outright, daily and monthly, up and down; and
+// the same again from a schedule object that searched for another loan before.
 TEST(FlexNormalAmort, OptimisedRowsAreThoseOfTheFoundPayment) {
+    auto reused = CreateFlexSchedule(0);
     for (int freq : {1, 6})
         for (int basis : {0, 4})
             for (int finalAdjust : {1, 2}) {
@@ -331,6 +333,14 @@ TEST(FlexNormalAmort, OptimisedRowsAreThoseOfTheFoundPayment) {
                 in.finalAdjust = finalAdjust;
                 in.optimize = 1;
                 auto found = calculated(in);
+                FlexInputs other = in;
+                other.rate = 9.5;
+                other.amount = 90000;
+                setUp(*reused, other);
+                reused->Calculate();
+                setUp(*reused, in);
+                reused->Calculate();
+                ASSERT_EQ(reused->Rows, found->Rows) << freq << " " << basis;
                 in.optimize = 0;
                 in.payment = MoneyToFloat(found->LoanPayment);
                 auto given = calculated(in);
