@@ -109,7 +109,9 @@ void BM_ReadRowsOfALoan(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadRowsOfALoan)->Unit(benchmark::kMillisecond);
 
-void BM_DeleteRowsOfALoanAndPack(benchmark::State& state) {
+// Deletes the rows of a loan, one by one or in one batch (their marks then go
+// out in runs), and packs the table.
+void deleteRowsAndPack(benchmark::State& state, bool batch) {
     for (auto _ : state) {
         state.PauseTiming();
         auto folder = std::make_unique<Folder>();
@@ -118,9 +120,13 @@ void BM_DeleteRowsOfALoanAndPack(benchmark::State& state) {
         appendRows(*t, "1");
         t->setOrder("LOANNO");
         state.ResumeTiming();
+        if (batch)
+            t->beginBatch();
         t->setScope("1");
         while (!t->eof())
             t->deleteRecord();
+        if (batch)
+            t->commitBatch();
         t->pack();
         state.PauseTiming();
         t.reset();
@@ -129,30 +135,14 @@ void BM_DeleteRowsOfALoanAndPack(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
+
+void BM_DeleteRowsOfALoanAndPack(benchmark::State& state) {
+    deleteRowsAndPack(state, false);
+}
 BENCHMARK(BM_DeleteRowsOfALoanAndPack)->Unit(benchmark::kMillisecond);
 
-// The deletions in one batch: their marks go out in runs, not one by one.
 void BM_DeleteRowsOfALoanInABatchAndPack(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto folder = std::make_unique<Folder>();
-        auto t = std::make_unique<DbfTable>();
-        t->open(folder->table, DbfTable::OpenMode::Exclusive);
-        appendRows(*t, "1");
-        t->setOrder("LOANNO");
-        state.ResumeTiming();
-        t->beginBatch();
-        t->setScope("1");
-        while (!t->eof())
-            t->deleteRecord();
-        t->commitBatch();
-        t->pack();
-        state.PauseTiming();
-        t.reset();
-        folder.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * rows);
+    deleteRowsAndPack(state, true);
 }
 BENCHMARK(BM_DeleteRowsOfALoanInABatchAndPack)->Unit(benchmark::kMillisecond);
 

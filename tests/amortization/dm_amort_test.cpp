@@ -161,6 +161,19 @@ std::string saveNew(Database& d, const TScheduleFile& file) {
     return d.dm.CurrentLoanNo();
 }
 
+// The rows of `loan` as a fresh database object reads them from the files.
+std::vector<TschFlexRow> savedRows(const Database& d, const std::string& loan) {
+    TdmAmort reader(d.folder);
+    TScheduleFile got;
+    reader.Attach(&got.account, &got.schedule, TdmAmort::ModeGet, &got.rows);
+    if (!reader.SelectLoan(loan)) {
+        ADD_FAILURE() << "loan " << loan << " is not in the database";
+        return {};
+    }
+    reader.Finish();
+    return got.rows;
+}
+
 } // namespace
 
 TEST(TdmAmortNumbering, AccountNumbersTakeTheHighestOfThePrefixPlusOne) {
@@ -326,12 +339,7 @@ TEST(TdmAmortFinish, AFailurePartWayLeavesTheSavedScheduleIntact) {
     EXPECT_EQ(d.dm.RowCount(loan), 20u);
 
     // read back from the files by a fresh object
-    TdmAmort reader(d.folder);
-    TScheduleFile got;
-    reader.Attach(&got.account, &got.schedule, TdmAmort::ModeGet, &got.rows);
-    ASSERT_TRUE(reader.SelectLoan(loan));
-    reader.Finish();
-    EXPECT_EQ(got.rows, first.rows);
+    EXPECT_EQ(savedRows(d, loan), first.rows);
 }
 
 // The new rows reach the file but not the count that makes them part of the
@@ -345,21 +353,12 @@ TEST(TdmAmortFinish, AFailureBeforeTheRowCountLeavesTheSavedScheduleIntact) {
     EXPECT_THROW(d.dm.Finish(), EQuorvantError);
     EXPECT_EQ(d.dm.RowCount(loan), 20u);
 
-    TdmAmort reader(d.folder);
-    TScheduleFile got;
-    reader.Attach(&got.account, &got.schedule, TdmAmort::ModeGet, &got.rows);
-    ASSERT_TRUE(reader.SelectLoan(loan));
-    reader.Finish();
-    EXPECT_EQ(got.rows, first.rows);
+    EXPECT_EQ(savedRows(d, loan), first.rows);
 
     // the next save goes through and replaces them
     d.dm.Finish();
     EXPECT_EQ(d.dm.RowCount(loan), 40u);
-    TdmAmort later(d.folder);
-    later.Attach(&got.account, &got.schedule, TdmAmort::ModeGet, &got.rows);
-    ASSERT_TRUE(later.SelectLoan(loan));
-    later.Finish();
-    EXPECT_EQ(got.rows, d.rows);
+    EXPECT_EQ(savedRows(d, loan), d.rows);
 }
 
 TEST(TdmAmortErrors, NumberedErrorsOfTheOperations) {

@@ -22,26 +22,13 @@ struct Record {
     bool operator==(const Record&) const = default;
 };
 
-std::vector<Record> readAsStrings(const std::string& text, std::size_t limit) {
+// Every record of `text`, read into fields of type Field (std::string, or
+// std::string_view for the views cut from the reader's block).
+template <class Field> std::vector<Record> readAs(const std::string& text, std::size_t limit) {
     std::istringstream in(text);
     CsvReader reader(in, limit);
     std::vector<Record> records;
-    std::vector<std::string> fields;
-    for (;;) {
-        const auto status = reader.next(fields);
-        if (status == CsvReader::Status::End)
-            return records;
-        records.push_back({status, reader.recordLine(), fields});
-        if (status == CsvReader::Status::TooLong)
-            reader.skipRecord(1 << 24);
-    }
-}
-
-std::vector<Record> readAsViews(const std::string& text, std::size_t limit) {
-    std::istringstream in(text);
-    CsvReader reader(in, limit);
-    std::vector<Record> records;
-    std::vector<std::string_view> fields;
+    std::vector<Field> fields;
     for (;;) {
         const auto status = reader.next(fields);
         if (status == CsvReader::Status::End)
@@ -55,7 +42,7 @@ std::vector<Record> readAsViews(const std::string& text, std::size_t limit) {
 } // namespace
 
 TEST(CsvReader, PlainLinesAreCutAtCommas) {
-    const auto records = readAsViews("a,b,,c\r\n\nx\n\r\n,\nlast", 1024);
+    const auto records = readAs<std::string_view>("a,b,,c\r\n\nx\n\r\n,\nlast", 1024);
     ASSERT_EQ(records.size(), 6u);
     EXPECT_EQ(records[0].fields, (std::vector<std::string>{"a", "b", "", "c"}));
     EXPECT_EQ(records[1].fields, (std::vector<std::string>{""}));
@@ -85,8 +72,8 @@ TEST(CsvReader, ViewsGiveTheRecordsStringsGive) {
         text.insert(rng() % text.size(), std::string(300 + rng() % 200, 'z'));
     text += "1,\"never closed";
     for (std::size_t limit : {std::size_t{64}, std::size_t{512}, std::size_t{64 * 1024}}) {
-        const auto strings = readAsStrings(text, limit);
-        const auto views = readAsViews(text, limit);
+        const auto strings = readAs<std::string>(text, limit);
+        const auto views = readAs<std::string_view>(text, limit);
         ASSERT_EQ(views.size(), strings.size()) << limit;
         for (std::size_t i = 0; i < views.size(); ++i)
             ASSERT_EQ(views[i], strings[i]) << "record " << i << " limit " << limit;

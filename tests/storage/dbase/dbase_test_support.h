@@ -63,4 +63,17 @@ inline std::vector<std::string> names(quorvant::dbase::DbfTable& t) {
     return out;
 }
 
+// Starts a batch on `t` (open, with records) that appends a record named
+// `added` and deletes the first one, and makes its commit fail before the
+// record count is written: the commitBatch that follows throws.
+inline void batchWithFailingCommit(quorvant::dbase::DbfTable& t, const std::string& added) {
+    t.beginBatch();
+    t.append();
+    t.setText("NAME", added);
+    t.post();
+    t.goTo(0);
+    t.deleteRecord();
+    t.failNextCommitBeforeCount();
+}
+
 } // namespace dbase_test

@@ -7,6 +7,7 @@
 
 using namespace quorvant;
 using namespace quorvant::dbase;
+using dbase_test::batchWithFailingCommit;
 using dbase_test::fileBytes;
 using dbase_test::names;
 using dbase_test::SampleTable;
@@ -406,13 +407,7 @@ TEST(DbfTableBatch, AnInterruptedCommitLeavesTheStoredRecords) {
     s.fill({"a", "b", "c"});
     DbfTable t;
     t.open(s.path, Mode::Shared);
-    t.beginBatch();
-    t.append();
-    t.setText("NAME", "d");
-    t.post();
-    t.goTo(0);
-    t.deleteRecord();
-    t.failNextCommitBeforeCount();
+    batchWithFailingCommit(t, "d");
     EXPECT_THROW(t.commitBatch(), EQuorvantError);
     // the batch is dropped in memory as well: a, b, c as stored
     EXPECT_FALSE(t.inBatch());

@@ -175,13 +175,7 @@ TEST(XBaseReader, ReadsTheStoredRecordsAfterAnInterruptedBatch) {
     {
         DbfTable t;
         t.open(s.path, Mode::Shared);
-        t.beginBatch();
-        t.append();
-        t.setText("NAME", "lost");
-        t.post();
-        t.goTo(0);
-        t.deleteRecord();
-        t.failNextCommitBeforeCount();
+        dbase_test::batchWithFailingCommit(t, "lost");
         EXPECT_THROW(t.commitBatch(), quorvant::EQuorvantError);
     }
     const std::string fields = fieldsLine(dbase_test::SampleTable::fields());
