@@ -316,7 +316,8 @@ long double TequLoan::SolveRate(int n, int timing, long double pv, long double p
         return r > -1.0L && std::isfinite(v) && std::fabs(v) <= scale * 1e-9L;
     };
 
-    const bool fromAverage = guess == 0;
+    // a loan paid off by level payments, with no start given: stage 1 below
+    const bool level = target == 0 && pv > 0 && payment < 0 && n > 1 && guess == 0;
     if (guess == 0) {
         // from the average balance: interest over the term against the amount
         const long double paid = -payment * n;
@@ -327,10 +328,8 @@ long double TequLoan::SolveRate(int n, int timing, long double pv, long double p
 
     // Stage 1: Newton's method in double precision, then one Newton step in
     // long double to polish the root.
-    constexpr long double step = 0.0001L;
     double r = static_cast<double>(guess);
     bool settled = false;
-    const bool level = target == 0 && pv > 0 && payment < 0 && n > 1 && fromAverage;
     if (level) {
         // A loan paid off by level payments. Q runs close to its tangent at
         // zero, 1/n + r (n + 1 - 2 timing) / (2n), for small rates and close
@@ -375,6 +374,7 @@ long double TequLoan::SolveRate(int n, int timing, long double pv, long double p
     }
 
     // Stage 2: secant steps over a fixed step of 0.0001, on unrounded values.
+    constexpr long double step = 0.0001L;
     long double c = guess;
     for (int i = 0; i < 100; ++i) {
         const long double l = c > -1.0L ? c : -0.999L;

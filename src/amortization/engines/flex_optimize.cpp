@@ -22,28 +22,22 @@ void TschFlexAmort::OptimizePayment() {
     // the payment before are kept aside, so that stepping back to it after a
     // try costs no rebuild; only the rows and the last loan year come back
     // that way, so a schedule that came back so is rebuilt at the end.
-    bool builtHere = true, spareHeld = false, swappedIn = false;
     Money builtFor = LoanPayment, spareFor = 0;
+    bool spareHeld = false, swappedIn = false;
     int spareLastYear = 0;
     auto build = [&] {
-        if (builtHere && builtFor == LoanPayment)
+        if (builtFor == LoanPayment)
             return;
-        if (builtHere && spareHeld && spareFor == LoanPayment) {
-            std::swap(Rows, spareRows_);
+        std::swap(Rows, spareRows_);
+        std::swap(builtFor, spareFor);
+        if (spareHeld && builtFor == LoanPayment) {
             std::swap(LastLoanYear, spareLastYear);
-            std::swap(builtFor, spareFor);
             swappedIn = true;
             return;
         }
-        if (builtHere) {
-            std::swap(Rows, spareRows_);
-            spareFor = builtFor;
-            spareLastYear = LastLoanYear;
-            spareHeld = true;
-        }
-        builtHere = false;
+        spareLastYear = LastLoanYear;
+        spareHeld = true;
         Rebuild();
-        builtHere = true;
         builtFor = LoanPayment;
         swappedIn = false;
     };
