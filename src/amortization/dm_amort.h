@@ -2,9 +2,11 @@
 
 #include "amortization/engines/flex_row.h"
 #include "storage/account_record.h"
+#include "storage/dbase/database_lock.h"
 #include "storage/dbase/dbf_table.h"
 #include "storage/schedule_record.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -25,7 +27,14 @@ namespace quorvant {
 //
 // Searches compare values through the index orders; no text a user typed
 // ever becomes part of an expression. Numbered errors are EAmortDB (300 to
-// 312) and EAmortDBVer (313); errors of the table engine pass unchanged.
+// 318) and EAmortDBVer (313); errors of the table engine pass unchanged.
+//
+// Every change (an account posted, a loan made, saved, linked or deleted, a
+// pack) is made under the database's lock (dbase::DatabaseLock), after the
+// tables were read again, so that two windows or programs saving to one
+// database never hand out a number twice nor write over each other's
+// records. Opening reads only: a folder without the five tables raises 315
+// and nothing is made in it; tables that cannot be written open read-only.
 class TdmAmort {
 public:
     enum Mode { ModeGet = 0, ModeSave = 1 };
@@ -93,6 +102,12 @@ public:
     // Appends a loan made from the attached schedule record, numbered with
     // NextLoanNumber, links it to the current account and makes it current.
     void NewLoan();
+    // Stores the attached schedule as a new loan of the current account (or
+    // of the account being inserted, which is posted with it): every value
+    // is checked against its field first, then the rows, the loan, the
+    // account and last the link that makes the loan visible are written.
+    // A failure part-way removes what was written: no loan without its rows.
+    void SaveNewLoan();
     // Adds one to the last loan number given out and returns it as text.
     std::string NextLoanNumber();
     // Adds the link unless it exists.
@@ -122,6 +137,10 @@ public:
     // numbered backups ("Accnts1.dbf", ...).
     void Upgrade();
 
+    // How long a change waits for another program's change to end before
+    // raising 314 ("the database is busy").
+    void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+
     // For tests: the next save fails after writing this many rows.
     void FailSaveAfterRows(std::optional<std::size_t> rows) { failSaveAfter_ = rows; }
     // For tests: the next save fails once its rows are written, before the
@@ -129,6 +148,22 @@ public:
     void FailSaveBeforeRowCount() { rows_.failNextCommitBeforeCount(); }
 
 private:
+    // Holds the database's lock from its construction on; the outermost one
+    // takes the lock and reads the tables again.
+    class WriteScope {
+    public:
+        explicit WriteScope(TdmAmort& dm, bool refresh = true);
+        ~WriteScope();
+        WriteScope(const WriteScope&) = delete;
+        WriteScope& operator=(const WriteScope&) = delete;
+
+    private:
+        TdmAmort& dm_;
+    };
+
+    void requireDatabase() const;
+    void refreshTables();
+    void stageRows(const std::string& loanNo);
     void requireOpen() const;
     void requireAttached() const;
     void prefillAccount();
@@ -136,7 +171,6 @@ private:
     void readLoanFields(TScheduleRecord& record);
     void load();
     void save();
-    void writeRows(const std::string& loanNo);
     std::vector<dbase::RecNo> rowRecords(const std::string& loanNo);
     void deleteRecords(dbase::DbfTable& table, const std::vector<dbase::RecNo>& records);
     std::filesystem::path tablePath(const std::string& fileName) const;
@@ -154,6 +188,10 @@ private:
     Mode mode_ = ModeGet;
     std::optional<std::string> currentLoan_;
     std::optional<std::size_t> failSaveAfter_;
+
+    std::chrono::milliseconds lockWait_ = dbase::DatabaseLock::DefaultWait;
+    std::optional<dbase::DatabaseLock> lock_;
+    int writeDepth_ = 0;
 };
 
 // The social security number as shown outside its own edit field: every
