@@ -67,13 +67,23 @@ void prepareReportPage(QPagedPaintDevice& device) {
 }
 
 void renderReport(QPagedPaintDevice& device, const TReportHandler& report,
-                  const TReportMargins& margins, int firstPage, int lastPage) {
+                  const TReportMargins& margins, int firstPage, int lastPage,
+                  const TReportProgress& progress) {
     QPainter painter;
     if (!painter.begin(&device))
         throw EQuorvantError(0, "The report could not be started on its destination.");
     const QSizeF paper = device.pageLayout().fullRect(QPageLayout::Inch).size();
+    int pages = 1;
+    if (progress)
+        progress(pages);
     TPainterCanvas canvas(
-        painter, paper, margins, [&device] { return device.newPage(); }, firstPage, lastPage);
+        painter, paper, margins,
+        [&] {
+            if (progress)
+                progress(++pages);
+            return device.newPage();
+        },
+        firstPage, lastPage);
     try {
         report(canvas);
     } catch (...) {
@@ -84,7 +94,8 @@ void renderReport(QPagedPaintDevice& device, const TReportHandler& report,
 }
 
 void printToPdf(const TReportHandler& report, const TReportMargins& margins,
-                const std::string& path, int firstPage, int lastPage) {
+                const std::string& path, int firstPage, int lastPage,
+                const TReportProgress& progress) {
     QByteArray bytes;
     {
         QBuffer memory(&bytes);
@@ -93,7 +104,7 @@ void printToPdf(const TReportHandler& report, const TReportMargins& margins,
         prepareReportPage(writer);
         writer.setCreator("Quorvant");
         ReportBusyCursor busy;
-        renderReport(writer, report, margins, firstPage, lastPage);
+        renderReport(writer, report, margins, firstPage, lastPage, progress);
     }
     saveWhole(path, bytes);
 }
