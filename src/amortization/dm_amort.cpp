@@ -393,6 +393,16 @@ void TdmAmort::PostAccount() {
     accounts_.post();
 }
 
+void TdmAmort::DeleteAccount() {
+    requireOpen();
+    if (accounts_.state() == DbfTable::State::Insert) {
+        accounts_.cancel();
+        return;
+    }
+    WriteScope lock(*this);
+    accounts_.deleteRecord();
+}
+
 bool TdmAmort::SelectAccount(const std::string& accountNo) {
     requireOpen();
     PostAccount();
@@ -469,6 +479,14 @@ bool TdmAmort::SelectLoan(const std::string& loanNo) {
 std::size_t TdmAmort::RowCount(const std::string& loanNo) {
     requireOpen();
     return rowRecords(loanNo).size();
+}
+
+void TdmAmort::PostLoan() {
+    requireOpen();
+    if (loans_.state() == DbfTable::State::Browse)
+        return;
+    WriteScope lock(*this);
+    loans_.post();
 }
 
 std::string TdmAmort::NextLoanNumber() {

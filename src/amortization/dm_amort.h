@@ -72,6 +72,8 @@ public:
     // without an account number is numbered from its names (error 300 when
     // both are empty) with the highest number of its prefix plus one.
     void PostAccount();
+    // Deletes the current account (its links and loans stay).
+    void DeleteAccount();
     // Moves to the account with this number (any case); false when none.
     bool SelectAccount(const std::string& accountNo);
     // Moves to the first account whose key in the tag's order is not less
@@ -108,6 +110,8 @@ public:
     // account and last the link that makes the loan visible are written.
     // A failure part-way removes what was written: no loan without its rows.
     void SaveNewLoan();
+    // Posts a pending edit of the current loan's record (its property details).
+    void PostLoan();
     // Adds one to the last loan number given out and returns it as text.
     std::string NextLoanNumber();
     // Adds the link unless it exists.

@@ -13,6 +13,9 @@ namespace {
 // file): the picture is saved, the failure goes to standard error, and the
 // program ends with status 1 instead of showing a box nobody closes.
 TEST(UnattendedProgram, SettingsThatCannotBeWrittenEndTheScreenshotRunWithStatusOne) {
+#ifndef QUORVANT_APP_PATH
+    GTEST_SKIP() << "the program is not built here";
+#else
     QTemporaryDir dir;
     QFile blocker(dir.filePath("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -30,6 +33,7 @@ TEST(UnattendedProgram, SettingsThatCannotBeWrittenEndTheScreenshotRunWithStatus
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     EXPECT_TRUE(errors.contains("settings could not be written")) << errors.toStdString();
     EXPECT_TRUE(QFile::exists(picture));
+#endif
 }
 
 } // namespace
