@@ -124,6 +124,21 @@ TEST_F(DbSafety, EndlessAndOversizedInputsAreRefused) {
     EXPECT_EQ(run({"db", "list", db_}).code, exitOk);
 }
 
+// An index file without a tag the program needs (a pack killed by an
+// earlier version): the message says how to repair it, and the pack does.
+TEST_F(DbSafety, AMissingIndexTagNamesItsRepair) {
+    std::ofstream(db_ + "/accnts.nsx") << "QUORVANT INDEX 1\nLASTNAME=UPPER(LASTNAME)\n";
+    const test::Run r = run({"db", "list", db_});
+    EXPECT_EQ(r.code, exitCalcError);
+    EXPECT_NE(r.err.find("has no index tag ACCOUNTNO. Run \"quorvant-cli db pack\""),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("Pack & Reindex"), std::string::npos) << r.err;
+    EXPECT_EQ(run({"db", "pack", db_}).code, exitOk);
+    EXPECT_EQ(run({"db", "list", db_}).code, exitOk);
+    EXPECT_EQ(run({"db", "check", db_}).code, exitOk);
+}
+
 TEST_F(DbSafety, ASavedScheduleOfTheCommandLineMakesItsAccount) {
     const std::string business = root_ + "/business.amo";
     ASSERT_EQ(run(schedule(business, {"--business", "Acme Tools"})).code, exitOk);
