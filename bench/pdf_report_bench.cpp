@@ -3,6 +3,10 @@
 // (10,001 rows, some 210 pages) laid out, drawn and written.
 //
 // Target (one core of the build machine): under 1 s for the 10,000 rows.
+// Measured there, shared with other builds (so within some 20 %): before
+// the canvas kept its font metrics 514-566 ms for 10,000 rows and
+// 1007-1059 ms for 18,262; after, 495-665 ms and 893-1191 ms (no change
+// beyond the noise: the PDF engine's text shaping and compression dominate).
 #include "amortization/buf_simple_amort.h"
 #include "cli/gui_context.h"
 #include "reports/print_paths.h"
