@@ -711,7 +711,24 @@ void TdmAmort::Finish() {
     }
     WriteScope lock(*this);
     PostAccount();
-    save();
+    // a loan just made (NewLoan) has no rows yet: when its first save fails
+    // it goes again, with its links, rather than stay as a loan without rows
+    const std::optional<std::string> loan = currentLoan_;
+    const bool first = loan && rowRecords(*loan).empty();
+    try {
+        save();
+    } catch (...) {
+        if (first && currentLoan_ == loan) {
+            try {
+                deleteRecords(links_, links_.recordsOfKey("LOANNO", *loan));
+                deleteRecords(loans_, loans_.recordsOfKey("LOANNO", *loan));
+                currentLoan_.reset();
+            } catch (...) {
+                // the save's failure is the one to report
+            }
+        }
+        throw;
+    }
 }
 
 void TdmAmort::load() {

@@ -126,7 +126,8 @@ public:
     // Posts pending edits, then loads the current loan into the attached
     // records (get) or stores them as the current loan (save). A save writes
     // the new rows before it removes the old ones: a failure part-way leaves
-    // the loan's saved rows as they were.
+    // the loan's saved rows as they were; a loan that had no rows yet is
+    // removed with its links.
     void Finish();
 
     // Maintenance; both take the tables exclusively and reopen them after
