@@ -182,10 +182,18 @@ int main(int argc, char** argv) {
     parser.process(app);
 
     quorvant::applyUserLocale();
+    // With --screenshot nobody is there to close a message box: a failure
+    // goes to standard error alone, and the program ends with status 1.
+    const bool unattended = parser.isSet(shot);
+    const auto reportFailure = [unattended](const std::string& message) {
+        std::cerr << "quorvant: " << message << "\n";
+        if (!unattended)
+            quorvant::showErrorBox(nullptr, QString::fromStdString(message));
+    };
     try {
         quorvant::OpenProgramSettings();
     } catch (const std::exception& e) {
-        quorvant::showErrorBox(nullptr, QString::fromStdString(e.what()));
+        reportFailure(e.what());
         return 1;
     }
     if (parser.isSet(shot))
@@ -256,10 +264,8 @@ int main(int argc, char** argv) {
         result = app.exec();
     }
     // settings that cannot be written (a read-only folder, a full disk) are
-    // reported; the program still ends normally
-    quorvant::CloseProgramSettingsReporting([](const std::string& message) {
-        std::cerr << "quorvant: " << message << "\n";
-        quorvant::showErrorBox(nullptr, QString::fromStdString(message));
-    });
+    // reported; the program still ends normally, unattended with status 1
+    if (!quorvant::CloseProgramSettingsReporting(reportFailure) && unattended)
+        return 1;
     return result;
 }

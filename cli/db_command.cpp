@@ -8,6 +8,7 @@
 #include "foundation/errors.h"
 #include "storage/dbase/amort_db_exception.h"
 #include "storage/dbase/database_check.h"
+#include "storage/dbase/database_lock.h"
 #include "storage/dbase/empty_database.h"
 #include "storage/dbase/schedule_tables.h"
 
@@ -93,13 +94,18 @@ int save(const std::filesystem::path& folder, const std::string& file, const DbA
     dm.Attach(&schedule.account, &schedule.schedule, TdmAmort::ModeSave, &schedule.rows);
     if (a.account) {
         if (!dm.SelectAccount(*a.account))
-            throw EQuorvantError(0, "There is no account " + *a.account + ".");
+            throw EQuorvantError(316, "There is no account " + *a.account + ".");
     } else {
-        dm.NewAccount();
-        dm.PostAccount();
+        const TAccountRecord& named = schedule.account;
+        if (named.LASTNAME.empty() && named.FIRSTNAME.empty() && named.BUSINESS.empty())
+            throw EQuorvantError(300, EAmortDB(300).what() +
+                                          std::string("(the file names no borrower: give --account "
+                                                      "ACCOUNTNO, or make the file with "
+                                                      "--borrower-last and --borrower-first or "
+                                                      "--business)"));
+        dm.NewAccount(); // posted with the loan
     }
-    dm.NewLoan();
-    dm.Finish();
+    dm.SaveNewLoan();
     if (a.json)
         out << JsonObject()
                    .string("loan", dm.CurrentLoanNo())
@@ -156,14 +162,34 @@ int list(const std::filesystem::path& folder, const DbArgs& a, std::ostream& out
     return exitOk;
 }
 
+// Refuses to write over a table, an index file or the lock file of the
+// database in `folder`, under whatever name or link the path reaches it.
+void refuseDatabaseFile(const std::filesystem::path& folder, const std::string& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        return;
+    std::vector<std::string> names{dbase::DatabaseLock::FileName};
+    for (const auto* layout : dbase::scheduleTables())
+        for (const std::string& name : {layout->fileName, layout->indexName})
+            if (!name.empty())
+                names.push_back(name);
+    for (const auto& name : names)
+        if (const auto found = dbase::findTableFile(folder, name))
+            if (std::filesystem::equivalent(*found, file, error))
+                throw EQuorvantError(318,
+                                     "Not written: " + file + " is " + found->filename().string() +
+                                         " of the schedule database in " + folder.string() + ".");
+}
+
 int get(const std::filesystem::path& folder, const std::string& loan, const std::string& file,
         const DbArgs& a, std::ostream& out) {
+    refuseDatabaseFile(folder, file);
     TScheduleFile schedule;
     TdmAmort dm(folder);
     requireCurrent(dm);
     dm.Attach(&schedule.account, &schedule.schedule, TdmAmort::ModeGet, &schedule.rows);
     if (!dm.SelectLoan(loan))
-        throw EQuorvantError(0, "There is no loan " + loan + ".");
+        throw EQuorvantError(317, "There is no loan " + loan + ".");
     const auto accounts = dm.AccountsOfLoan(loan);
     if (!accounts.empty())
         dm.SelectAccount(accounts.front());
@@ -189,7 +215,7 @@ int remove(const std::filesystem::path& folder, const std::string& loan, const D
     requireCurrent(dm);
     dm.OpenAll();
     if (!dm.SelectLoan(loan))
-        throw EQuorvantError(0, "There is no loan " + loan + ".");
+        throw EQuorvantError(317, "There is no loan " + loan + ".");
     dm.DeleteLoan();
     if (a.json)
         out << JsonObject().string("deleted", loan).str() << "\n";
@@ -324,6 +350,8 @@ int check(const std::filesystem::path& folder, std::ostream& out, std::ostream& 
         for (const auto& difference : table.differences)
             out << "    " << difference << "\n";
     }
+    for (const auto& problem : result.problems)
+        out << "Problem: " << problem << "\n";
     out << "Database version: " << versionText(result) << "\n";
     return result.ok() ? exitOk : exitCalcError;
 }
@@ -367,7 +395,7 @@ int runDb(const std::vector<std::string>& args, std::ostream& out, std::ostream&
             return check(folder, out, err);
         std::error_code error;
         if (!std::filesystem::is_directory(folder, error))
-            throw EQuorvantError(0, "The folder " + folder.string() + " does not exist.");
+            throw EQuorvantError(315, "The folder " + folder.string() + " does not exist.");
         if (w[0] == "save")
             return save(folder, w[2], a, out);
         if (w[0] == "list")

@@ -22,14 +22,28 @@ const char* const usageText =
     "         [--payment-period Monthly] [--compounding Monthly] [--points 0]\n"
     "         [--method Normal] [--rate-basis Ordinary] [--points-how \"With First\"]\n"
     "         [--year-ending 12] [--format text|csv|json] [--pdf FILE] [--save FILE.amo]\n"
+    "         [--borrower-last NAME] [--borrower-first NAME] [--business NAME]\n"
     "       quorvant-cli schedule --load FILE.amo [--year-ending 12]\n"
     "         [--format text|csv|json] [--pdf FILE]\n"
     "Values of the lists are the window's captions. --load shows a saved\n"
-    "schedule as it was saved, without calculating it again.\n";
+    "schedule as it was saved, without calculating it again. The borrower's\n"
+    "names go into the saved file's account record, from which \"db save\"\n"
+    "makes a new account.\n";
 
 const char* const loanOptions[] = {"amount",        "periods",        "rate",        "origination",
                                    "first-payment", "payment-period", "compounding", "points",
-                                   "method",        "rate-basis",     "points-how",  "save"};
+                                   "method",        "rate-basis",     "points-how",  "save",
+                                   "borrower-last", "borrower-first", "business"};
+
+// The borrower options and the account record's fields they fill.
+struct BorrowerOption {
+    const char* option;
+    std::string TAccountRecord::*field;
+    std::size_t width;
+};
+const BorrowerOption borrowerOptions[] = {{"borrower-last", &TAccountRecord::LASTNAME, 25},
+                                          {"borrower-first", &TAccountRecord::FIRSTNAME, 25},
+                                          {"business", &TAccountRecord::BUSINESS, 40}};
 
 Date dateOption(const Options& opts, const std::string& name) {
     const auto text = opts.text(name);
@@ -96,7 +110,8 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
         Options opts(args,
                      {"amount", "periods", "rate", "origination", "first-payment", "payment-period",
                       "compounding", "points", "method", "rate-basis", "points-how", "year-ending",
-                      "format", "pdf", "save", "load"},
+                      "format", "pdf", "save", "load", "borrower-last", "borrower-first",
+                      "business"},
                      {"json", "help"});
         if (opts.flag("help")) {
             out << usageText;
@@ -143,6 +158,13 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
                 static_cast<std::uint8_t>(opts.caption("rate-basis", RateBasisCaptions, 0));
             s.PointsHow =
                 static_cast<std::uint8_t>(opts.caption("points-how", FeesPaidCaptions, 1) + 1);
+            for (const auto& b : borrowerOptions)
+                if (auto name = opts.text(b.option)) {
+                    if (name->size() > b.width)
+                        throw UsageError("--" + std::string(b.option) + ": at most " +
+                                         std::to_string(b.width) + " characters");
+                    account.*b.field = *name;
+                }
             try {
                 buffer.Calculate();
                 if (auto save = opts.text("save"))

@@ -496,8 +496,7 @@ bool TfrmAmortDb::postPending() {
     if (!db_.IsOpen())
         return true;
     return runCommand(this, [this] {
-        if (db_.Loans().state() != DbfTable::State::Browse)
-            db_.Loans().post();
+        db_.PostLoan();
         db_.PostAccount();
     });
 }
@@ -579,7 +578,7 @@ void TfrmAmortDb::NavigateAccount(const QString& action) {
         } else if (action == "Cancel") {
             accounts.cancel();
         } else if (action == "Delete") {
-            accounts.deleteRecord();
+            db_.DeleteAccount();
             if (accounts.eof())
                 accounts.first();
         } else if (action == "Edit") {

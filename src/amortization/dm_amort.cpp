@@ -18,6 +18,8 @@
 #include <string_view>
 #include <utility>
 
+#include <unistd.h>
+
 namespace quorvant {
 
 using dbase::DbfTable;
@@ -202,15 +204,76 @@ std::filesystem::path TdmAmort::tablePath(const std::string& fileName) const {
     return folder_ / fileName;
 }
 
+namespace {
+
+// Shared for a table this program may change, read-only for one it cannot
+// (a database on a read-only disk or of another user can still be read).
+Open openModeOf(const std::filesystem::path& path) {
+    return ::access(path.c_str(), W_OK) == 0 ? Open::Shared : Open::ReadOnly;
+}
+
+} // namespace
+
+void TdmAmort::requireDatabase() const {
+    for (const dbase::TableLayout* layout : dbase::scheduleTables())
+        if (!dbase::findTableFile(folder_, layout->fileName))
+            throw EQuorvantError(315, "There is no schedule database in " + folder_.string() +
+                                          " (" + layout->fileName + " is missing).");
+}
+
+TdmAmort::WriteScope::WriteScope(TdmAmort& dm, bool refresh) : dm_(dm) {
+    if (dm_.writeDepth_++ > 0)
+        return;
+    try {
+        dm_.lock_.emplace(dm_.folder_, dm_.lockWait_);
+        if (refresh && dm_.IsOpen())
+            dm_.refreshTables();
+    } catch (...) {
+        dm_.lock_.reset();
+        --dm_.writeDepth_;
+        throw;
+    }
+}
+
+TdmAmort::WriteScope::~WriteScope() {
+    if (--dm_.writeDepth_ == 0)
+        dm_.lock_.reset();
+}
+
+void TdmAmort::refreshTables() {
+    // the current account is found again by its number: another program's
+    // pack may have moved it
+    const bool browsing = accounts_.state() == DbfTable::State::Browse && !accounts_.eof();
+    const std::string account = browsing ? CurrentAccountNo() : std::string();
+    for (DbfTable* t : {&accounts_, &loans_, &links_, &rows_, &system_})
+        t->refresh();
+    if (!account.empty() && accounts_.state() == DbfTable::State::Browse) {
+        const std::string order = accounts_.order();
+        accounts_.setOrder("ACCOUNTNO");
+        accounts_.seek(account);
+        if (!order.empty() && order != "ACCOUNTNO") {
+            const RecNo at = accounts_.eof() ? 0 : accounts_.recordNumber();
+            accounts_.setOrder(order);
+            if (!accounts_.eof() || at != 0)
+                accounts_.goTo(at);
+        }
+    }
+}
+
 void TdmAmort::OpenAll() {
     if (IsOpen())
         return;
+    requireDatabase();
     try {
-        accounts_.open(tablePath(dbase::accountsTable().fileName), Open::Shared);
-        loans_.open(tablePath(dbase::loansTable().fileName), Open::Shared);
-        links_.open(tablePath(dbase::linksTable().fileName), Open::Shared);
-        rows_.open(tablePath(dbase::scheduleRowsTable().fileName), Open::Shared);
-        system_.open(tablePath(dbase::systemTable().fileName), Open::Shared, false);
+        for (const auto& [table, layout] : {std::pair{&accounts_, &dbase::accountsTable()},
+                                            {&loans_, &dbase::loansTable()},
+                                            {&links_, &dbase::linksTable()},
+                                            {&rows_, &dbase::scheduleRowsTable()}}) {
+            const auto path = tablePath(layout->fileName);
+            table->open(path, openModeOf(path));
+        }
+        const auto system = tablePath(dbase::systemTable().fileName);
+        system_.open(system, openModeOf(system), false);
     } catch (...) {
         CloseAll();
         throw;
@@ -257,8 +320,14 @@ void TdmAmort::Attach(TAccountRecord* account, TScheduleRecord* schedule, Mode m
 }
 
 double TdmAmort::DatabaseVersion() {
-    if (!system_.isOpen())
-        system_.open(tablePath(dbase::systemTable().fileName), Open::Shared, false);
+    if (!system_.isOpen()) {
+        // the system table alone tells the version (of any layout)
+        if (!dbase::findTableFile(folder_, dbase::systemTable().fileName))
+            throw EQuorvantError(315, "There is no schedule database in " + folder_.string() +
+                                          " (" + dbase::systemTable().fileName + " is missing).");
+        const auto system = tablePath(dbase::systemTable().fileName);
+        system_.open(system, openModeOf(system), false);
+    }
     return dbase::databaseVersion(system_);
 }
 
@@ -308,14 +377,30 @@ void TdmAmort::PostAccount() {
     requireOpen();
     if (accounts_.state() == DbfTable::State::Browse)
         return;
+    WriteScope lock(*this);
     if (accounts_.state() == DbfTable::State::Insert &&
         trimmed(accounts_.text("ACCOUNTNO")).empty()) {
-        accounts_.setText("ACCOUNTNO", NextAccountNumber(accounts_.text("LASTNAME"),
-                                                         accounts_.text("FIRSTNAME")));
+        // a business without a borrower's name is numbered from its own name
+        const bool named = !trimmed(accounts_.text("LASTNAME")).empty() ||
+                           !trimmed(accounts_.text("FIRSTNAME")).empty();
+        accounts_.setText(
+            "ACCOUNTNO",
+            NextAccountNumber(named ? accounts_.text("LASTNAME") : accounts_.text("BUSINESS"),
+                              named ? accounts_.text("FIRSTNAME") : std::string()));
         accounts_.setDate("RECORDDATE", today());
         accounts_.setText("RECORDTIME", timeNow());
     }
     accounts_.post();
+}
+
+void TdmAmort::DeleteAccount() {
+    requireOpen();
+    if (accounts_.state() == DbfTable::State::Insert) {
+        accounts_.cancel();
+        return;
+    }
+    WriteScope lock(*this);
+    accounts_.deleteRecord();
 }
 
 bool TdmAmort::SelectAccount(const std::string& accountNo) {
@@ -396,8 +481,17 @@ std::size_t TdmAmort::RowCount(const std::string& loanNo) {
     return rowRecords(loanNo).size();
 }
 
+void TdmAmort::PostLoan() {
+    requireOpen();
+    if (loans_.state() == DbfTable::State::Browse)
+        return;
+    WriteScope lock(*this);
+    loans_.post();
+}
+
 std::string TdmAmort::NextLoanNumber() {
     requireOpen();
+    WriteScope lock(*this);
     system_.setOrder("");
     system_.first();
     if (system_.eof()) {
@@ -407,7 +501,13 @@ std::string TdmAmort::NextLoanNumber() {
         system_.first();
     }
     system_.edit();
-    const long long next = system_.integer("LASTLOANNO") + 1;
+    long long next = system_.integer("LASTLOANNO") + 1;
+    // a number in use already (a system table restored from a backup) is skipped
+    loans_.setOrder("LOANNO");
+    while (loans_.seek(std::to_string(next)))
+        ++next;
+    if (currentLoan_)
+        loans_.seek(*currentLoan_);
     system_.setInteger("LASTLOANNO", next);
     system_.post();
     return std::to_string(next);
@@ -508,6 +608,7 @@ void TdmAmort::readLoanFields(TScheduleRecord& r) {
 void TdmAmort::NewLoan() {
     requireOpen();
     requireAttached();
+    WriteScope lock(*this);
     PostAccount();
     const std::string account = CurrentAccountNo();
     if (account.empty())
@@ -533,6 +634,7 @@ void TdmAmort::Link(const std::string& accountNo, const std::string& loanNo) {
         throw EAmortDB(300);
     if (loan.empty())
         throw EAmortDB(301);
+    WriteScope lock(*this);
     for (const RecNo r : links_.recordsOfKey("LOANNO", loan))
         if (upper(links_.textOf(r, "ACCOUNTNO")) == upper(account))
             return;
@@ -546,6 +648,7 @@ void TdmAmort::Link(const std::string& accountNo, const std::string& loanNo) {
 
 void TdmAmort::Unlink(const std::string& accountNo, const std::string& loanNo) {
     requireOpen();
+    WriteScope lock(*this);
     std::vector<RecNo> gone;
     for (const RecNo r : links_.recordsOfKey("LOANNO", trimmed(loanNo)))
         if (upper(links_.textOf(r, "ACCOUNTNO")) == upper(trimmed(accountNo)))
@@ -580,9 +683,11 @@ void TdmAmort::DeleteLoan() {
     requireOpen();
     if (!currentLoan_)
         throw EAmortDB(301);
+    WriteScope lock(*this);
     const std::string loan = *currentLoan_;
-    deleteRecords(loans_, loans_.recordsOfKey("LOANNO", loan));
+    // the links first: a loan without them is no longer shown
     deleteRecords(links_, links_.recordsOfKey("LOANNO", loan));
+    deleteRecords(loans_, loans_.recordsOfKey("LOANNO", loan));
     rows_.beginBatch(); // the marks of many rows with few writes
     try {
         deleteRecords(rows_, rowRecords(loan));
@@ -599,11 +704,31 @@ void TdmAmort::DeleteLoan() {
 void TdmAmort::Finish() {
     requireOpen();
     requireAttached();
-    PostAccount();
-    if (mode_ == ModeGet)
+    if (mode_ == ModeGet) {
+        PostAccount();
         load();
-    else
+        return;
+    }
+    WriteScope lock(*this);
+    PostAccount();
+    // a loan just made (NewLoan) has no rows yet: when its first save fails
+    // it goes again, with its links, rather than stay as a loan without rows
+    const std::optional<std::string> loan = currentLoan_;
+    const bool first = loan && rowRecords(*loan).empty();
+    try {
         save();
+    } catch (...) {
+        if (first && currentLoan_ == loan) {
+            try {
+                deleteRecords(links_, links_.recordsOfKey("LOANNO", *loan));
+                deleteRecords(loans_, loans_.recordsOfKey("LOANNO", *loan));
+                currentLoan_.reset();
+            } catch (...) {
+                // the save's failure is the one to report
+            }
+        }
+        throw;
+    }
 }
 
 void TdmAmort::load() {
@@ -690,6 +815,8 @@ void TdmAmort::save() {
         if (!dbase::dateTextOf(row.PenaltyDate))
             throw EAmortDB(303);
     }
+    // every value is checked in memory before anything is written
+    stageRows(loan);
     loans_.edit();
     try {
         writeLoanFields(*schedule_, false);
@@ -698,12 +825,87 @@ void TdmAmort::save() {
         loans_.post();
     } catch (...) {
         loans_.cancel();
+        rows_.abandonBatch();
         throw;
     }
-    writeRows(loan);
+    rows_.commitBatch(); // drops the batch itself when it fails
 }
 
-void TdmAmort::writeRows(const std::string& loan) {
+void TdmAmort::SaveNewLoan() {
+    requireOpen();
+    requireAttached();
+    WriteScope lock(*this);
+    // an account being inserted is written with the loan, or not at all
+    const bool newAccount = accounts_.state() == DbfTable::State::Insert;
+    if (newAccount)
+        accounts_.beginBatch(1);
+    bool rowsWritten = false, loanWritten = false, accountWritten = false;
+    std::string loanNo;
+    try {
+        PostAccount();
+        const std::string account = CurrentAccountNo();
+        if (account.empty())
+            throw EAmortDB(300);
+        for (const TschFlexRow& row : *rowList_) {
+            if (!dbase::dateTextOf(row.DueDate))
+                throw EAmortDB(302);
+            if (!dbase::dateTextOf(row.PenaltyDate))
+                throw EAmortDB(303);
+        }
+        loanNo = NextLoanNumber();
+        // everything in memory first, each value checked against its field
+        loans_.beginBatch(1);
+        loans_.append();
+        loans_.setText("LOANNO", loanNo);
+        writeLoanFields(*schedule_, true);
+        loans_.setDate("RECORDDATE", today());
+        loans_.setText("RECORDTIME", timeNow());
+        loans_.post();
+        links_.beginBatch(1);
+        links_.append();
+        links_.setText("LOANNO", loanNo);
+        links_.setText("ACCOUNTNO", account);
+        links_.setDate("RECORDDATE", today());
+        links_.setText("RECORDTIME", timeNow());
+        links_.post();
+        stageRows(loanNo);
+        // then the writes: the link last, as it makes the loan visible
+        rows_.commitBatch();
+        rowsWritten = true;
+        loans_.commitBatch();
+        loanWritten = true;
+        if (newAccount) {
+            accounts_.commitBatch();
+            accountWritten = true;
+        }
+        links_.commitBatch();
+    } catch (...) {
+        for (DbfTable* t : {&accounts_, &loans_, &links_, &rows_}) {
+            t->cancel();
+            if (t->inBatch())
+                t->abandonBatch();
+        }
+        try {
+            // what was written is removed again
+            if (rowsWritten) {
+                rows_.beginBatch();
+                deleteRecords(rows_, rowRecords(loanNo));
+                rows_.commitBatch();
+            }
+            if (loanWritten)
+                deleteRecords(loans_, loans_.recordsOfKey("LOANNO", loanNo));
+            if (accountWritten)
+                accounts_.deleteRecord();
+        } catch (...) {
+            // the first failure is the one to report
+        }
+        currentLoan_.reset();
+        throw;
+    }
+    SelectLoan(loanNo);
+}
+
+void TdmAmort::stageRows(const std::string& loan) {
     const std::vector<RecNo> old = rowRecords(loan);
     const int day = today();
     const std::string time = timeNow();
@@ -775,12 +977,13 @@ void TdmAmort::writeRows(const std::string& loan) {
         rows_.abandonBatch();
         throw;
     }
-    rows_.commitBatch(); // drops the batch itself when it fails
 }
 
 // ---- maintenance
 
 void TdmAmort::Pack(const std::function<void(int)>& progress) {
+    requireDatabase();
+    WriteScope lock(*this, false);
     const bool wasOpen = IsOpen();
     CloseAll();
     const dbase::TableLayout* layouts[] = {&dbase::accountsTable(), &dbase::loansTable(),
@@ -788,7 +991,8 @@ void TdmAmort::Pack(const std::function<void(int)>& progress) {
     const int bases[] = {28, 42, 70, 84};
     for (int i = 0; i < 4; ++i) {
         DbfTable t;
-        t.open(tablePath(layouts[i]->fileName), Open::Exclusive);
+        // without its orders: a pack needs none, and repairs a broken index file
+        t.open(tablePath(layouts[i]->fileName), Open::Exclusive, false);
         if (progress)
             t.setProgress([&, i](int percent) { progress(bases[i] + percent / 6); });
         t.pack();
@@ -801,6 +1005,8 @@ void TdmAmort::Pack(const std::function<void(int)>& progress) {
 }
 
 void TdmAmort::RebuildIndexes(const std::function<void(int)>& progress) {
+    requireDatabase();
+    WriteScope lock(*this, false);
     const bool wasOpen = IsOpen();
     CloseAll();
     const dbase::TableLayout* layouts[] = {&dbase::accountsTable(), &dbase::loansTable(),
@@ -812,14 +1018,15 @@ void TdmAmort::RebuildIndexes(const std::function<void(int)>& progress) {
     for (const auto* layout : layouts) {
         DbfTable t;
         t.open(tablePath(layout->fileName), Open::Exclusive, false);
-        t.deleteIndexFile();
-        for (const auto& tag : layout->tags) {
-            const int base = 100 * step / steps;
-            if (progress)
-                t.setProgress([&, base](int percent) { progress(base + percent / steps); });
-            t.addTag(tag);
-            ++step;
-        }
+        // every tag at once, in a new index file renamed over the old one:
+        // a run cut short leaves the old file whole
+        const int base = 100 * step / steps;
+        const int share = static_cast<int>(layout->tags.size());
+        if (progress)
+            t.setProgress(
+                [&, base, share](int percent) { progress(base + percent * share / steps); });
+        t.setTags(layout->tags);
+        step += share;
         t.close();
     }
     if (progress)

@@ -2,9 +2,11 @@
 
 #include "amortization/engines/flex_row.h"
 #include "storage/account_record.h"
+#include "storage/dbase/database_lock.h"
 #include "storage/dbase/dbf_table.h"
 #include "storage/schedule_record.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -25,7 +27,14 @@ namespace quorvant {
 //
 // Searches compare values through the index orders; no text a user typed
 // ever becomes part of an expression. Numbered errors are EAmortDB (300 to
-// 312) and EAmortDBVer (313); errors of the table engine pass unchanged.
+// 318) and EAmortDBVer (313); errors of the table engine pass unchanged.
+//
+// Every change (an account posted, a loan made, saved, linked or deleted, a
+// pack) is made under the database's lock (dbase::DatabaseLock), after the
+// tables were read again, so that two windows or programs saving to one
+// database never hand out a number twice nor write over each other's
+// records. Opening reads only: a folder without the five tables raises 315
+// and nothing is made in it; tables that cannot be written open read-only.
 class TdmAmort {
 public:
     enum Mode { ModeGet = 0, ModeSave = 1 };
@@ -63,6 +72,8 @@ public:
     // without an account number is numbered from its names (error 300 when
     // both are empty) with the highest number of its prefix plus one.
     void PostAccount();
+    // Deletes the current account (its links and loans stay).
+    void DeleteAccount();
     // Moves to the account with this number (any case); false when none.
     bool SelectAccount(const std::string& accountNo);
     // Moves to the first account whose key in the tag's order is not less
@@ -93,6 +104,14 @@ public:
     // Appends a loan made from the attached schedule record, numbered with
     // NextLoanNumber, links it to the current account and makes it current.
     void NewLoan();
+    // Stores the attached schedule as a new loan of the current account (or
+    // of the account being inserted, which is posted with it): every value
+    // is checked against its field first, then the rows, the loan, the
+    // account and last the link that makes the loan visible are written.
+    // A failure part-way removes what was written: no loan without its rows.
+    void SaveNewLoan();
+    // Posts a pending edit of the current loan's record (its property details).
+    void PostLoan();
     // Adds one to the last loan number given out and returns it as text.
     std::string NextLoanNumber();
     // Adds the link unless it exists.
@@ -107,7 +126,8 @@ public:
     // Posts pending edits, then loads the current loan into the attached
     // records (get) or stores them as the current loan (save). A save writes
     // the new rows before it removes the old ones: a failure part-way leaves
-    // the loan's saved rows as they were.
+    // the loan's saved rows as they were; a loan that had no rows yet is
+    // removed with its links.
     void Finish();
 
     // Maintenance; both take the tables exclusively and reopen them after
@@ -122,6 +142,10 @@ public:
     // numbered backups ("Accnts1.dbf", ...).
     void Upgrade();
 
+    // How long a change waits for another program's change to end before
+    // raising 314 ("the database is busy").
+    void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+
     // For tests: the next save fails after writing this many rows.
     void FailSaveAfterRows(std::optional<std::size_t> rows) { failSaveAfter_ = rows; }
     // For tests: the next save fails once its rows are written, before the
@@ -129,6 +153,22 @@ public:
     void FailSaveBeforeRowCount() { rows_.failNextCommitBeforeCount(); }
 
 private:
+    // Holds the database's lock from its construction on; the outermost one
+    // takes the lock and reads the tables again.
+    class WriteScope {
+    public:
+        explicit WriteScope(TdmAmort& dm, bool refresh = true);
+        ~WriteScope();
+        WriteScope(const WriteScope&) = delete;
+        WriteScope& operator=(const WriteScope&) = delete;
+
+    private:
+        TdmAmort& dm_;
+    };
+
+    void requireDatabase() const;
+    void refreshTables();
+    void stageRows(const std::string& loanNo);
     void requireOpen() const;
     void requireAttached() const;
     void prefillAccount();
@@ -136,7 +176,6 @@ private:
     void readLoanFields(TScheduleRecord& record);
     void load();
     void save();
-    void writeRows(const std::string& loanNo);
     std::vector<dbase::RecNo> rowRecords(const std::string& loanNo);
     void deleteRecords(dbase::DbfTable& table, const std::vector<dbase::RecNo>& records);
     std::filesystem::path tablePath(const std::string& fileName) const;
@@ -154,6 +193,10 @@ private:
     Mode mode_ = ModeGet;
     std::optional<std::string> currentLoan_;
     std::optional<std::size_t> failSaveAfter_;
+
+    std::chrono::milliseconds lockWait_ = dbase::DatabaseLock::DefaultWait;
+    std::optional<dbase::DatabaseLock> lock_;
+    int writeDepth_ = 0;
 };
 
 // The social security number as shown outside its own edit field: every

@@ -1,13 +1,13 @@
 #include "amortization/schedule_file.h"
 
 #include "amortization/engines/flex_row_codec.h"
+#include "foundation/atomic_file.h"
 #include "foundation/byte_codec.h"
 #include "foundation/dates.h"
 #include "foundation/errors.h"
 #include "foundation/finance_exception.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <cmath>
@@ -124,20 +124,12 @@ TScheduleFile DecodeScheduleFile(std::span<const std::uint8_t> bytes) {
 }
 
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    QSaveFile file(QString::fromStdString(path));
-    auto fail = [&](const QString& reason) {
-        file.cancelWriting();
-        throw EQuorvantError(0, "The schedule could not be saved to \"" + path +
-                                    "\": " + reason.toStdString());
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size)
-        fail(file.errorString());
-    if (!file.commit())
-        throw EQuorvantError(0, "The schedule could not be saved to \"" + path +
-                                    "\": " + file.errorString().toStdString());
+    try {
+        writeFileAtomically(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const EQuorvantError& e) {
+        throw EQuorvantError(0, "The schedule could not be saved to \"" + path + "\": " + e.what());
+    }
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t limit) {
@@ -145,14 +137,31 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t lim
     if (!file.open(QIODevice::ReadOnly))
         throw EQuorvantError(0, "The file \"" + path +
                                     "\" could not be opened: " + file.errorString().toStdString());
+    const auto tooLarge = [] {
+        return EQuorvantError(UnsupportedFile,
+                              "The schedule file is damaged: it is larger than any schedule.");
+    };
     if (static_cast<std::uint64_t>(file.size()) > limit)
-        throw EQuorvantError(UnsupportedFile,
-                             "The schedule file is damaged: it is larger than any schedule.");
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EQuorvantError(0, "The file \"" + path +
-                                    "\" could not be read: " + file.errorString().toStdString());
-    return std::vector<std::uint8_t>(data.begin(), data.end());
+        throw tooLarge();
+    // Read in pieces up to one byte beyond the limit: a device or a pipe
+    // tells no size and may never end.
+    std::vector<std::uint8_t> data;
+    constexpr std::size_t piece = 1 << 20;
+    while (data.size() <= limit) {
+        const std::size_t at = data.size();
+        data.resize(at + std::min(piece, limit + 1 - at));
+        const qint64 got = file.read(reinterpret_cast<char*>(data.data() + at),
+                                     static_cast<qint64>(data.size() - at));
+        if (got < 0)
+            throw EQuorvantError(0, "The file \"" + path + "\" could not be read: " +
+                                        file.errorString().toStdString());
+        data.resize(at + static_cast<std::size_t>(got));
+        if (got == 0)
+            break;
+    }
+    if (data.size() > limit)
+        throw tooLarge();
+    return data;
 }
 
 } // namespace quorvant

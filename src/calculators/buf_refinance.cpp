@@ -3,6 +3,7 @@
 #include "advisors/advisor_exception.h"
 #include "calculators/printer_font.h"
 #include "calculators/record_persistence.h"
+#include "foundation/atomic_file.h"
 #include "foundation/text_forms.h"
 #include "foundation/text_helpers.h"
 #include "reports/clipboard.h"
@@ -11,7 +12,6 @@
 #include "storage/settings_store.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -416,16 +416,13 @@ void TbufRefinance::SaveToFile(const std::string& fileName) const {
         throw fileError(fileName, "was not written: " + why);
     const auto header = fileHeader();
     const RefinanceRecordBytes body = EncodeRefinanceRecord(Record);
-    QSaveFile file(qtFileName(fileName));
-    if (!file.open(QIODevice::WriteOnly))
-        throw fileError(fileName, "cannot be written: " + file.errorString().toStdString());
-    const bool written =
-        file.write(reinterpret_cast<const char*>(header.data()),
-                   static_cast<qint64>(header.size())) == static_cast<qint64>(header.size()) &&
-        file.write(reinterpret_cast<const char*>(body.data()), static_cast<qint64>(body.size())) ==
-            static_cast<qint64>(body.size());
-    if (!written || !file.commit())
-        throw fileError(fileName, "cannot be written: " + file.errorString().toStdString());
+    std::string bytes(reinterpret_cast<const char*>(header.data()), header.size());
+    bytes.append(reinterpret_cast<const char*>(body.data()), body.size());
+    try {
+        writeFileAtomically(fileName, bytes);
+    } catch (const EQuorvantError& e) {
+        throw fileError(fileName, std::string("cannot be written: ") + e.what());
+    }
 }
 
 void TbufRefinance::LoadFromFile(const std::string& fileName) {

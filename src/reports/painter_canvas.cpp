@@ -27,6 +27,7 @@ void TPainterCanvas::SetFont(const std::string& name, double pointSize) {
     font_.setStyleHint(fixedPitch ? QFont::TypeWriter : QFont::AnyStyle);
     font_.setPointSizeF(pointSize > 0 ? pointSize : 10);
     painter_.setFont(font_);
+    metrics_.reset();
 }
 
 void TPainterCanvas::SetTab(double position, Justify justify, double width, int margin) {
@@ -38,18 +39,23 @@ void TPainterCanvas::SetTab(double position, Justify justify, double width, int 
 void TPainterCanvas::Bold(bool on) {
     font_.setBold(on);
     painter_.setFont(font_);
+    metrics_.reset();
 }
 void TPainterCanvas::Italic(bool on) {
     font_.setItalic(on);
     painter_.setFont(font_);
+    metrics_.reset();
 }
 void TPainterCanvas::Underline(bool on) {
     font_.setUnderline(on);
     painter_.setFont(font_);
+    metrics_.reset();
 }
 
 double TPainterCanvas::textWidth(const QString& text) const {
-    return QFontMetricsF(font_, painter_.device()).horizontalAdvance(text) / dpiX_;
+    if (!metrics_)
+        metrics_.emplace(font_, painter_.device());
+    return metrics_->horizontalAdvance(text) / dpiX_;
 }
 
 void TPainterCanvas::drawAt(const QString& text, double x) {

@@ -3,10 +3,12 @@
 #include "reports/report_canvas.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QSizeF>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace quorvant {
@@ -65,6 +67,9 @@ private:
     int firstPage_, lastPage_;
     double dpiX_, dpiY_;
     QFont font_;
+    // the metrics of font_, made when first asked after a change of font:
+    // making them anew for every text measured costs more than drawing it
+    mutable std::optional<QFontMetricsF> metrics_;
     std::vector<Tab> tabs_;
     double y_;
     double x_;

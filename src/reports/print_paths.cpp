@@ -1,5 +1,6 @@
 #include "reports/print_paths.h"
 
+#include "foundation/atomic_file.h"
 #include "foundation/errors.h"
 #include "reports/painter_canvas.h"
 
@@ -11,10 +12,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
 
 namespace quorvant {
 
@@ -42,21 +39,11 @@ void saveWhole(const std::string& path, const QByteArray& bytes) {
             throw writeError(path, device.errorString());
         return;
     }
-    QSaveFile file(name);
-    // unbuffered: a short write (a full disk, a size limit) shows at once;
-    // a buffered one can be lost when the buffer is flushed at commit
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw writeError(path, file.errorString());
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        QString reason = file.errorString();
-        if (errno != 0) // the system's reason says more than Qt's "Unknown error"
-            reason = QString::fromLocal8Bit(std::strerror(errno));
-        file.cancelWriting();
-        throw writeError(path, reason);
+    try {
+        writeFileAtomically(path, std::string_view(bytes.constData(), bytes.size()));
+    } catch (const EQuorvantError& e) {
+        throw writeError(path, QString::fromLocal8Bit(e.what()));
     }
-    if (!file.commit())
-        throw writeError(path, file.errorString());
 }
 
 } // namespace
@@ -80,13 +67,23 @@ void prepareReportPage(QPagedPaintDevice& device) {
 }
 
 void renderReport(QPagedPaintDevice& device, const TReportHandler& report,
-                  const TReportMargins& margins, int firstPage, int lastPage) {
+                  const TReportMargins& margins, int firstPage, int lastPage,
+                  const TReportProgress& progress) {
     QPainter painter;
     if (!painter.begin(&device))
         throw EQuorvantError(0, "The report could not be started on its destination.");
     const QSizeF paper = device.pageLayout().fullRect(QPageLayout::Inch).size();
+    int pages = 1;
+    if (progress)
+        progress(pages);
     TPainterCanvas canvas(
-        painter, paper, margins, [&device] { return device.newPage(); }, firstPage, lastPage);
+        painter, paper, margins,
+        [&] {
+            if (progress)
+                progress(++pages);
+            return device.newPage();
+        },
+        firstPage, lastPage);
     try {
         report(canvas);
     } catch (...) {
@@ -97,7 +94,8 @@ void renderReport(QPagedPaintDevice& device, const TReportHandler& report,
 }
 
 void printToPdf(const TReportHandler& report, const TReportMargins& margins,
-                const std::string& path, int firstPage, int lastPage) {
+                const std::string& path, int firstPage, int lastPage,
+                const TReportProgress& progress) {
     QByteArray bytes;
     {
         QBuffer memory(&bytes);
@@ -106,7 +104,7 @@ void printToPdf(const TReportHandler& report, const TReportMargins& margins,
         prepareReportPage(writer);
         writer.setCreator("Quorvant");
         ReportBusyCursor busy;
-        renderReport(writer, report, margins, firstPage, lastPage);
+        renderReport(writer, report, margins, firstPage, lastPage, progress);
     }
     saveWhole(path, bytes);
 }

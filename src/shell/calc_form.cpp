@@ -672,8 +672,9 @@ void TCalcForm::saveAsPdf() {
 bool TCalcForm::saveAsPdfTo(const QString& path) {
     return runCommand(this, [this, &path] {
         ControlsToRecord();
-        printToPdf([this](TReportCanvas& canvas) { buffer_->PrintReport(canvas); },
-                   buffer_->ReportMargins(), path.toStdString());
+        printToPdfWithProgress(
+            this, [this](TReportCanvas& canvas) { buffer_->PrintReport(canvas); },
+            buffer_->ReportMargins(), path.toStdString());
     });
 }
 

@@ -7,6 +7,8 @@
 #include "shell/report_setup_dialog.h"
 #include "storage/settings_store.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -66,9 +68,31 @@ void runReportSystem(QWidget* parent, const TReportHandler& report, const TRepor
         break;
     }
     case TReportSetupDialog::Destination::File:
-        printToPdf(report, margins, setup.fileName().toStdString(), first, last);
+        printToPdfWithProgress(parent, report, margins, setup.fileName().toStdString(), first,
+                               last);
         break;
     }
+}
+
+void printToPdfWithProgress(QWidget* parent, const TReportHandler& report,
+                            const TReportMargins& margins, const std::string& path, int firstPage,
+                            int lastPage) {
+    QProgressDialog status("Writing the PDF file...", QString(), 0, 0, parent);
+    status.setObjectName("pdfProgress");
+    status.setWindowTitle("Report Status");
+    status.setWindowModality(Qt::WindowModal);
+    status.setAutoReset(false);
+    status.setAutoClose(false);
+    QElapsedTimer running;
+    running.start();
+    printToPdf(report, margins, path, firstPage, lastPage, [&](int pages) {
+        status.setLabelText(QString("Writing the PDF file: page %1").arg(pages));
+        // a short report is written before the box would be seen
+        if (!status.isVisible() && running.elapsed() > 300)
+            status.show();
+        if (status.isVisible())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
 }
 
 } // namespace quorvant

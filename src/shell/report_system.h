@@ -20,4 +20,11 @@ void printCalculatorReport(const TCalcBuffer& buffer);
 void runReportSystem(QWidget* parent, const TReportHandler& report, const TReportMargins& margins,
                      const std::string& selectedPrinter);
 
+// printToPdf from a window: a report that takes a while shows a "Report
+// Status" box with the pages written so far (the box is made at once and
+// shown after a moment; the window takes no input meanwhile).
+void printToPdfWithProgress(QWidget* parent, const TReportHandler& report,
+                            const TReportMargins& margins, const std::string& path,
+                            int firstPage = 1, int lastPage = 9999);
+
 } // namespace quorvant

@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QVariant>
 
 #include <bit>
@@ -14,6 +16,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+
+#include <unistd.h>
 
 namespace quorvant {
 
@@ -82,9 +86,54 @@ RegistryStore::~RegistryStore() {
 }
 
 void RegistryStore::sync() {
-    if (!location_.iniFile.isEmpty())
-        QDir().mkpath(QFileInfo(location_.iniFile).absolutePath());
+    lastSyncFailed_ = false;
+    if (location_.iniFile.isEmpty()) {
+        settings_->sync();
+        return;
+    }
+    QDir().mkpath(QFileInfo(location_.iniFile).absolutePath());
+    // The settings library writes the file through a buffered save file
+    // whose last write goes unchecked: on a full disk it would rename a file
+    // cut short over the old one. The old file is kept under a second name
+    // (a link: it takes no room) until the new one reads back whole.
+    const QByteArray file = QFile::encodeName(location_.iniFile);
+    const QByteArray kept = file + ".old";
+    ::unlink(kept.constData());
+    const bool keeping = ::link(file.constData(), kept.constData()) == 0;
     settings_->sync();
+    if (settings_->status() == QSettings::NoError && writtenWhole()) {
+        if (keeping)
+            ::unlink(kept.constData());
+        return;
+    }
+    lastSyncFailed_ = true;
+    if (keeping)
+        ::rename(kept.constData(), file.constData());
+}
+
+bool RegistryStore::writtenWhole() const {
+    // read from a copy under a name of its own: the settings library would
+    // answer for the file itself from what it holds in memory
+    QFile file(location_.iniFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(file.readAll()) != file.size() || !copy.flush())
+        return false;
+    copy.close();
+    const QSettings written(copy.fileName(), QSettings::IniFormat);
+    if (written.status() != QSettings::NoError)
+        return false;
+    QStringList keys = settings_->allKeys();
+    QStringList found = written.allKeys();
+    keys.sort();
+    found.sort();
+    if (keys != found)
+        return false;
+    for (const QString& key : keys)
+        if (written.value(key).toString() != settings_->value(key).toString())
+            return false;
+    return true;
 }
 
 void RegistryStore::SetCurrentKey(std::string_view keyPath) {
@@ -185,7 +234,7 @@ void RegistryStore::DeleteKey(std::string_view subKey) {
 
 void RegistryStore::Flush() {
     sync();
-    if (settings_->status() == QSettings::AccessError) {
+    if (settings_->status() == QSettings::AccessError || lastSyncFailed_) {
         const QString where =
             location_.iniFile.isEmpty() ? QStringLiteral("the registry") : location_.iniFile;
         throw ESettingsError("The settings could not be written to " + where.toStdString() + ".");

@@ -67,12 +67,14 @@ private:
     void write(std::string_view name, const QVariant& value);
     QString qualified(std::string_view name) const;
     void sync();
+    bool writtenWhole() const;
 
     SettingsLocation location_;
     std::unique_ptr<QSettings> settings_;
     std::string currentKey_;
     QString currentGroup_;
     int writes_ = 0;
+    bool lastSyncFailed_ = false;
 };
 
 } // namespace quorvant

@@ -342,6 +342,26 @@ TEST(TdmAmortFinish, AFailurePartWayLeavesTheSavedScheduleIntact) {
     EXPECT_EQ(savedRows(d, loan), first.rows);
 }
 
+// The first save of a loan just made fails (a value too large for its field):
+// the loan goes again with its link, no loan stays without rows.
+TEST(TdmAmortFinish, AFailedFirstSaveLeavesNoLoanWithoutRows) {
+    Database d;
+    saveNew(d, sampleSchedule(5));
+    const TScheduleFile second = sampleSchedule(8);
+    d.schedule = second.schedule;
+    d.rows = second.rows;
+    d.rows[6].DaysLate = 1000000000; // DAYSLATE is N 8
+    d.dm.NewLoan();
+    const std::string loan = d.dm.CurrentLoanNo();
+    EXPECT_EQ(loan, "2");
+    EXPECT_THROW(d.dm.Finish(), EQuorvantError);
+    EXPECT_FALSE(d.dm.HasCurrentLoan());
+    EXPECT_FALSE(d.dm.SelectLoan(loan));
+    EXPECT_TRUE(d.dm.AccountsOfLoan(loan).empty());
+    EXPECT_EQ(d.dm.AllLoans(), std::vector<std::string>{"1"});
+    EXPECT_TRUE(dbase::checkDatabase(d.folder).ok());
+}
+
 // The new rows reach the file but not the count that makes them part of the
 // table: the old rows stay, counted and unmarked.
 TEST(TdmAmortFinish, AFailureBeforeTheRowCountLeavesTheSavedScheduleIntact) {

@@ -5,14 +5,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace quorvant;
 
@@ -92,4 +96,39 @@ TEST(ReportSystem, CancelPrintsNothing) {
         nullptr, [&](TReportCanvas&) { reported = true; }, TReportMargins{}, "");
     EXPECT_FALSE(reported);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A long report written to a PDF from a window shows how far it got: the
+// status box counts the pages, and shows itself once writing takes a while.
+TEST(ReportSystem, APdfOfALongReportShowsItsProgress) {
+    QWidget window;
+    window.show();
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("long.pdf").toStdString();
+    std::vector<std::string> labels;
+    bool shown = false;
+    constexpr int pages = 60;
+    printToPdfWithProgress(
+        &window,
+        [&](TReportCanvas& canvas) {
+            for (int page = 1; page <= pages; ++page) {
+                auto* status = window.findChild<QProgressDialog*>("pdfProgress");
+                if (!status)
+                    break;
+                labels.push_back(status->labelText().toStdString());
+                shown = shown || status->isVisible();
+                canvas.PrintLeft("Page " + std::to_string(page), 1.0);
+                if (page == 2) // as slow as a long schedule
+                    QThread::msleep(400);
+                if (page < pages)
+                    canvas.NewPage();
+            }
+        },
+        TReportMargins{}, path);
+    ASSERT_EQ(labels.size(), static_cast<std::size_t>(pages));
+    EXPECT_EQ(labels[0], "Writing the PDF file: page 1");
+    EXPECT_EQ(labels.back(), "Writing the PDF file: page 60");
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(window.findChild<QProgressDialog*>("pdfProgress")) << "closed when done";
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
 }

@@ -4,6 +4,7 @@
 #include "storage/settings_store.h"
 
 #include "settings_test_support.h"
+#include "support/child_process.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,4 +217,39 @@ TEST_F(RegistryStoreTest, CreatesTheFolderOfTheSettingsFile) {
     RegistryStore store(nested);
     store.SetCurrentKey(ProductKey);
     EXPECT_EQ(store.ReadInteger("Run times", 0), 1);
+}
+
+// A full disk (a file size limit in a child process): the settings file is
+// not replaced by one cut short, and Flush reports the failure.
+TEST_F(RegistryStoreTest, AFullDiskKeepsTheOldSettingsFile) {
+    {
+        RegistryStore store(location);
+        store.SetCurrentKey(ProductKey);
+        store.WriteString("Name", "Kim Baker");
+        store.Flush();
+    }
+    QFile file(location.iniFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    const int status = quorvant::test::runInChild(
+        [&] {
+            RegistryStore store(location);
+            store.SetCurrentKey(ProductKey);
+            // far more than the limit, far less than a write buffer
+            store.WriteString("Comment", std::string(3000, 'c'));
+            try {
+                store.Flush();
+            } catch (const ESettingsError&) {
+                return 0;
+            }
+            return 1;
+        },
+        static_cast<rlim_t>(old.size() + 100));
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    RegistryStore reread(location);
+    reread.SetCurrentKey(ProductKey);
+    EXPECT_EQ(reread.ReadString("Name", ""), "Kim Baker");
 }

@@ -32,6 +32,16 @@ std::string AmortDBMessages::message(int code) {
         return "Source table is not a v1 table. Update operation failed.";
     case 313:
         return "Wrong version of the database. Operation failed.";
+    case 314:
+        return "The database is busy: another program is changing it. Try again in a moment.";
+    case 315:
+        return "There is no schedule database in this folder.";
+    case 316:
+        return "There is no such account.";
+    case 317:
+        return "There is no such loan.";
+    case 318:
+        return "A file of the schedule database cannot be written over.";
     default:
         return "Unknown Error ";
     }

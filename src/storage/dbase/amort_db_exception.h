@@ -8,7 +8,9 @@ struct AmortDBMessages {
     static std::string message(int code);
 };
 
-// The numbered errors of the schedule database (300 to 313).
+// The numbered errors of the schedule database (300 to 318). Where a message
+// of 315 to 318 can name the folder, account, loan or file, the error is
+// raised as an EQuorvantError with that number and the fuller text.
 using EAmortDB = ENumberedException<AmortDBMessages>;
 
 // The database has a layout this program does not use (313).

@@ -48,9 +48,82 @@ std::vector<std::string> tagDifferences(const TableLayout& layout, DbfTable& tab
 
 } // namespace
 
+namespace {
+
+std::string upperText(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+// The values of one field of every record not deleted, in natural order.
+std::vector<std::string> columnOf(const std::filesystem::path& file, const std::string& field) {
+    DbfTable table;
+    table.open(file, DbfTable::OpenMode::ReadOnly, false);
+    const std::size_t at = table.fieldPosition(field);
+    std::vector<std::string> values;
+    for (table.first(); !table.eof(); table.next()) {
+        std::string value = table.textAt(at);
+        const auto begin = value.find_first_not_of(' ');
+        values.push_back(begin == std::string::npos ? std::string() : value.substr(begin));
+    }
+    return values;
+}
+
+// Values found more than once, each named once.
+std::vector<std::string> duplicates(std::vector<std::string> values) {
+    std::sort(values.begin(), values.end());
+    std::vector<std::string> twice;
+    for (std::size_t i = 1; i < values.size(); ++i)
+        if (values[i] == values[i - 1] && (twice.empty() || twice.back() != values[i]))
+            twice.push_back(values[i]);
+    return twice;
+}
+
+std::string listed(const std::vector<std::string>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size() && i < 10; ++i)
+        text += (i ? ", " : "") + values[i];
+    if (values.size() > 10)
+        text += " and " + std::to_string(values.size() - 10) + " more";
+    return text;
+}
+
+void checkRecords(const DatabaseCheck& check, std::vector<std::string>& problems) {
+    const auto& t = check.tables; // accounts, loans, links, rows, system
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!t[i].ok())
+            return;
+    std::vector<std::string> accounts = columnOf(*t[0].file, "ACCOUNTNO");
+    for (auto& account : accounts)
+        account = upperText(account);
+    const std::vector<std::string> loans = columnOf(*t[1].file, "LOANNO");
+    if (const auto twice = duplicates(accounts); !twice.empty())
+        problems.push_back("account numbers used more than once: " + listed(twice));
+    if (const auto twice = duplicates(loans); !twice.empty())
+        problems.push_back("loan numbers used more than once: " + listed(twice));
+    std::vector<std::string> known = loans;
+    std::sort(known.begin(), known.end());
+    const auto missing = [&](const std::vector<std::string>& used) {
+        std::vector<std::string> gone;
+        for (const auto& loan : used)
+            if (!std::binary_search(known.begin(), known.end(), loan))
+                gone.push_back(loan);
+        std::sort(gone.begin(), gone.end());
+        gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+        return gone;
+    };
+    if (const auto gone = missing(columnOf(*t[3].file, "LOANNO")); !gone.empty())
+        problems.push_back("schedule rows of loans that do not exist: " + listed(gone));
+    if (const auto gone = missing(columnOf(*t[2].file, "LOANNO")); !gone.empty())
+        problems.push_back("links to loans that do not exist: " + listed(gone));
+}
+
+} // namespace
+
 bool DatabaseCheck::ok() const {
     return std::all_of(tables.begin(), tables.end(), [](const TableCheck& t) { return t.ok(); }) &&
-           isCurrentVersion(version);
+           isCurrentVersion(version) && problems.empty();
 }
 
 std::vector<std::string> fieldDifferences(const std::vector<FieldDef>& expected,
@@ -106,6 +179,11 @@ DatabaseCheck checkDatabase(const std::filesystem::path& folder) {
             }
         }
         check.tables.push_back(std::move(table));
+    }
+    try {
+        checkRecords(check, check.problems);
+    } catch (const EQuorvantError& e) {
+        check.problems.push_back(e.what());
     }
     return check;
 }

@@ -27,12 +27,16 @@ struct TableCheck {
 struct DatabaseCheck {
     std::vector<TableCheck> tables; // in the order of scheduleTables()
     double version = -1;            // as databaseVersion(); -1 also when unreadable
+    // records that contradict each other, one sentence each: an account or
+    // loan number used twice, rows or links of a loan that does not exist
+    std::vector<std::string> problems;
 
     bool ok() const;
 };
 
 // Checks every table of the folder: present, readable, fields and index tags
-// as the layouts say; counts the records and reads the layout version.
+// as the layouts say; counts the records and reads the layout version; and,
+// when the tables can be read, that their records agree with each other.
 DatabaseCheck checkDatabase(const std::filesystem::path& folder);
 
 // The differences between expected and found fields, one sentence each.

@@ -1,5 +1,6 @@
 #include "storage/dbase/dbf_table.h"
 
+#include "foundation/atomic_file.h"
 #include "foundation/errors.h"
 #include "storage/dbase/code_page_1252.h"
 #include "storage/dbase/dbf_date.h"
@@ -8,7 +9,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +22,7 @@
 #include <utility>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvant::dbase {
@@ -35,6 +36,9 @@ constexpr char headerEnd = 0x0D;
 constexpr char fileEnd = 0x1A;
 constexpr std::size_t maxFields = 128;
 constexpr std::size_t maxRecordLength = 4000;
+constexpr const char* RepairIndexes =
+    "Run \"quorvant-cli db pack\" on the database (or Pack & Reindex in the schedule "
+    "window's File menu) to repair it.";
 
 QString qtPath(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
@@ -194,10 +198,11 @@ void DbfTable::create(const std::filesystem::path& path, const std::vector<Field
     std::error_code error;
     if (std::filesystem::exists(path, error))
         throw refuse("the file exists.");
-    QSaveFile file(qtPath(path));
-    const QByteArray bytes = QByteArray::fromStdString(header + fileEnd);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw refuse(file.errorString().toStdString());
+    try {
+        writeFileAtomically(path, header + fileEnd);
+    } catch (const EQuorvantError& e) {
+        throw refuse(e.what());
+    }
 }
 
 void DbfTable::open(const std::filesystem::path& path, OpenMode mode, bool openIndexes) {
@@ -206,14 +211,16 @@ void DbfTable::open(const std::filesystem::path& path, OpenMode mode, bool openI
     mode_ = mode;
     try {
         auto file = std::make_unique<QFile>(qtPath(path));
+        // a table that is not there is never made by opening it
         const auto how = mode == OpenMode::ReadOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite;
-        if (!file->open(how | QIODevice::Unbuffered))
+        if (!file->open(how | QIODevice::Unbuffered | QIODevice::ExistingOnly))
             fail("cannot open " + path.string() + ": " + file->errorString().toStdString());
         if (!lockFile(file->handle(), mode))
             fail(mode == OpenMode::Exclusive
                      ? "table " + name() + " is in use by another program."
                      : "table " + name() + " is open exclusively by another program.");
         file_ = std::move(file);
+        indexed_ = openIndexes;
         readFile();
         if (openIndexes)
             loadIndexes();
@@ -241,6 +248,43 @@ void DbfTable::close() {
     buffer_.clear();
     batchStart_.reset();
     batchDeletions_.clear();
+}
+
+void DbfTable::refresh() {
+    requireOpen();
+    requireNoBatch("be read again");
+    // another program's pack renames a new file over the table: the one
+    // open here is then the old copy
+    struct stat openFile {
+    }, onDisk{};
+    const bool replaced = ::fstat(file_->handle(), &openFile) != 0 ||
+                          ::stat(path_.c_str(), &onDisk) != 0 || openFile.st_ino != onDisk.st_ino ||
+                          openFile.st_dev != onDisk.st_dev;
+    const State state = state_;
+    std::string buffer = std::move(buffer_);
+    const RecNo current = current_;
+    const bool atEnd = eof_;
+    const std::string activeTag = order();
+    const std::optional<std::string> scope = scope_;
+    const std::filesystem::path path = path_;
+    open(path, mode_, indexed_);
+    if (!activeTag.empty())
+        setOrder(activeTag);
+    scope_ = scope;
+    if (!replaced && !atEnd && current < count_) {
+        current_ = current;
+        eof_ = false;
+    } else {
+        first();
+    }
+    if (state == State::Edit && replaced)
+        fail("table " + name() +
+             " was packed by another program meanwhile; edit the record "
+             "again.");
+    if (state != State::Browse) {
+        state_ = state;
+        buffer_ = std::move(buffer);
+    }
 }
 
 bool DbfTable::isOpen() const {
@@ -613,8 +657,10 @@ void DbfTable::requireNoBatch(const char* operation) const {
 
 void DbfTable::beginBatch(std::size_t expected) {
     requireWritable();
-    checkBrowse();
     requireNoBatch("begin a batch");
+    // an edit is written now; a record being inserted joins the batch
+    if (state_ == State::Edit)
+        post();
     records_.expect(count_ + expected);
     batchStart_ = count_;
     batchDeletions_.clear();
@@ -985,8 +1031,8 @@ void DbfTable::loadIndexes() {
         const auto key = parseKeyExpression(tag.expression);
         const auto field = key ? fieldIndex(key->field) : std::nullopt;
         if (!field)
-            fail("index file " + index.string() + " names a field " + name() +
-                 " does not have; rebuild the indexes.");
+            fail("index file " + index.string() + " names a field " + name() + " does not have. " +
+                 RepairIndexes);
         orders_.emplace_back(tag, *field, key->upper);
         buildOrder(orders_.back());
     }
@@ -999,10 +1045,7 @@ std::vector<std::string> DbfTable::tagNames() const {
     return names;
 }
 
-void DbfTable::addTag(const TagDef& tag) {
-    requireExclusive("index it");
-    checkBrowse();
-    requireNoBatch("be indexed");
+IndexOrder DbfTable::makeOrder(const TagDef& tag) {
     if (!isFieldName(tag.name))
         fail("the tag name '" + tag.name + "' is not a name of 1 to 10 letters and digits.");
     const auto key = parseKeyExpression(tag.expression);
@@ -1015,6 +1058,43 @@ void DbfTable::addTag(const TagDef& tag) {
              " is neither character nor date, and cannot be a key.");
     IndexOrder order(TagDef{upperAscii(tag.name), tag.expression}, field, key->upper);
     buildOrder(order);
+    return order;
+}
+
+void DbfTable::setTags(const std::vector<TagDef>& tags) {
+    requireExclusive("index it");
+    checkBrowse();
+    requireNoBatch("be indexed");
+    std::vector<IndexOrder> orders;
+    std::vector<TagDef> written;
+    // each tag's share of the progress
+    const std::function<void(int)> progress = progress_;
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        if (progress)
+            progress_ = [&, i](int percent) {
+                progress(
+                    static_cast<int>((100 * i + static_cast<std::size_t>(percent)) / tags.size()));
+            };
+        try {
+            orders.push_back(makeOrder(tags[i]));
+        } catch (...) {
+            progress_ = progress;
+            throw;
+        }
+        written.push_back(orders.back().tag());
+    }
+    progress_ = progress;
+    writeIndexFile(indexPath(), written);
+    orders_ = std::move(orders);
+    active_ = -1;
+    scope_.reset();
+}
+
+void DbfTable::addTag(const TagDef& tag) {
+    requireExclusive("index it");
+    checkBrowse();
+    requireNoBatch("be indexed");
+    IndexOrder order = makeOrder(tag);
     auto same = std::find_if(orders_.begin(), orders_.end(),
                              [&](const IndexOrder& o) { return o.tag().name == order.tag().name; });
     if (same != orders_.end())
@@ -1057,7 +1137,7 @@ const IndexOrder& DbfTable::orderOf(std::string_view tag) const {
     for (const auto& order : orders_)
         if (equalNoCase(order.tag().name, tag))
             return order;
-    fail("table " + name() + " has no index tag " + std::string(tag) + ".");
+    fail("table " + name() + " has no index tag " + std::string(tag) + ". " + RepairIndexes);
 }
 
 void DbfTable::setOrder(std::string_view tag) {
@@ -1161,15 +1241,18 @@ void DbfTable::pack() {
     putToday(header);
     put32(header, 4, kept);
 
-    QSaveFile out(qtPath(path_));
-    const auto cannot = [&] {
-        fail("cannot pack table " + name() + ": " + out.errorString().toStdString());
+    // The table is written anew beside the old one and renamed over it at
+    // the end: the old table stays whole until then.
+    std::optional<AtomicFileWriter> out;
+    const auto cannot = [&](const EQuorvantError& e) {
+        fail("cannot pack table " + name() + ": " + e.what());
     };
-    if (!out.open(QIODevice::WriteOnly))
-        cannot();
-    if (out.write(header.data(), static_cast<qint64>(header.size())) !=
-        static_cast<qint64>(header.size()))
-        cannot();
+    try {
+        out.emplace(path_);
+        out->write(header);
+    } catch (const EQuorvantError& e) {
+        cannot(e);
+    }
     // The kept records go out in runs of neighbours, one write a run; a run
     // is cut now and then so that progress is reported on the way.
     constexpr std::size_t longestRun = 1024;
@@ -1190,20 +1273,24 @@ void DbfTable::pack() {
         std::size_t run = 1;
         while (run < limit && r + run < count_ && !recordDeleted(static_cast<RecNo>(r + run)))
             ++run;
-        records_.forPieces(r, r + run, [&](const char* data, std::size_t bytes) {
-            const auto size = static_cast<qint64>(bytes);
-            if (out.write(data, size) != size)
-                cannot();
-        });
+        try {
+            records_.forPieces(r, r + run, [&](const char* data, std::size_t bytes) {
+                out->write(std::string_view(data, bytes));
+            });
+        } catch (const EQuorvantError& e) {
+            cannot(e);
+        }
         written += run;
         r += static_cast<RecNo>(run);
         reportProgress(written, kept, last);
     }
-    if (out.write(&fileEnd, 1) != 1)
-        cannot();
     // The new table replaces the old one only here, by a rename.
-    if (!out.commit())
-        cannot();
+    try {
+        out->write(std::string_view(&fileEnd, 1));
+        out->commit();
+    } catch (const EQuorvantError& e) {
+        cannot(e);
+    }
 
     // The lock was held on the replaced file; take it on the new one.
     file_.reset();

@@ -57,6 +57,12 @@ public:
     void open(const std::filesystem::path& path, OpenMode mode, bool openIndexes = true);
     // Closes the table; an edit not posted is dropped.
     void close();
+    // Reads the table again as another program may have changed it (called
+    // under the database's lock before writing): the records, the counts
+    // and the orders; a table another program's pack replaced is opened
+    // anew. The active order, its scope, the current record and an insert
+    // in progress stay; an edit of a record the pack moved is refused.
+    void refresh();
     bool isOpen() const;
     OpenMode mode() const { return mode_; }
     const std::filesystem::path& path() const { return path_; }
@@ -137,6 +143,7 @@ public:
     // up by as many. Edits of records stored before the batch are written at
     // once, as outside a batch. Pack and addTag refuse to run in a batch.
     // `expected` new records (a hint) lets the table make room for them at once.
+    // A record being inserted when the batch begins is posted into it.
     void beginBatch(std::size_t expected = 0);
     void commitBatch();
     void abandonBatch();
@@ -152,6 +159,10 @@ public:
     // Adds (or replaces) a tag in the index file and builds its order;
     // needs the table exclusively.
     void addTag(const TagDef& tag);
+    // Builds the orders of these tags and writes them as the whole index
+    // file at once (a new file renamed over the old one, so that a run cut
+    // short leaves the old index file whole); needs the table exclusively.
+    void setTags(const std::vector<TagDef>& tags);
     // Forgets the orders; the index file stays.
     void closeIndexes();
     // Forgets the orders and deletes the index file; needs the table exclusively.
@@ -200,6 +211,7 @@ private:
     void readFile();
     void loadIndexes();
     void buildOrder(IndexOrder& order);
+    IndexOrder makeOrder(const TagDef& tag);
     void writeAt(std::int64_t offset, std::string_view bytes);
     void readAt(std::int64_t offset, char* into, std::size_t size);
     void writeHeaderCount();
@@ -238,6 +250,7 @@ private:
     std::filesystem::path path_;
     std::unique_ptr<QFile> file_;
     OpenMode mode_ = OpenMode::Shared;
+    bool indexed_ = false; // opened with its index orders
 
     std::string header_; // the header bytes as stored, descriptors and terminator included
     std::vector<FieldDef> fields_;

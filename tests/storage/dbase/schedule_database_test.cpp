@@ -136,6 +136,39 @@ TEST(DatabaseCheck, ReportsLayoutsUnlikeTheExpectedOnes) {
               std::vector<std::string>{"field 19: expected DBVER N 5.2, missing"});
 }
 
+// Records that contradict each other, as two writers without a lock left
+// them: numbers given twice, rows and links of a loan that is not there.
+TEST(DatabaseCheck, FindsNumbersGivenTwiceAndRowsOfMissingLoans) {
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    createEmptyDatabase(folder);
+    const auto append = [&](const char* file,
+                            std::vector<std::pair<const char*, const char*>> records) {
+        DbfTable t;
+        t.open(folder / file, DbfTable::OpenMode::Exclusive, false);
+        for (const auto& [field, value] : records) {
+            t.append();
+            t.setText(field, value);
+            t.post();
+        }
+    };
+    append("Accnts.dbf",
+           {{"ACCOUNTNO", "SMIJOH001"}, {"ACCOUNTNO", "smijoh001"}, {"ACCOUNTNO", "BAKKIM001"}});
+    append("Loans.DBF", {{"LOANNO", "1"}, {"LOANNO", "2"}, {"LOANNO", "2"}});
+    append("XREF.DBF", {{"LOANNO", "1"}, {"LOANNO", "9"}});
+    append("Trans.dbf", {{"LOANNO", "1"}, {"LOANNO", "7"}, {"LOANNO", "7"}, {"LOANNO", "8"}});
+    ASSERT_TRUE(checkDatabase(folder).tables[0].ok());
+
+    const DatabaseCheck check = checkDatabase(folder);
+    EXPECT_FALSE(check.ok());
+    EXPECT_EQ(check.problems, (std::vector<std::string>{
+                                  "account numbers used more than once: SMIJOH001",
+                                  "loan numbers used more than once: 2",
+                                  "schedule rows of loans that do not exist: 7, 8",
+                                  "links to loans that do not exist: 9",
+                              }));
+}
+
 TEST(DatabaseCheck, VersionOfTheSystemTable) {
     QTemporaryDir dir;
     const std::filesystem::path path = dir.path().toStdString() + "/Sysinfo.dbf";
