@@ -2,6 +2,7 @@
 
 #include "amortization/engines/schedule_exception.h"
 #include "foundation/float_guard.h"
+#include "foundation/rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,9 @@ constexpr long double balloonTolerance = 0.01L;
 // narrower than that holds no value the schedule can tell apart.
 constexpr long double moneyResolution = 1.0L / MoneyScale;
 
+// Every amount the equation answers with is a whole cent (halves away from zero).
 Money rounded(long double units) {
-    return roundHalfEvenToInt64(units * MoneyScale);
+    return RoundAtDigitUnits(MoneyDecimals, units) * (MoneyScale / 100);
 }
 
 } // namespace
@@ -149,13 +151,16 @@ void TequBalloonPmt::solveDuePeriod() {
     const long double wanted = MoneyToExtended(balloonAmount_);
     // The term is rounded to the nearest period, so the schedule may end one
     // period early; the scan starts at its last row.
+    // The balloon falls period by period: the due period is the last one
+    // whose balloon is still the amount wanted or more (within half a cent,
+    // so that a balloon this equation worked out for period K gives K back).
     int candidate = 0;
     for (int k = std::min(n, schedule_.PeriodsUsed); k >= 2; --k)
-        if (balloonAt(k) > wanted) {
+        if (balloonAt(k) > wanted - 0.005L) {
             candidate = k;
             break;
         }
-    if (candidate < 3) {
+    if (candidate < 2) {
         duePeriod_ = 0;
         totalInterest_ = 0;
         throw EScheduleException(230);
@@ -212,8 +217,10 @@ void TequBalloonPmt::solvePayment() {
             return Probe{!(wanted > v || used < duePeriod_),
                          used == duePeriod_ && std::fabs(v - wanted) < balloonTolerance};
         });
-        totalInterest_ = interestUpTo(duePeriod_);
+        // the payment to the cent, and the interest of the loan paid with it
         payment_ = rounded(payment);
+        runSchedule(MoneyToExtended(payment_), amount, annualRate_ / 100.0L, duePeriod_);
+        totalInterest_ = interestUpTo(duePeriod_);
     } catch (const EScheduleException& e) {
         if (e.code() == 230) { // no answer: the solved field and the interest at 0
             payment_ = 0;
@@ -236,8 +243,10 @@ void TequBalloonPmt::solveAmount() {
             const long double v = balloonAt(duePeriod_);
             return Probe{wanted >= v, std::fabs(v - wanted) < balloonTolerance};
         });
-        totalInterest_ = interestUpTo(duePeriod_);
+        // the amount to the cent, and the interest of the loan of that amount
         amount_ = rounded(amount);
+        runSchedule(payment, MoneyToExtended(amount_), annualRate_ / 100.0L, duePeriod_);
+        totalInterest_ = interestUpTo(duePeriod_);
     } catch (const EScheduleException& e) {
         if (e.code() == 230) { // no answer: the solved field and the interest at 0
             amount_ = 0;

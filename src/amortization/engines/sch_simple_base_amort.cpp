@@ -8,6 +8,7 @@
 #include "foundation/finance_exception.h"
 #include "foundation/float_guard.h"
 #include "foundation/rounding.h"
+#include "foundation/typed_rate.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -52,8 +53,10 @@ void TschSimpleBaseAmort::SetLoan(std::uint16_t term, std::uint8_t pmtFreq, doub
 }
 
 void TschSimpleBaseAmort::refreshRates() {
-    periodRate_ = RateConverter.PeriodicRate(PmtFreq, CompFreq, RateBasis, AnnualRate);
-    dailyRate_ = RateConverter.PeriodicRate(1, CompFreq, RateBasis, AnnualRate);
+    // the rate the float stands for (0.0321, not 0.032100000...)
+    const long double annual = RateFractionFromFloat(AnnualRate);
+    periodRate_ = RateConverter.PeriodicRate(PmtFreq, CompFreq, RateBasis, annual);
+    dailyRate_ = RateConverter.PeriodicRate(1, CompFreq, RateBasis, annual);
 }
 
 namespace {
@@ -86,7 +89,7 @@ void TschSimpleBaseAmort::prepareAccrual() {
         growth_ = 1.0L + static_cast<long double>(rate);
         growthFloor_ = 0.01L;
     } else {
-        const long double rate = AnnualRate;
+        const long double rate = RateFractionFromFloat(AnnualRate);
         const double time = static_cast<double>(TequRate::YearFraction(1, PmtFreq, RateBasis));
         growth_ = time == 0 || rate == 0 ? 1.0L : TequPower::Power(2.718281828L, rate * time);
         growthFloor_ = 0.0001L;

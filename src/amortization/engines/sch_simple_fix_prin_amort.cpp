@@ -15,7 +15,8 @@ void TschSimpleFixPrinAmort::SetLoan(std::uint16_t term, std::uint8_t pmtFreq, d
     TschSimpleBaseAmort::SetLoan(term, pmtFreq, amount, payment, annualRate, compFreq, method,
                                  timing, rateBasis, oddInterestMode, finalAdjust, usRule,
                                  oddInterest);
-    FixedPrincipal = static_cast<double>(RoundToDecimals(2, Amount / Term));
+    FixedPrincipal =
+        static_cast<double>(RoundAtDigit(MoneyDecimals, static_cast<long double>(Amount) / Term));
 }
 
 void TschSimpleFixPrinAmort::BuildRows() {

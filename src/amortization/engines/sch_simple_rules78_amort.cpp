@@ -9,8 +9,8 @@ void TschSimpleRules78Amort::BuildRows() {
     ClearRows();
     const Money payment = MoneyFromFloat(Payment);
     const Money amount = MoneyFromFloat(Amount);
-    const Money financeCharge = MoneyFromFloat(
-        RoundToDecimals(2, MoneyToFloat(static_cast<Money>(Term) * payment - amount)));
+    // payments and amount are whole cents: so is the charge
+    const Money financeCharge = static_cast<Money>(Term) * payment - amount;
     Money balance = amount;
     std::int32_t period = 0;
     // each payment's interest is its cumulative share less the one before

@@ -71,7 +71,8 @@ struct NormalCase {
 // summing to the amount, interest equal to payments less the amount, and a
 // final balance of exactly 0.00 after the last payment is adjusted.
 TEST(SimpleNormalAmort, AgreesWithClosedForms) {
-    const long double r6 = 0.065f, r12 = 0.12f, r85 = 0.085f;
+    // the decimal rates the stored floats stand for (0.065, not 0.0649999976)
+    const long double r6 = 0.065L, r12 = 0.12L, r85 = 0.085L;
     const NormalCase cases[] = {
         {"monthly ordinary", 6, 6, 0, 200000, 0.065f, 360, r6 / 12},
         {"monthly 1 year", 6, 6, 0, 1000, 0.12f, 12, r12 / 12},
