@@ -183,9 +183,10 @@ void TbufRemainingBalance::Calculate() {
                           static_cast<std::uint8_t>(r.PmtMthd.index),
                           static_cast<std::uint8_t>(rateBasis_), 2, 1, false, 0);
         schedule->Calculate();
-        if (k < 1)
+        if (k < 1 || k > n)
             throw EScheduleException(201);
-        r.FV = schedule->BalanceAt(k - 1);
+        // a loan its payments pay off before the term owes nothing after that
+        r.FV = k - 1 > schedule->LastIndex() ? 0.0 : schedule->BalanceAt(k - 1);
     });
 }
 
