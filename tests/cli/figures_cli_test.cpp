@@ -359,3 +359,37 @@ TEST(CommandFigures, EveryMoneyFieldIsAWholeCentAndTotalsAddUp) {
     }
     EXPECT_GT(checked, 500);
 }
+
+// A schedule on an Actual rate basis has as many payments as its term: its
+// payment is the one nearest to paying the loan off on the last payment, never
+// one that pays it off a period early (the loan of the report: 384 of 385).
+TEST(CommandFigures, ActualBasisSchedulesRunTheirTerm) {
+    struct Case {
+        const char *amount, *periods, *rate, *origination, *first, *period, *compounding, *basis;
+    } cases[] = {
+        {"1330.37", "385", "4.25", "2014-09-19", "2014-10-17", "Every 4 Weeks", "Quarterly",
+         "Actual/365"},
+        {"1330.37", "385", "4.25", "2014-09-19", "2014-10-17", "Every 4 Weeks", "Quarterly",
+         "Actual/360"},
+        {"25000", "120", "7.5", "2020-01-15", "2020-02-15", "Monthly", "Monthly", "Actual/365"},
+        {"8000", "52", "11", "2021-03-01", "2021-03-08", "Weekly", "Weekly", "Actual/Actual"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.periods) + " " + c.period + " " + c.basis);
+        const auto r = run({"schedule", "--amount", c.amount, "--periods", c.periods, "--rate",
+                            c.rate, "--origination", c.origination, "--first-payment", c.first,
+                            "--payment-period", c.period, "--compounding", c.compounding,
+                            "--rate-basis", c.basis, "--format", "json"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        int rows = 0;
+        std::string last;
+        for (const auto& [key, value] : numbersOf(r.out))
+            if (key == "row") {
+                ++rows;
+                last = value;
+            }
+        // the origination row and one row a payment
+        EXPECT_EQ(last, c.periods);
+        EXPECT_EQ(rows, std::stoi(c.periods) + 1);
+    }
+}
