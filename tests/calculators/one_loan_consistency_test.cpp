@@ -12,9 +12,11 @@
 #include "calculators/buf_remaining_balance.h"
 #include "equations/period_tables.h"
 #include "foundation/dates.h"
+#include "foundation/errors.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -259,5 +261,102 @@ TEST(OneLoanConsistency, AmortizationAndRefinanceAgreeWithTheLoan) {
         EXPECT_EQ(cents(rf.Analysis().CurrentPayment()), cents(l.Record.Pmt));
         EXPECT_EQ(cents(rf.Analysis().CurrentCost()), cents(l.Record.Interest));
         EXPECT_EQ(cents(rf.Analysis().NetSavings()), 0);
+    }
+}
+
+// Random loans (amounts in cents, rates of up to four places as typed,
+// every frequency, both timings), each calculator against the replay in
+// whole cents: the Loan's payment and interest, Remaining Balance after a
+// random k, the Balloon at a random period, and Accelerated Payment with an
+// extra amount from a random period (periods to pay off and interest saved
+// from replays of both schedules).
+TEST(OneLoanConsistency, RandomLoansReplayInWholeCents) {
+    std::mt19937 rng(23);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int i = 0; i < 400; ++i) {
+        const std::int64_t amountCents = uniform(10000, 50000000);
+        const int rateUnits = uniform(100, 200000); // 0.0100 % .. 20.0000 %
+        const int pyr = uniform(1, 9);
+        const int ppy = PeriodsPerYear(pyr + 1);
+        const int n = uniform(2, std::min(480, 30 * ppy));
+        const int timing = uniform(0, 1);
+        const double amount = static_cast<double>(amountCents) / 100;
+        const float rate = static_cast<float>(rateUnits / 10000.0L);
+        const long double r = periodicRate(rateUnits / 10000.0L, ppy);
+        SCOPED_TRACE(testing::Message() << amount << " at " << rateUnits / 10000.0 << " % over "
+                                        << n << ", frequency " << pyr << ", timing " << timing);
+        const Replay replay = replayNormal(amountCents, r, n, timing != 0);
+
+        TbufLoan l;
+        l.Record.PV = amount;
+        l.Record.NumPmts = static_cast<std::int16_t>(n);
+        l.Record.Rate = rate;
+        l.Record.PYR.index = pyr;
+        l.Record.CmpPYR.index = pyr + 1;
+        l.Record.PmtMthd.index = timing;
+        l.Calculate();
+        ASSERT_EQ(cents(l.Record.Pmt), replay.payment);
+        EXPECT_EQ(cents(l.Record.Interest), replay.interest);
+
+        const int k = uniform(1, n);
+        TbufRemainingBalance rb;
+        rb.Record.PV = amount;
+        rb.Record.NumPmts = static_cast<std::int16_t>(n);
+        rb.Record.Rate = rate;
+        rb.Record.BalAfter = static_cast<std::int16_t>(k);
+        rb.Record.PYR.index = pyr;
+        rb.Record.CmpPYR.index = pyr + 1;
+        rb.Record.PmtMthd.index = timing;
+        rb.Calculate();
+        EXPECT_EQ(cents(rb.Record.FV), replay.balances[static_cast<std::size_t>(k - 1)]);
+
+        if (timing == 0 && n >= 3) {
+            const int due = uniform(2, n);
+            TbufBalloonPmt bp;
+            bp.Record.PV = amount;
+            bp.Record.Rate = rate;
+            bp.Record.PeriodDue = static_cast<std::int16_t>(due);
+            bp.Record.Pmt = l.Record.Pmt;
+            bp.Record.PYR.index = pyr;
+            bp.Record.CmpPYR.index = pyr + 1;
+            bp.Calculate();
+            // the balance after due - 1 payments and the interest of period due
+            const std::int64_t before =
+                due == 1 ? amountCents : replay.balances[static_cast<std::size_t>(due - 2)];
+            EXPECT_EQ(cents(bp.Record.FV),
+                      before + roundCents(static_cast<long double>(before) * r));
+        }
+
+        // the accelerated loan replayed: the extra amount with every payment from `start`
+        const int start = uniform(1, n);
+        const std::int64_t extra = uniform(100, 100000);
+        std::int64_t balance = amountCents, interest = 0;
+        int periods = 0;
+        while (balance > 0 && periods < n) {
+            ++periods;
+            const std::int64_t charged =
+                timing != 0 && periods == 1 ? 0 : roundCents(static_cast<long double>(balance) * r);
+            interest += charged;
+            balance += charged - replay.payment - (periods >= start ? extra : 0);
+        }
+        TbufAcceleratedPmt acc;
+        acc.Record.PV = amount;
+        acc.Record.NumPmts = static_cast<std::int16_t>(n);
+        acc.Record.Rate = rate;
+        acc.Record.IncAfter = static_cast<std::int16_t>(start);
+        acc.Record.ExtraPd = static_cast<double>(extra) / 100;
+        acc.Record.PYR.index = pyr;
+        acc.Record.CmpPYR.index = pyr + 1;
+        acc.Record.PmtMthd.index = timing;
+        try {
+            acc.Calculate();
+        } catch (const EQuorvantError& e) {
+            // a payment that does not exceed a period's interest (702)
+            EXPECT_EQ(e.code(), 702);
+            continue;
+        }
+        EXPECT_EQ(acc.Record.NewNumPmts, periods);
+        EXPECT_EQ(cents(acc.Record.IntSaved), replay.interest - interest);
+        EXPECT_GE(acc.Record.IntSaved, 0);
     }
 }
