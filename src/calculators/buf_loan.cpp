@@ -228,8 +228,7 @@ Money TbufLoan::settledInterest(int freq, int comp, float rate, int timing, int 
         MoneyToFloat(Payment()), static_cast<float>(RateFromFloat(rate) / 100.0L),
         static_cast<std::uint8_t>(comp), static_cast<std::uint8_t>(method),
         static_cast<std::uint8_t>(timing), static_cast<std::uint8_t>(rateBasis_), 2, 1, false, 0);
-    schedule->Calculate();
-    return MoneyFromFloat(schedule->CumInterestAt(schedule->LastIndex()));
+    return schedule->SettledInterest();
 }
 
 std::string TbufLoan::ClipboardText() const {

@@ -360,3 +360,51 @@ TEST(OneLoanConsistency, RandomLoansReplayInWholeCents) {
         EXPECT_GE(acc.Record.IntSaved, 0);
     }
 }
+
+// Every amortizing method with a schedule: the Loan calculator's payment and
+// interest are the schedule's (Amortization) and Remaining Balance's, and
+// the balance after k payments is the schedule's row k.
+TEST(OneLoanConsistency, EveryMethodAgreesAcrossLoanRemainingAndSchedule) {
+    struct Case {
+        double amount;
+        float rate;
+        int periods;
+    } cases[] = {{12345.67, 7.35f, 36}, {200000, 6.5f, 360}, {999.99, 18, 12}, {50000, 3.21f, 120}};
+    for (const Case& c : cases)
+        for (int method : {0, 1, 2, 3, 5}) {
+            SCOPED_TRACE(testing::Message() << c.amount << " at " << c.rate << " % over "
+                                            << c.periods << ", method " << method);
+            TbufLoan l;
+            l.Record.PV = c.amount;
+            l.Record.NumPmts = static_cast<std::int16_t>(c.periods);
+            l.Record.Rate = c.rate;
+            l.Record.AmortMthd.index = method;
+            l.Calculate();
+
+            TbufSimpleAmort s;
+            s.Record.PV = c.amount;
+            s.Record.NumPmts = static_cast<std::uint16_t>(c.periods);
+            s.Record.Rate = c.rate;
+            s.Record.OrgDate = DMYtoDate(1, 1, 2025);
+            s.Record.FirstPmtDate = DMYtoDate(1, 2, 2025);
+            s.Record.Points = 0;
+            s.Settings.AmortMethod = static_cast<std::uint8_t>(method);
+            s.Calculate();
+            EXPECT_EQ(cents(s.Results.SolvedPayment), cents(l.Record.Pmt));
+            EXPECT_EQ(s.Results.FinanceCharge, MoneyFromFloat(l.Record.Interest));
+            EXPECT_EQ(s.Results.TotalPayments, s.Results.TotalPrincipal + s.Results.FinanceCharge);
+
+            for (int k : {1, c.periods / 2, c.periods - 1}) {
+                TbufRemainingBalance rb;
+                rb.Record.PV = c.amount;
+                rb.Record.NumPmts = static_cast<std::int16_t>(c.periods);
+                rb.Record.Rate = c.rate;
+                rb.Record.BalAfter = static_cast<std::int16_t>(k);
+                rb.Record.AmortMthd.index = method;
+                rb.Calculate();
+                EXPECT_EQ(cents(rb.Record.Pmt), cents(l.Record.Pmt)) << "k " << k;
+                EXPECT_EQ(cents(rb.Record.FV), cents(s.Rows[static_cast<std::size_t>(k)].Balance))
+                    << "k " << k;
+            }
+        }
+}

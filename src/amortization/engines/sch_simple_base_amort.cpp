@@ -94,6 +94,7 @@ void TschSimpleBaseAmort::prepareAccrual() {
         growth_ = time == 0 || rate == 0 ? 1.0L : TequPower::Power(2.718281828L, rate * time);
         growthFloor_ = 0.0001L;
     }
+    growthDouble_ = static_cast<double>(growth_);
     accrualReady_ = true;
 }
 
@@ -108,6 +109,26 @@ Money TschSimpleBaseAmort::AccrueInterest(Money openingBalance) {
     }
     if (!accrualReady_)
         prepareAccrual();
+    // The quick path: a positive balance of whole cents below 2^40 cents.
+    // Its grown value in cents, worked in double precision, lies within
+    // 1e-4 of a cent of the exact one, so when its fraction is further than
+    // 1e-3 from a half the cents it rounds to are those of the steps below;
+    // nearer a half they decide.
+    constexpr Money quickLimit = Money{1} << 46;
+    if (openingBalance > 0 && openingBalance < quickLimit && openingBalance % 100 == 0) {
+        const double grown =
+            static_cast<double>(openingBalance / (MoneyScale / 100)) * growthDouble_;
+        const double whole = std::floor(grown);
+        const double fraction = grown - whole;
+        if (std::fabs(fraction - 0.5) > 1e-3) {
+            const long double pv = MoneyToExtended(openingBalance);
+            pendingPV_ = pv;
+            pendingFV_ = pv * growth_;
+            growthPending_ = true;
+            const auto cents = static_cast<Money>(whole) + (fraction > 0.5 ? 1 : 0);
+            return cents * (MoneyScale / 100) - openingBalance;
+        }
+    }
     const long double pv = MoneyToExtended(openingBalance);
     const long double fv = std::fabs(pv) < growthFloor_ ? pv : pv * growth_;
     // Below this magnitude the future value and the balance lie within far
@@ -162,6 +183,14 @@ Money TschSimpleBaseAmort::AppendRow(std::int32_t period, Money opening, Money p
         .CumInterest = MoneyToFloat(cumInterest_),
     });
     return balance;
+}
+
+Money TschSimpleBaseAmort::SettledInterest() {
+    return guardedCalculation([this] {
+        refreshRates();
+        accrualReady_ = growthPending_ = false;
+        return SumInterest();
+    });
 }
 
 void TschSimpleBaseAmort::Calculate() {

@@ -32,4 +32,18 @@ void TschSimpleFixPrinAmort::BuildRows() {
     FinishRows();
 }
 
+Money TschSimpleFixPrinAmort::SumInterest() {
+    const Money principal = MoneyFromFloat(FixedPrincipal);
+    Money balance = MoneyFromFloat(Amount);
+    Money total = 0;
+    std::int32_t period = 0;
+    do {
+        ++period;
+        const Money interest = AccrueInterest(balance);
+        balance = subMoney(balance, principal);
+        total = addMoney(total, interest);
+    } while (Continues(period, balance));
+    return total;
+}
+
 } // namespace quorvant
