@@ -53,6 +53,15 @@ std::int64_t cents(const std::string& text) {
     return std::llround(std::strtod(text.c_str(), nullptr) * 100);
 }
 
+// Cents as the text shows money: "$1,234.56".
+std::string dollars(std::int64_t cents) {
+    std::string whole = std::to_string(cents / 100);
+    for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
+        whole.insert(static_cast<std::size_t>(i), ",");
+    const int fraction = static_cast<int>(cents % 100);
+    return "$" + whole + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
+}
+
 } // namespace
 
 // The figures the issue of these faults found, each against where the right
@@ -271,10 +280,20 @@ TEST(CommandFigures, EveryMoneyFieldIsAWholeCentAndTotalsAddUp) {
             const auto run_ = run(args);
             if (run_.code != 0)
                 continue; // a loan the inputs do not allow
+            // the text the Copy command gives (the command without --json)
+            std::vector<std::string> textArgs = args;
+            textArgs.pop_back();
+            const auto text = run(textArgs);
             for (const auto& [key, value] : numbersOf(run_.out))
                 if (notMoney.count(key) == 0) {
                     ++checked;
                     EXPECT_TRUE(wholeCents(value)) << key << " " << value;
+                    // every amount of the JSON is shown in the text as it is
+                    if (args[0] != "refinance" && key != "extra" && cents(value) >= 0) {
+                        EXPECT_NE(text.out.find(dollars(cents(value))), std::string::npos)
+                            << key << " " << value << "\n"
+                            << text.out;
+                    }
                 }
         }
         // the schedule: JSON and CSV of the same loan
