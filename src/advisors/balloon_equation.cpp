@@ -2,6 +2,7 @@
 
 #include "amortization/engines/schedule_exception.h"
 #include "foundation/float_guard.h"
+#include "foundation/rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +15,10 @@ namespace {
 
 // A balloon within a cent of the one wanted answers a search.
 constexpr long double balloonTolerance = 0.01L;
-// The schedule holds amounts and payments as whole 1/10000: a bracket
-// narrower than that holds no value the schedule can tell apart.
-constexpr long double moneyResolution = 1.0L / MoneyScale;
 
+// Every amount the equation answers with is a whole cent (halves away from zero).
 Money rounded(long double units) {
-    return roundHalfEvenToInt64(units * MoneyScale);
+    return RoundAtDigitUnits(MoneyDecimals, units) * (MoneyScale / 100);
 }
 
 } // namespace
@@ -126,6 +125,20 @@ bool TequBalloonPmt::runTrialSchedule(long double payment, long double amount,
     }
 }
 
+bool TequBalloonPmt::withinACentsStep(long double wanted,
+                                      const std::function<bool(long double)>& runWith) {
+    // The balloon of the cent value answers when the wanted one lies within
+    // the step one more cent makes (or within a cent of it); the schedule of
+    // the cent value is the one left built.
+    if (!runWith(0.01L))
+        return false;
+    const long double next = balloonAt(duePeriod_);
+    if (!runWith(0))
+        return false;
+    const long double v = balloonAt(duePeriod_);
+    return std::fabs(v - wanted) <= std::max(balloonTolerance, std::fabs(next - v));
+}
+
 long double TequBalloonPmt::balloonAt(int k) const {
     return static_cast<long double>(schedule_.BalanceAt(k - 2)) + schedule_.InterestAt(k - 1);
 }
@@ -149,13 +162,16 @@ void TequBalloonPmt::solveDuePeriod() {
     const long double wanted = MoneyToExtended(balloonAmount_);
     // The term is rounded to the nearest period, so the schedule may end one
     // period early; the scan starts at its last row.
+    // The balloon falls period by period: the due period is the last one
+    // whose balloon is still the amount wanted or more (within half a cent,
+    // so that a balloon this equation worked out for period K gives K back).
     int candidate = 0;
     for (int k = std::min(n, schedule_.PeriodsUsed); k >= 2; --k)
-        if (balloonAt(k) > wanted) {
+        if (balloonAt(k) > wanted - 0.005L) {
             candidate = k;
             break;
         }
-    if (candidate < 3) {
+    if (candidate < 2) {
         duePeriod_ = 0;
         totalInterest_ = 0;
         throw EScheduleException(230);
@@ -170,7 +186,8 @@ void TequBalloonPmt::solveDuePeriod() {
 
 long double TequBalloonPmt::bisect(long double lo, long double hi,
                                    const std::function<bool(long double, long double)>& narrow,
-                                   const std::function<Probe(long double)>& probe) {
+                                   const std::function<Probe(long double)>& probe,
+                                   bool narrowedAnswers) {
     // An answer outside the bracket is never reached by halving it: the two
     // ends are probed first, so that a hopeless search ends at once.
     const Probe atLo = probe(lo);
@@ -181,7 +198,12 @@ long double TequBalloonPmt::bisect(long double lo, long double hi,
         return hi;
     if (!atLo.answerAbove || atHi.answerAbove)
         throw EScheduleException(230);
-    for (int tries = 2; tries <= MaxTries && !narrow(lo, hi); ++tries) {
+    for (int tries = 2; tries <= MaxTries; ++tries) {
+        if (narrow(lo, hi)) {
+            if (narrowedAnswers)
+                return lo + (hi - lo) / 2;
+            break;
+        }
         const long double mid = lo + (hi - lo) / 2;
         const Probe p = probe(mid);
         if (p.found)
@@ -192,8 +214,10 @@ long double TequBalloonPmt::bisect(long double lo, long double hi,
 }
 
 namespace {
-bool narrowerThanMoney(long double lo, long double hi) {
-    return hi - lo < moneyResolution;
+// A payment or an amount is a whole cent: a bracket of less than a tenth of
+// one holds the cent value nearest the answer.
+bool narrowerThanATenthOfACent(long double lo, long double hi) {
+    return hi - lo < 0.001L;
 }
 } // namespace
 
@@ -204,16 +228,26 @@ void TequBalloonPmt::solvePayment() {
         throw EScheduleException(238);
     const long double amount = MoneyToExtended(amount_);
     try {
-        const long double payment = bisect(0.01L, hi, narrowerThanMoney, [&](long double mid) {
-            if (!runTrialSchedule(mid, amount, annualRate_ / 100.0L, duePeriod_))
-                return Probe{true, false}; // the balance explodes: the payment is too small
-            const int used = schedule_.PeriodsUsed;
-            const long double v = balloonAt(used);
-            return Probe{!(wanted > v || used < duePeriod_),
-                         used == duePeriod_ && std::fabs(v - wanted) < balloonTolerance};
-        });
-        totalInterest_ = interestUpTo(duePeriod_);
+        const long double payment = bisect(
+            0.01L, hi, narrowerThanATenthOfACent,
+            [&](long double mid) {
+                if (!runTrialSchedule(mid, amount, annualRate_ / 100.0L, duePeriod_))
+                    return Probe{true, false}; // the balance explodes: the payment is too small
+                const int used = schedule_.PeriodsUsed;
+                const long double v = balloonAt(used);
+                return Probe{!(wanted > v || used < duePeriod_),
+                             used == duePeriod_ && std::fabs(v - wanted) < balloonTolerance};
+            },
+            true);
+        // the payment to the cent, and the interest of the loan paid with it
         payment_ = rounded(payment);
+        const long double p = MoneyToExtended(payment_);
+        if (!withinACentsStep(wanted, [&](long double cent) {
+                return runTrialSchedule(p + cent, amount, annualRate_ / 100.0L, duePeriod_) &&
+                       schedule_.PeriodsUsed == duePeriod_;
+            }))
+            throw EScheduleException(230);
+        totalInterest_ = interestUpTo(duePeriod_);
     } catch (const EScheduleException& e) {
         if (e.code() == 230) { // no answer: the solved field and the interest at 0
             payment_ = 0;
@@ -228,16 +262,26 @@ void TequBalloonPmt::solveAmount() {
     const long double hi = MoneyToExtended(loan_.Amount()) + wanted;
     const long double payment = MoneyToExtended(payment_);
     try {
-        const long double amount = bisect(0, hi, narrowerThanMoney, [&](long double mid) {
-            if (!runTrialSchedule(payment, mid, annualRate_ / 100.0L, duePeriod_))
-                return Probe{false, false}; // the balance explodes: the amount is too large
-            if (schedule_.PeriodsUsed < duePeriod_)
-                return Probe{true, false}; // paid off early: the amount is too small
-            const long double v = balloonAt(duePeriod_);
-            return Probe{wanted >= v, std::fabs(v - wanted) < balloonTolerance};
-        });
-        totalInterest_ = interestUpTo(duePeriod_);
+        const long double amount = bisect(
+            0, hi, narrowerThanATenthOfACent,
+            [&](long double mid) {
+                if (!runTrialSchedule(payment, mid, annualRate_ / 100.0L, duePeriod_))
+                    return Probe{false, false}; // the balance explodes: the amount is too large
+                if (schedule_.PeriodsUsed < duePeriod_)
+                    return Probe{true, false}; // paid off early: the amount is too small
+                const long double v = balloonAt(duePeriod_);
+                return Probe{wanted >= v, std::fabs(v - wanted) < balloonTolerance};
+            },
+            true);
+        // the amount to the cent, and the interest of the loan of that amount
         amount_ = rounded(amount);
+        const long double a = MoneyToExtended(amount_);
+        if (!withinACentsStep(wanted, [&](long double cent) {
+                return runTrialSchedule(payment, a + cent, annualRate_ / 100.0L, duePeriod_) &&
+                       schedule_.PeriodsUsed == duePeriod_;
+            }))
+            throw EScheduleException(230);
+        totalInterest_ = interestUpTo(duePeriod_);
     } catch (const EScheduleException& e) {
         if (e.code() == 230) { // no answer: the solved field and the interest at 0
             amount_ = 0;

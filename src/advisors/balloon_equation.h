@@ -82,10 +82,17 @@ private:
         bool found;
     };
     // Halves [lo, hi] until a probe finds the balloon; every probe counts.
-    // Raises 230 after MaxTries probes or once `narrow(lo, hi)` holds.
+    // Raises 230 after MaxTries probes, and once `narrow(lo, hi)` holds
+    // unless `narrowedAnswers`: then the middle of the bracket is the answer
+    // (a payment or amount to the cent, whose balloon the wanted one lies
+    // within a cent's step of).
+    // Whether the schedule `runWith(0)` builds has a balloon within a cent's
+    // step of `wanted` (runWith(0.01) builds the one of a cent more).
+    bool withinACentsStep(long double wanted, const std::function<bool(long double)>& runWith);
     static long double bisect(long double lo, long double hi,
                               const std::function<bool(long double, long double)>& narrow,
-                              const std::function<Probe(long double)>& probe);
+                              const std::function<Probe(long double)>& probe,
+                              bool narrowedAnswers = false);
 
     Money amount_ = 0;
     double annualRate_ = 0;

@@ -12,9 +12,8 @@ Money LevelPayment(int n, long double rate, Money amount) {
         throw ELoanException(703);
     const long double a = static_cast<long double>(amount);
     const long double p = checkedFinite(a * rate / (1.0L - TequPower::Power(1.0L + rate, -n)));
-    const Money unrounded = roundHalfEvenToInt64(p);
-    return MoneyFromFloat(
-        RoundToDecimals(MoneyDecimals, static_cast<double>(MoneyToExtended(unrounded))));
+    // to the cent, halves away from zero, as the loan equation's payment
+    return RoundAtDigitUnits(MoneyDecimals, p / MoneyScale) * (MoneyScale / 100);
 }
 
 } // namespace quorvant

@@ -8,6 +8,7 @@
 #include "foundation/float_guard.h"
 #include "foundation/rounding.h"
 #include "foundation/text_forms.h"
+#include "foundation/typed_rate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,17 @@ std::string cut30(const std::string& text) {
 // M(x): the amount in the locale's money form, negative amounts included.
 std::string M(double amount) {
     return formatMoney(amount, 2);
+}
+
+// Every figure of the analysis is a whole cent where it is produced (halves
+// away from zero), so that the narrative's sums are sums of what it shows.
+double cents(long double amount) {
+    return static_cast<double>(RoundAtDigit(MoneyDecimals, amount));
+}
+
+// The rate a stored percent stands for, as a fraction (3.21 %, not 3.2100000381 %).
+long double fraction(float percent) {
+    return RateFromFloat(percent) / 100.0L;
 }
 
 } // namespace
@@ -110,7 +122,7 @@ void TRefinanceAnalysis::runSchedule(double amount, double payment, float annual
                                      int freq) {
     const auto f = static_cast<std::uint8_t>(freq);
     schedule_.SetLoan(static_cast<std::uint16_t>(length), f, amount, payment,
-                      static_cast<float>(annualPercent / 100.0), f, 0, 0, 0, 2, 1, false, 0);
+                      static_cast<float>(fraction(annualPercent)), f, 0, 0, 0, 2, 1, false, 0);
     schedule_.Calculate();
 }
 
@@ -119,8 +131,8 @@ void TRefinanceAnalysis::runSchedule(double amount, double payment, float annual
 double TRefinanceAnalysis::interestWithin(int k) {
     const int i = std::min(k - 1, schedule_.LastIndex());
     if (discountRate_ > 0) {
-        schedule_.DiscountRate = discountRate_;
-        return schedule_.PVOfInterest(i);
+        schedule_.DiscountRate = static_cast<double>(RateFromFloat(discountRate_));
+        return cents(schedule_.PVOfInterest(i));
     }
     return schedule_.CumInterestAt(i);
 }
@@ -130,10 +142,10 @@ double TRefinanceAnalysis::balanceAfter(int k) const {
 }
 
 void TRefinanceAnalysis::loanCosts() {
-    const double t = afterTax();
+    const double t = static_cast<double>(1.0L - fraction(taxRate_));
     // the current loan
     const long double r1 =
-        rateConv_.PeriodicRate(currentFreq_, currentFreq_, rateBasis_, currentRate_ / 100.0L);
+        rateConv_.PeriodicRate(currentFreq_, currentFreq_, rateBasis_, fraction(currentRate_));
     currentPayment_ = MoneyToFloat(LevelPayment(currentTerm_, r1, MoneyFromFloat(currentBalance_)));
     runSchedule(currentBalance_, currentPayment_, currentRate_, currentTerm_, currentFreq_);
     const int k1 = std::min<int>(currentTerm_, horizon_);
@@ -141,23 +153,23 @@ void TRefinanceAnalysis::loanCosts() {
     interestSaving_ = currentCost_;
     const double b1 = balanceAfter(k1);
     if (isDeductible())
-        currentCost_ *= t;
-    currentPrincipalPaid_ = currentBalance_ - b1;
+        currentCost_ = cents(currentCost_ * t);
+    currentPrincipalPaid_ = cents(currentBalance_ - b1);
 
     // the new loan
-    points_ = pointsPct_ / 100.0 * newAmount_;
+    points_ = cents(fraction(pointsPct_) * newAmount_);
     const long double r2 =
-        rateConv_.PeriodicRate(newFreq_, newFreq_, rateBasis_, newRate_ / 100.0L);
+        rateConv_.PeriodicRate(newFreq_, newFreq_, rateBasis_, fraction(newRate_));
     if (pointsAre_ == pointsAmortized)
         newAmount_ += points_;
     newPayment_ = MoneyToFloat(LevelPayment(newTerm_, r2, MoneyFromFloat(newAmount_)));
     runSchedule(newAmount_, newPayment_, newRate_, newTerm_, newFreq_);
     const int k2 = std::min<int>(newTerm_, horizon_);
     newCost_ = interestWithin(k2);
-    interestSaving_ -= newCost_;
+    interestSaving_ = cents(interestSaving_ - newCost_);
     const double b2 = balanceAfter(k2);
     if (isDeductible())
-        newCost_ *= t;
+        newCost_ = cents(newCost_ * t);
 
     // points after tax: paid with the first payment they are deducted at
     // once; financed, the share deducted within the horizon
@@ -165,8 +177,8 @@ void TRefinanceAnalysis::loanCosts() {
         if (!isDeductible())
             return points;
         if (pointsAre_ == pointsWithFirst)
-            return points * t;
-        return points * k2 / newTerm_ * t;
+            return cents(points * t);
+        return cents(static_cast<long double>(points) * k2 / newTerm_ * t);
     };
     points_ = pointsAfterTax(points_);
     newCost_ += closingCosts_;
@@ -174,22 +186,24 @@ void TRefinanceAnalysis::loanCosts() {
         newCost_ += points_;
     if (k2 < newTerm_)
         newCost_ += prepaymentPenalty_; // the new loan is still running at the sale
-    newPrincipalPaid_ = newAmount_ - b2;
+    newCost_ = cents(newCost_);
+    newPrincipalPaid_ = cents(newAmount_ - b2);
 
     // a new loan of just the current balance, costed as the new loan is
     if (currentBalance_ < newAmountEntered_) {
-        double g = pointsAre_ == pointsAmortized ? pointsPct_ / 100.0 * currentBalance_ : 0.0;
+        double g =
+            pointsAre_ == pointsAmortized ? cents(fraction(pointsPct_) * currentBalance_) : 0.0;
         sameAmountPayment_ =
             MoneyToFloat(LevelPayment(newTerm_, r2, MoneyFromFloat(currentBalance_ + g)));
         runSchedule(currentBalance_ + g, sameAmountPayment_, newRate_, newTerm_, newFreq_);
-        g = pointsPct_ / 100.0 * currentBalance_;
+        g = cents(fraction(pointsPct_) * currentBalance_);
         double interest = interestWithin(k2);
         if (isDeductible())
-            interest *= t;
-        sameAmountCost_ = interest + closingCosts_ + pointsAfterTax(g);
+            interest = cents(interest * t);
+        sameAmountCost_ = cents(interest + closingCosts_ + pointsAfterTax(g));
     }
     if (isDeductible() && taxRate_ != 0)
-        taxCost_ = taxRate_ / 100.0 * interestSaving_;
+        taxCost_ = cents(fraction(taxRate_) * interestSaving_);
 }
 
 void TRefinanceAnalysis::paymentInvestment() {
@@ -199,11 +213,10 @@ void TRefinanceAnalysis::paymentInvestment() {
     const int m1 = std::min<int>(horizon_, currentTerm_);
     const int m2 = std::min<int>(horizon_, newTerm_);
     const double i = static_cast<double>(
-        rateConv_.PeriodicRate(currentFreq_, currentFreq_, rateBasis_, discountRate_ / 100.0L));
+        rateConv_.PeriodicRate(currentFreq_, currentFreq_, rateBasis_, fraction(discountRate_)));
     auto fv = [&](int n, long double x) { return futureValue_.FVLumpSum(n, false, x, i); };
     auto pv = [&](int n, long double x) { return TequPV::PVLumpSum(n, false, x, i); };
     // the gain in whole cents, so that no gain is exactly 0
-    auto cents = [](long double x) { return RoundToDecimals(2, static_cast<double>(x)); };
     // Investing the difference gains when the new payment is the smaller.
     const long double sign = newPayment_ > currentPayment_ ? -1.0L : 1.0L;
     long double gain = 0;
@@ -212,7 +225,7 @@ void TRefinanceAnalysis::paymentInvestment() {
         for (int j = 1; j <= m1; ++j) {
             s += fv(m1 - j, d);
             if (isDeductible() && taxRate_ > 0) {
-                s -= (s - a) * taxRate_ / 100.0L;
+                s -= (s - a) * fraction(taxRate_);
                 a = s + d;
             }
         }
@@ -246,7 +259,7 @@ void TRefinanceAnalysis::paymentInvestment() {
             gain = pv(m2, gain);
         gain *= sign;
     }
-    paymentInvestGain_ = static_cast<double>(checkedFinite(gain));
+    paymentInvestGain_ = cents(checkedFinite(gain));
 }
 
 void TRefinanceAnalysis::differenceInvestment() {
@@ -254,7 +267,7 @@ void TRefinanceAnalysis::differenceInvestment() {
     if (a < 0.01)
         return;
     const double c = static_cast<double>(
-        rateConv_.PeriodicRate(newFreq_, newFreq_, rateBasis_, discountRate_ / 100.0L));
+        rateConv_.PeriodicRate(newFreq_, newFreq_, rateBasis_, fraction(discountRate_)));
     long double g = futureValue_.FVLumpSum(horizon_, false, a, c) - a;
     if (discountRate_ > 0)
         g = TequPV::PVLumpSum(horizon_, false, g, c);
@@ -262,14 +275,14 @@ void TRefinanceAnalysis::differenceInvestment() {
         g = -g;
     if (investDifference_ == 0 && g > 0)
         g = 0;
-    differenceInvestGain_ = static_cast<double>(checkedFinite(g));
+    differenceInvestGain_ = cents(checkedFinite(g));
 }
 
 // Both costs are after tax already: the lost deduction is not counted again.
 void TRefinanceAnalysis::bottomLine() {
     const double amortizedPoints = points_ > 0 && pointsAre_ == pointsAmortized ? points_ : 0.0;
-    netSavings_ =
-        currentCost_ - newCost_ - amortizedPoints + paymentInvestGain_ + differenceInvestGain_;
+    netSavings_ = cents(static_cast<long double>(currentCost_) - newCost_ - amortizedPoints +
+                        paymentInvestGain_ + differenceInvestGain_);
 }
 
 void TRefinanceAnalysis::buildNarrative() {

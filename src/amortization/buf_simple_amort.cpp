@@ -4,6 +4,7 @@
 #include "amortization/engines/schedule_exception.h"
 #include "calculators/record_persistence.h"
 #include "foundation/float_guard.h"
+#include "foundation/typed_rate.h"
 #include "storage/settings_store.h"
 
 #include <algorithm>
@@ -175,9 +176,9 @@ void TbufSimpleAmort::Calculate(RowList* rows) {
         in.LoanTerm = record.NumPmts;
         in.OrigDate = record.OrgDate;
         in.LoanAmount = MoneyFromFloat(record.PV);
-        in.LoanRate = static_cast<double>(record.Rate);
+        in.LoanRate = static_cast<double>(RateFromFloat(record.Rate));
         in.FirstPmtDate = record.FirstPmtDate;
-        in.PointsPct = static_cast<double>(record.Points);
+        in.PointsPct = static_cast<double>(RateFromFloat(record.Points));
         in.PaymentFreq = codes::paymentFrequencyFromCode(paymentCode);
         in.CompoundFreq = codes::compoundingFromCode(compoundingCode);
         in.AmortMethod = codes::amortizingMethodFromCode(settings.AmortMethod);

@@ -9,6 +9,7 @@
 #include "foundation/rounding.h"
 #include "foundation/text_forms.h"
 #include "foundation/text_helpers.h"
+#include "foundation/typed_rate.h"
 #include "reports/clipboard.h"
 #include "reports/label_value_frame.h"
 #include "storage/settings_store.h"
@@ -162,19 +163,19 @@ void TbufAcceleratedPmt::Calculate() {
         const int freq = r.PYR.index + 1;
         const Money amount = MoneyFromFloat(r.PV);
         equation_.SetInputs(r.NumPmts, r.IncAfter, r.AmortMthd.index, r.PmtMthd.index,
-                            r.CmpPYR.index, freq, MoneyFromFloat(r.ExtraPd), r.Rate, amount);
+                            r.CmpPYR.index, freq, MoneyFromFloat(r.ExtraPd),
+                            static_cast<double>(RateFromFloat(r.Rate)), amount);
         equation_.Calculate();
         // A level payment that does not exceed one period's interest never
         // reduces the balance: the regular loan is never paid off.
         if (r.AmortMthd.index == amNormal || r.AmortMthd.index == amCanadian) {
             TequRate rates;
             const long double i = rates.PeriodicRate(freq, r.CmpPYR.index, equation_.Basis(),
-                                                     static_cast<double>(r.Rate) / 100.0);
+                                                     RateFromFloat(r.Rate) / 100.0L);
             const long double payment = MoneyToExtended(equation_.RegularPayment());
             // in advance the first payment is made before any interest
             const long double owed = MoneyToExtended(amount) - (r.PmtMthd.index != 0 ? payment : 0);
-            const long double interest =
-                RoundToDecimals(MoneyDecimals, static_cast<double>(i * owed));
+            const long double interest = RoundAtDigit(MoneyDecimals, i * owed);
             if (payment <= interest)
                 throw ELoanException(702);
         }

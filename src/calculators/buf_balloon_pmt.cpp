@@ -5,6 +5,7 @@
 #include "foundation/float_guard.h"
 #include "foundation/text_forms.h"
 #include "foundation/text_helpers.h"
+#include "foundation/typed_rate.h"
 #include "reports/clipboard.h"
 #include "reports/label_value_frame.h"
 #include "storage/settings_store.h"
@@ -153,7 +154,8 @@ void TbufBalloonPmt::WriteDefaults() const {
 void TbufBalloonPmt::Calculate() {
     TBallPmtRecord result = Record;
     // the unknown is kept before the equation solves, as the window marks it
-    solved_ = equation_.SetInputs(0, result.PeriodDue, MoneyFromFloat(result.PV), result.Rate,
+    solved_ = equation_.SetInputs(0, result.PeriodDue, MoneyFromFloat(result.PV),
+                                  static_cast<double>(RateFromFloat(result.Rate)),
                                   MoneyFromFloat(result.Pmt), MoneyFromFloat(result.FV),
                                   result.PYR.index + 1, result.CmpPYR.index, result.PmtMthd.index);
     equation_.Calculate();

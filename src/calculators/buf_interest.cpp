@@ -7,8 +7,11 @@
 #include "equations/period_tables.h"
 #include "foundation/finance_exception.h"
 #include "foundation/float_guard.h"
+#include "foundation/money.h"
+#include "foundation/rounding.h"
 #include "foundation/text_forms.h"
 #include "foundation/text_helpers.h"
+#include "foundation/typed_rate.h"
 #include "reports/clipboard.h"
 #include "reports/label_value_frame.h"
 #include "storage/settings_store.h"
@@ -221,7 +224,7 @@ void TbufInterest::Calculate() {
     guardedCalculation([&] {
         const long double a0 = result.PV;
         const int n = result.NumDays;
-        const long double R = result.Rate / 100.0L;
+        const long double R = RateFromFloat(result.Rate) / 100.0L;
         const int c = result.CmpPYR.index;
         const int m = CompPerYear(c);
         const int basis = result.RateBasis.index == 1 ? Actual365 : Actual360;
@@ -232,7 +235,9 @@ void TbufInterest::Calculate() {
             fv_.FVContinuous(a0, a, static_cast<double>(static_cast<long double>(n) / D));
         else
             fv_.FVLumpSum(n, c == CompSimple, a0, static_cast<double>(a / D));
-        result.Interest = static_cast<double>(checkedFinite(fv_.Interest));
+        // the future value is a whole cent: the interest is too
+        result.Interest = static_cast<double>(RoundAtDigit(
+            MoneyDecimals, checkedFinite(fv_.FV) - MoneyToExtended(MoneyFromFloat(a0))));
         result.FV = static_cast<double>(checkedFinite(fv_.FV));
         fv_.YearLength = 365;
         fv_.TermLength = n;

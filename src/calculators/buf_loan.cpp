@@ -1,11 +1,14 @@
 #include "calculators/buf_loan.h"
 
+#include "amortization/engines/simple_schedule_factory.h"
+
 #include "calculators/printer_font.h"
 #include "calculators/record_persistence.h"
 #include "equations/period_tables.h"
 #include "foundation/float_guard.h"
 #include "foundation/text_forms.h"
 #include "foundation/text_helpers.h"
+#include "foundation/typed_rate.h"
 #include "reports/clipboard.h"
 #include "reports/label_value_frame.h"
 #include "storage/settings_store.h"
@@ -15,6 +18,9 @@ namespace quorvant {
 namespace {
 // The record of the Loan window that calculated last in this run.
 const TLoanRecord* latestLoan = nullptr;
+
+constexpr int monthlyIndex = 5;    // payment periods: "Monthly"
+constexpr int semiannualIndex = 9; // compounding periods: "Semiannually"
 } // namespace
 
 TbufLoan::TbufLoan() {
@@ -163,18 +169,24 @@ void TbufLoan::Calculate() {
         double PV, Pmt, Interest;
         std::int16_t NumPmts;
         float Rate;
-    } out{in.PV, in.Pmt, in.Interest, in.NumPmts, in.Rate};
+        int PYR, CmpPYR;
+    } out{in.PV, in.Pmt, in.Interest, in.NumPmts, in.Rate, in.PYR.index, in.CmpPYR.index};
+    if (in.AmortMthd.index == amCanadian) {
+        // the Canadian method: monthly payments compounded semiannually, as
+        // the schedule and the Remaining Balance calculator have it
+        out.PYR = monthlyIndex;
+        out.CmpPYR = semiannualIndex;
+    }
     try {
         // one floating guard for the conversions and the loan equation
         guardedCalculation([&] {
-            const int freq = in.PYR.index + 1;
-            const int comp = in.CmpPYR.index == CompSimple ? freq : in.CmpPYR.index;
-            const long double r =
-                rateConverter_.PeriodicRate(freq, comp, rateBasis_, in.Rate / 100.0L);
+            const int freq = out.PYR + 1;
+            const int comp = out.CmpPYR == CompSimple ? freq : out.CmpPYR;
+            const long double annualRate = RateFromFloat(in.Rate) / 100.0L;
+            const long double r = rateConverter_.PeriodicRate(freq, comp, rateBasis_, annualRate);
             SetInputs(in.NumPmts, in.PmtMthd.index, MoneyFromFloat(in.PV), static_cast<double>(r),
                       MoneyFromFloat(in.Pmt), in.AmortMthd.index);
             TequLoan::CalculateUnguarded();
-            out.Interest = MoneyToFloat(TotalInterest());
             out.PV = MoneyToFloat(Amount());
             out.NumPmts = static_cast<std::int16_t>(Term());
             if (Unknown() == luRate) {
@@ -186,6 +198,8 @@ void TbufLoan::Calculate() {
                 out.Rate = static_cast<float>(checkedFinite(annual));
             }
             out.Pmt = MoneyToFloat(Payment());
+            out.Interest = MoneyToFloat(
+                settledInterest(freq, comp, out.Rate, in.PmtMthd.index, in.AmortMthd.index));
         });
     } catch (...) {
         Invalidate();
@@ -196,6 +210,25 @@ void TbufLoan::Calculate() {
     Record.Interest = out.Interest;
     Record.NumPmts = out.NumPmts;
     Record.Rate = out.Rate;
+    Record.PYR.index = out.PYR;
+    Record.CmpPYR.index = out.CmpPYR;
+}
+
+Money TbufLoan::settledInterest(int freq, int comp, float rate, int timing, int method) {
+    // The interest of the loan is that of its schedule, the last payment
+    // settling what is left: the figure the schedule, Remaining Balance and
+    // Accelerated Payment show for the same loan.
+    if (method == amNoInterest)
+        return 0;
+    auto& schedule = schedules_[static_cast<std::size_t>(method)];
+    if (!schedule)
+        schedule = CreateSimpleSchedule(method);
+    schedule->SetLoan(
+        static_cast<std::uint16_t>(Term()), static_cast<std::uint8_t>(freq), MoneyToFloat(Amount()),
+        MoneyToFloat(Payment()), static_cast<float>(RateFromFloat(rate) / 100.0L),
+        static_cast<std::uint8_t>(comp), static_cast<std::uint8_t>(method),
+        static_cast<std::uint8_t>(timing), static_cast<std::uint8_t>(rateBasis_), 2, 1, false, 0);
+    return schedule->SettledInterest();
 }
 
 std::string TbufLoan::ClipboardText() const {

@@ -8,9 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace quorvant {
+
+class TschSimpleBaseAmort;
 
 // The Loan calculator's input/output record, in transfer order.
 struct TLoanRecord {
@@ -94,7 +97,13 @@ public:
     static constexpr const char* KindCaption = "Loan Calculator";
 
 private:
+    // The interest of the solved loan's settled schedule.
+    Money settledInterest(int freq, int comp, float rate, int timing, int method);
+
     TequRate rateConverter_;
+    // by method, made when first used; a copy of the buffer may share them,
+    // as each use sets the whole loan
+    std::array<std::shared_ptr<TschSimpleBaseAmort>, 6> schedules_;
     int rateBasis_ = 0; // Ordinary, fixed
 };
 

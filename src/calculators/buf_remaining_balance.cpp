@@ -8,6 +8,7 @@
 #include "foundation/float_guard.h"
 #include "foundation/text_forms.h"
 #include "foundation/text_helpers.h"
+#include "foundation/typed_rate.h"
 #include "reports/clipboard.h"
 #include "reports/label_value_frame.h"
 #include "storage/settings_store.h"
@@ -169,22 +170,23 @@ void TbufRemainingBalance::Calculate() {
     const int k = r.BalAfter;
     guardedCalculation([&] {
         const long double rate =
-            rateConverter_.PeriodicRate(freq, comp, rateBasis_, r.Rate / 100.0L);
+            rateConverter_.PeriodicRate(freq, comp, rateBasis_, RateFromFloat(r.Rate) / 100.0L);
         // the payment is always the unknown: a zero amount, term or rate is 708
         loan_.SetInputs(n, r.PmtMthd.index, MoneyFromFloat(r.PV), static_cast<double>(rate), 0,
                         r.AmortMthd.index);
         loan_.Calculate();
         r.Pmt = MoneyToFloat(loan_.Payment());
         schedule->SetLoan(static_cast<std::uint16_t>(n), static_cast<std::uint8_t>(freq), r.PV,
-                          r.Pmt, static_cast<float>(r.Rate / 100.0L),
+                          r.Pmt, static_cast<float>(RateFromFloat(r.Rate) / 100.0L),
                           static_cast<std::uint8_t>(comp),
                           static_cast<std::uint8_t>(r.AmortMthd.index),
                           static_cast<std::uint8_t>(r.PmtMthd.index),
                           static_cast<std::uint8_t>(rateBasis_), 2, 1, false, 0);
         schedule->Calculate();
-        if (k < 1)
+        if (k < 1 || k > n)
             throw EScheduleException(201);
-        r.FV = schedule->BalanceAt(k - 1);
+        // a loan its payments pay off before the term owes nothing after that
+        r.FV = k - 1 > schedule->LastIndex() ? 0.0 : schedule->BalanceAt(k - 1);
     });
 }
 

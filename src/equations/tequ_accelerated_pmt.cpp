@@ -10,8 +10,9 @@ namespace quorvant {
 
 namespace {
 
-long double round2(long double value) {
-    return RoundToDecimals(MoneyDecimals, static_cast<double>(value));
+// To the cent, halves away from zero, as the schedules round interest.
+Money cents(long double units) {
+    return RoundAtDigitUnits(MoneyDecimals, units / MoneyScale) * (MoneyScale / 100);
 }
 
 } // namespace
@@ -56,87 +57,63 @@ void TequAcceleratedPmt::calculate() {
         throw ELoanException(701);
 
     const long double i = rateConv_.PeriodicRate(freq_, comp_, basis_, annualRate_ / 100.0);
-    const long double b = MoneyToExtended(amount_);
     const bool advance = timing_ != 0;
-    std::int32_t counter = 0;
-    long double balance = b;
-    long double regular = 0;
-    long double accelerated = 0;
-
-    // One more period paid: the extra amount goes with it once its period has come.
-    auto applyExtra = [&] {
-        if (counter >= startPeriod_)
-            balance = (balance * MoneyScale - extra_) / MoneyScale;
-    };
-    // The loop runs while the loan is open and its term not over; the
-    // counter can never pass the term.
-    auto running = [&] { return balance > 0 && counter < term_; };
-
+    // What each period pays besides its interest (Fixed Principal), or in
+    // all (the level payments).
+    Money principalPart = 0;
+    Money payment = 0;
     switch (method_) {
-    case amFixedPrincipal: {
-        const long double d = b / term_;
-        long double u = advance ? b - d : b;
-        do {
-            regular += round2(i * u);
-            u -= d;
-        } while (u > 0.1L);
-        if (advance) {
-            ++counter;
-            balance = b - d;
-            applyExtra();
-        }
-        while (running()) {
-            ++counter;
-            accelerated += round2(i * balance);
-            balance -= d;
-            applyExtra();
-        }
-        periodsToPayOff_ = counter;
-        interestSaved_ = roundHalfEvenToInt64((regular - accelerated) * MoneyScale);
-        return;
-    }
+    case amFixedPrincipal:
     case amNoInterest:
-        while (running()) {
-            ++counter;
-            balance -= b / term_;
-            applyExtra();
-        }
-        periodsToPayOff_ = counter;
-        return;
+        principalPart = cents(static_cast<long double>(amount_) / term_);
+        break;
+    case amInterestOnly:
+        payment = cents(static_cast<long double>(amount_) * i);
+        break;
     default:
+        // Normal and Canadian: the level payment of the timing chosen
+        loan_.SetInputs(term_, advance ? 1 : 0, amount_, static_cast<double>(i), 0, method_);
+        regularPayment_ = loan_.Payment();
+        payment = regularPayment_;
         break;
     }
 
-    long double payment = 0;
-    if (method_ == amInterestOnly) {
-        payment = round2(b * i);
-        regular = (advance ? term_ - 1 : term_) * payment;
+    // The loan replayed in money units, period by period, with interest
+    // rounded to the cent; the extra amount goes with each payment from its
+    // period on. The last payment settles the balance, so the interest of
+    // the loan is the sum of the periods' interest. Returns the interest and
+    // sets the periods the loan runs.
+    auto replay = [&](bool withExtra, std::int32_t& periods) {
+        std::int32_t counter = 0;
+        Money balance = amount_;
+        Money interest = 0;
+        auto applyExtra = [&] {
+            if (withExtra && counter >= startPeriod_)
+                balance -= extra_;
+        };
         if (advance) {
+            // the first payment falls before any interest accrues
             ++counter;
+            balance -=
+                method_ == amInterestOnly ? 0 : (principalPart != 0 ? principalPart : payment);
             applyExtra();
         }
-    } else {
-        // Normal and Canadian: the level payment of the timing chosen, so
-        // that without extra payments the simulation repeats the regular loan.
-        loan_.SetInputs(term_, advance ? 1 : 0, amount_, static_cast<double>(i), 0, method_);
-        regularPayment_ = loan_.Payment();
-        payment = MoneyToExtended(regularPayment_);
-        regular = RegularInterest(term_, regularPayment_, amount_);
-        if (advance) {
+        while (balance > 0 && counter < term_) {
             ++counter;
-            balance = b - payment;
+            const Money charged =
+                method_ == amNoInterest ? 0 : cents(i * static_cast<long double>(balance));
+            const Money paid = principalPart != 0 ? principalPart + charged : payment;
+            balance = balance + charged - paid;
             applyExtra();
+            interest += charged;
         }
-    }
-    while (running()) {
-        ++counter;
-        const long double interest = round2(i * balance);
-        balance = balance + interest - payment;
-        applyExtra();
-        accelerated += interest;
-    }
-    periodsToPayOff_ = counter;
-    interestSaved_ = roundHalfEvenToInt64((regular - accelerated) * MoneyScale);
+        periods = counter;
+        return interest;
+    };
+    std::int32_t regularPeriods = 0;
+    const Money regular = replay(false, regularPeriods);
+    const Money accelerated = replay(true, periodsToPayOff_);
+    interestSaved_ = regular - accelerated;
 }
 
 } // namespace quorvant

@@ -98,17 +98,16 @@ void TequLoan::CalculateUnguarded() {
             interest = n * p - a;
             break;
         }
-        totalInterest_ = roundHalfEvenToInt64(interest);
+        totalInterest_ =
+            RoundAtDigitUnits(MoneyDecimals, interest / MoneyScale) * (MoneyScale / 100);
     }
     calculated_ = true;
 }
 
-// The annuity-due factor (1 - (1 + r)^(1 - n)) / r kept to four decimals,
-// as an integer of 1/10000.
+// The annuity-due factor (1 - (1 + r)^(1 - n)) / r in full precision, times
+// 10000 (a cut to four decimals moves a large loan's payment by dollars).
 long double TequLoan::annuityDueFactor() const {
-    const long double f =
-        (1.0L - TequPower::Power(1.0L + rate_, 1.0L - term_)) / rate_ * MoneyScale;
-    return static_cast<long double>(roundHalfEvenToInt64(f));
+    return (1.0L - TequPower::Power(1.0L + rate_, 1.0L - term_)) / rate_ * MoneyScale;
 }
 
 void TequLoan::solvePayment() {
@@ -137,7 +136,8 @@ void TequLoan::solvePayment() {
         throw ELoanException(701);
     }
     checkedFinite(p);
-    payment_ = MoneyFromFloat(RoundToDecimals(MoneyDecimals, static_cast<double>(p / MoneyScale)));
+    // to the cent, halves away from zero
+    payment_ = RoundAtDigitUnits(MoneyDecimals, p / MoneyScale) * (MoneyScale / 100);
 }
 
 void TequLoan::solveAmount() {
@@ -170,7 +170,8 @@ void TequLoan::solveAmount() {
     default:
         throw ELoanException(701);
     }
-    amount_ = roundHalfEvenToInt64(a);
+    checkedFinite(a);
+    amount_ = RoundAtDigitUnits(MoneyDecimals, a / MoneyScale) * (MoneyScale / 100);
 }
 
 void TequLoan::solveTerm() {
@@ -178,9 +179,10 @@ void TequLoan::solveTerm() {
     const long double p = static_cast<long double>(payment_);
     const long double r = rate_;
     // The payment must exceed the interest it is charged: r x A in arrears,
-    // r x A / (1 + r) when it is paid at the start of the period.
+    // r x A / (1 + r) when it is paid at the start of the period. A fixed
+    // principal payment is the principal part alone, with the interest on top.
     const long double interest = timing_ == 0 ? r * a : r * a / (1.0L + r);
-    if (!(p > interest) || !(p > 0))
+    if ((method_ != amFixedPrincipal && !(p > interest)) || !(p > 0))
         throw ELoanException(702);
     long double n = 0;
     switch (method_) {
@@ -193,7 +195,8 @@ void TequLoan::solveTerm() {
             n = std::log(std::fabs(1.0L / (1.0L - r * (a - p) / p))) / std::log1p(r) + 1.0L;
         break;
     case amFixedPrincipal:
-        n = timing_ == 0 ? a / (p - r * a) : a / p;
+        // the payment is the fixed principal part A / n, in either timing
+        n = a / p;
         break;
     case amInterestOnly:
         throw ELoanException(702);

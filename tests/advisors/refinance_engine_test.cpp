@@ -93,7 +93,9 @@ double nearestCent(double x) {
 // by hand: the balance grown by one period at the annual rate as the schedule
 // holds it (a 32-bit float) and rounded to the nearest cent.
 double interestOfFirst(double amount, double annualPercent, double payment, int k) {
-    const double r = static_cast<double>(static_cast<float>(annualPercent / 100)) / 12;
+    // the rate typed, not the float it is stored as (7 % and 8 % are exact as
+    // floats, 0.07 and 0.08 are not)
+    const double r = annualPercent / 100 / 12;
     double balance = amount, total = 0;
     for (int j = 1; j <= k && balance > 0; ++j) {
         const double interest = nearestCent(balance * (1 + r)) - balance;

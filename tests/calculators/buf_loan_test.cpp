@@ -37,7 +37,9 @@ TEST(TbufLoan, SolvesThePaymentFromTheAnnualRate) {
     auto b = loanOf(10000, 360, 6, 0);
     b.Calculate();
     EXPECT_DOUBLE_EQ(b.Record.Pmt, 59.96);
-    EXPECT_DOUBLE_EQ(b.Record.Interest, 11585.60);
+    // the settled schedule's interest: 360 x 59.96 - 10000 = 11585.60 less the
+    // 4.87 the last payment is lowered by (replayed in whole cents)
+    EXPECT_DOUBLE_EQ(b.Record.Interest, 11580.73);
     EXPECT_EQ(b.Unknown(), luPayment);
     EXPECT_FLOAT_EQ(b.Record.Rate, 6);
 
@@ -130,7 +132,7 @@ TEST(TbufLoan, ClipboardTextOfACalculatedLoan) {
                                  "Compounding Period?:              Monthly\r\n"
                                  "Payment Method?:                  Arrears\r\n"
                                  "Amortizing Method?:                Normal\r\n"
-                                 "Interest For Term:             $11,585.60\r\n");
+                                 "Interest For Term:             $11,580.73\r\n");
 }
 
 TEST(TbufLoan, PrintWithoutAPrinterSaysSo) {

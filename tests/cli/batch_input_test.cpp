@@ -48,7 +48,7 @@ TEST(LoanBatchInput, RowsThatCannotBeTrusted) {
     ASSERT_EQ(b.lines.size(), 3u);
     EXPECT_EQ(errorOf(b.lines[1]), "line 2: 6 fields where the header has 4");
     EXPECT_EQ(b.lines[1].substr(0, 10), ",,,,,,,,,,");
-    EXPECT_EQ(b.lines[2], "10000,360,6,59.96,11585.6,payment,Monthly,Monthly,Arrears,Normal,");
+    EXPECT_EQ(b.lines[2], "10000,360,6,59.96,11580.73,payment,Monthly,Monthly,Arrears,Normal,");
 
     // a long bad value is echoed in part only
     const auto c = batch(std::string(header) + "\nx" + std::string(300, '7') + ",360,6,0,,,,\n");
@@ -63,7 +63,7 @@ TEST(LoanBatchInput, ByteOrderMarkBeforeTheHeaderIsSkipped) {
                          "\r\n10000,360,6,0,Monthly,Monthly,Arrears,Normal\r\n");
     ASSERT_EQ(b.run.code, 0) << b.run.err;
     ASSERT_EQ(b.lines.size(), 2u);
-    EXPECT_EQ(b.lines[1], "10000,360,6,59.96,11585.6,payment,Monthly,Monthly,Arrears,Normal,");
+    EXPECT_EQ(b.lines[1], "10000,360,6,59.96,11580.73,payment,Monthly,Monthly,Arrears,Normal,");
 }
 
 TEST(LoanBatchInput, UnclosedQuoteNamesTheLineItOpenedOn) {
@@ -82,7 +82,7 @@ TEST(LoanBatchInput, RecordWithoutEndIsCappedAndSkipped) {
     ASSERT_EQ(b.run.code, 0) << b.run.err;
     ASSERT_EQ(b.lines.size(), 3u);
     EXPECT_EQ(errorOf(b.lines[1]), "line 2: the record is longer than 65536 bytes");
-    EXPECT_EQ(b.lines[2], "10000,360,6,59.96,11585.6,payment,Monthly,Monthly,Arrears,Normal,");
+    EXPECT_EQ(b.lines[2], "10000,360,6,59.96,11580.73,payment,Monthly,Monthly,Arrears,Normal,");
 
     // an endless input: the header itself never ends
     const auto zero = run({"loan", "--batch", "/dev/zero"});

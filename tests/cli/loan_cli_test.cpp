@@ -15,7 +15,7 @@ TEST(LoanCommand, JsonPaymentSolve) {
                   "--json"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "{\"amount\":10000,\"periods\":360,\"rate\":6,\"payment\":59.96,"
-                     "\"total_interest\":11585.6,\"solved_for\":\"payment\","
+                     "\"total_interest\":11580.73,\"solved_for\":\"payment\","
                      "\"payment_period\":\"Monthly\",\"compounding\":\"Monthly\","
                      "\"timing\":\"Arrears\",\"method\":\"Normal\"}\n");
 }
@@ -84,7 +84,7 @@ TEST(LoanCommand, BatchWritesOneLinePerCaseAndGoesOnAfterErrors) {
     std::getline(lines, d);
     EXPECT_EQ(header, "amount,periods,rate,payment,total_interest,solved_for,payment_period,"
                       "compounding,timing,method,error");
-    EXPECT_EQ(a, "10000,360,6,59.96,11585.6,payment,Monthly,Monthly,Arrears,Normal,");
+    EXPECT_EQ(a, "10000,360,6,59.96,11580.73,payment,Monthly,Monthly,Arrears,Normal,");
     EXPECT_EQ(b, ",,,,,,,,,,Too many unknowns. Enter only one Zero value.");
     EXPECT_EQ(c.substr(0, 14), "10000,360,6.00");
     EXPECT_NE(d.find("is not a non-negative number"), std::string::npos);

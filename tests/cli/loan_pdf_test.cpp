@@ -56,7 +56,7 @@ TEST(LoanCommand, PdfReport) {
                            "Amortizing Method?:",
                            "Normal",
                            "Interest For Term:",
-                           "$11,585.60"};
+                           "$11,580.73"};
     for (const char* l : lines)
         EXPECT_NE(text.find(l), std::string::npos) << l;
     // values right-aligned: the amount, the periods and the interest end in one column
@@ -65,7 +65,7 @@ TEST(LoanCommand, PdfReport) {
         const auto lineStart = text.rfind('\n', at) + 1;
         return at + value.size() - lineStart;
     };
-    EXPECT_EQ(endOf("$10,000.00"), endOf("$11,585.60"));
+    EXPECT_EQ(endOf("$10,000.00"), endOf("$11,580.73"));
     EXPECT_EQ(endOf("$10,000.00"), endOf("6.0000"));
     EXPECT_EQ(endOf("$10,000.00"), endOf("$59.96"));
     // labels start in one column left of the values

@@ -72,9 +72,11 @@ TEST(TequAcceleratedPmt, WorkedExamples) {
         int periods;
         double saved;
     } cases[] = {
-        // Payment 888.49 over 12 months at 1 %: regular interest 12 x 888.49 - 10000 = 661.88;
-        // with 100 more each month the loan runs 11 periods and costs 596.37.
-        {"normal, extra from period 1", {}, 11, 661.88 - 596.37},
+        // Payment 888.49 over 12 months at 1 %: the regular schedule's interest, replayed in
+        // cents, is 661.86 (12 x 888.49 - 10000 = 661.88, less the 0.02 the last payment is
+        // lowered by to settle the loan); with 100 more each month the loan runs 11 periods
+        // and costs 596.37.
+        {"normal, extra from period 1", {}, 11, 661.86 - 596.37},
         // Fixed principal 1200 over 12 at 1 %: regular interest 12 + 11 + ... + 1 = 78.
         // With 100 extra the balance falls 200 a period: interest 12 + 10 + 8 + 6 + 4 + 2 = 42.
         {"fixed principal", {12, 1, amFixedPrincipal, 0, 6, 6, 100, 12, 1200}, 6, 78 - 42},

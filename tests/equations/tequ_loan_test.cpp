@@ -72,15 +72,16 @@ TEST(TequLoan, SolvesEachUnknown) {
          0.005 * 10000 * 361 / 2},
         {"fixed principal advance", 360, 1, 10000, 0.005, 0, amFixedPrincipal, luPayment, 27.78,
          0.005 * 10000 * 359 / 2},
-        // amount: 88.85 x (1 - 1.01^-12) / 0.01 = 88.85 x 11.2550775 = 1000.0136 (not
-        // rounded to cents)
-        {"amount arrears", 12, 0, 0, 0.01, 88.85, amNormal, luAmount, 1000.0136,
-         12 * 88.85 - 1000.0136},
+        // amount: 88.85 x (1 - 1.01^-12) / 0.01 = 88.85 x 11.2550775 = 1000.0136, a
+        // money result: 1000.01 to the cent
+        {"amount arrears", 12, 0, 0, 0.01, 88.85, amNormal, luAmount, 1000.01,
+         12 * 88.85 - 1000.01},
         {"amount fixed principal advance", 12, 1, 0, 0.01, 50, amFixedPrincipal, luAmount, 600,
          0.01 * 600 * 11 / 2},
         {"amount interest only", 12, 0, 0, 0.01, 10, amInterestOnly, luAmount, 1000, 120},
-        // term: ln(1 / (1 - 0.01 x 1000 / 100)) / ln 1.01 = 10.588644; interest from it
-        {"term arrears", 0, 0, 1000, 0.01, 100, amNormal, luTerm, 11, 58.8644},
+        // term: ln(1 / (1 - 0.01 x 1000 / 100)) / ln 1.01 = 10.588644; interest from it,
+        // 58.8644, to the cent
+        {"term arrears", 0, 0, 1000, 0.01, 100, amNormal, luTerm, 11, 58.86},
         {"term no interest", 0, 0, 1000, 0, 100, amNoInterest, luTerm, 10, 0},
     };
     for (const auto& c : cases) {
@@ -193,7 +194,9 @@ TEST(TequLoan, AllFieldsFilledResolvesTheLastUnknown) {
     // all filled now: the amount is solved again
     EXPECT_EQ(loan.SetInputs(24, 0, money(1000), 0.01, money(88.85), amNormal), luAmount);
     loan.Calculate();
-    EXPECT_NEAR(loan.Amount(), money(88.85 * -std::expm1(-24 * std::log1p(0.01)) / 0.01), 1);
+    // 88.85 x (1 - 1.01^-24) / 0.01 = 1887.474958..., a money result: to the cent
+    EXPECT_NEAR(88.85 * -std::expm1(-24 * std::log1p(0.01)) / 0.01, 1887.474958, 1e-6);
+    EXPECT_EQ(loan.Amount(), money(1887.47));
 }
 
 TEST(TequLoan, NoInterestIgnoresAndClearsTheRate) {

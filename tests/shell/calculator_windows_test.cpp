@@ -62,7 +62,7 @@ const Kind kinds[] = {
       {"oedRate", "12"},
       {"oedIncAfter", "1"},
       {"oedExtraPd", "100"}},
-     {{"oedNewNumPmts", "11"}, {"oedIntSaved", "$65.51"}},
+     {{"oedNewNumPmts", "11"}, {"oedIntSaved", "$65.49"}},
      [](QWidget* w) { choose(w, "cbxCmpPYR", 0); }, // Continuous
      "Internal Error - compounding period equals 0.",
      "E&xtra Amount Paid?:",

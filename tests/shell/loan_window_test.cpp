@@ -41,7 +41,7 @@ TEST_F(ShellTest, CalcSolvesMarksAndCopies) {
     type(w, 10000, 360, 6, 0);
     press(w, "btnCalc");
     EXPECT_EQ(edit(w, "oedPmt")->text(), "$59.96");
-    EXPECT_EQ(edit(w, "oedInterest")->text(), "$11,585.60");
+    EXPECT_EQ(edit(w, "oedInterest")->text(), "$11,580.73");
     auto* marker = w->findChild<QLabel*>("lAsteriskPmt");
     EXPECT_FALSE(marker->isHidden());
     EXPECT_TRUE(w->findChild<QLabel*>("lAsteriskPV")->isHidden());

@@ -85,14 +85,19 @@ void TschFlexAmort::StartSchedule() {
     row0.Label = "Init/1";
     row0.Advance = D(LoanAmount);
 
-    Money balance = LoanAmount, interest = 0, principal = 0;
+    // A charge financed at origination is a charge the row makes and nothing
+    // paid: its interest, a principal of minus the charge, and the balance
+    // up by it, so that payment = interest + principal holds on every row
+    // and the totals of the columns add up.
+    Money balance = LoanAmount, interest = 0, principal = 0, financed = 0;
     if (PointsAmount > 0) {
         if (PointsHow == PointsPaid::WithOrigination) {
             interest = PointsAmount;
         } else if (PointsHow == PointsPaid::Amortized) {
-            // the points are financed
             balance += PointsAmount;
-            principal = PointsAmount;
+            interest += PointsAmount;
+            principal -= PointsAmount;
+            financed += PointsAmount;
         }
     }
     OddInterest = OddInterestDue = 0;
@@ -107,7 +112,9 @@ void TschFlexAmort::StartSchedule() {
         interest += OddInterest;
         OddInterestDue = 0;
     } else if (OddInterestHow == 3) {
-        principal += OddInterest;
+        interest += OddInterest;
+        principal -= OddInterest;
+        financed += OddInterest;
         balance += OddInterest;
         OddInterestDue = 0;
         if (Optimizing == 0 && PaymentSolved && OddInterest != 0) {
@@ -125,7 +132,7 @@ void TschFlexAmort::StartSchedule() {
     row0.Balance = D(balance);
     row0.Principal = D(principal);
     row0.Interest = D(interest);
-    row0.Payment = D(interest);
+    row0.Payment = D(interest - financed);
     row0.CumPayments = row0.Payment;
     row0.CumPrincipal = row0.Principal;
     row0.CumInterest = row0.Interest;

@@ -83,6 +83,14 @@ void TschFlexAmort::OptimizePayment() {
             build();
         }
     }
+    // A payment that pays the loan off before its term is no answer: the
+    // schedule keeps its number of payments, the last one settling the rest
+    // (on an Actual basis the days of a period can make the nearest-balance
+    // payment a cent too large for the last period).
+    for (int i = 0; endsEarly() && i < tries && LoanPayment > MoneyScale / 100; ++i) {
+        LoanPayment -= MoneyScale / 100;
+        build();
+    }
     if (swappedIn)
         Rebuild();
     if (used >= tries)

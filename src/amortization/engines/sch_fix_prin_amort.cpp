@@ -11,7 +11,7 @@ void TschFixPrinAmort::ComputeFixedPrincipal() {
     const double principal = LoanPayment < 0 || LoanPayment >= MoneyScale / 100
                                  ? D(LoanPayment)
                                  : D(LoanAmount) / LoanTerm;
-    FixedPrincipal = static_cast<double>(RoundToDecimals(2, principal));
+    FixedPrincipal = static_cast<double>(RoundAtDigit(MoneyDecimals, principal));
 }
 
 void TschFixPrinAmort::AddFirstPayment() {

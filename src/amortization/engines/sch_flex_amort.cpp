@@ -4,6 +4,7 @@
 #include "equations/period_tables.h"
 #include "equations/tequ_loan.h"
 #include "foundation/float_guard.h"
+#include "foundation/rounding.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -82,8 +83,12 @@ void TschFlexAmort::Calculate() {
 
         if (LoanAmount < MoneyScale * 9 / 1000)
             PointsPct = 0;
-        PointsAmount =
-            PointsPct > 0 ? MoneyFromFloat(PointsPct / 100.0L * MoneyToExtended(LoanAmount)) : 0;
+        // the points are money: a whole cent, halves away from zero
+        PointsAmount = PointsPct > 0
+                           ? RoundAtDigitUnits(MoneyDecimals,
+                                               PointsPct / 100.0L * MoneyToExtended(LoanAmount)) *
+                                 (MoneyScale / 100)
+                           : 0;
         DateMath.SetFirstPaymentDate(FirstPmtDate);
         ConvBasis = RateBasisCode == 3 ? 2 : (RateBasisCode >= 4 ? 1 : RateBasisCode);
         const long double r = LoanRate > 0 ? OwnRate.PeriodicRate(PaymentFreq, CompoundFreq,

@@ -8,6 +8,7 @@
 #include "foundation/finance_exception.h"
 #include "foundation/float_guard.h"
 #include "foundation/rounding.h"
+#include "foundation/typed_rate.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -52,8 +53,10 @@ void TschSimpleBaseAmort::SetLoan(std::uint16_t term, std::uint8_t pmtFreq, doub
 }
 
 void TschSimpleBaseAmort::refreshRates() {
-    periodRate_ = RateConverter.PeriodicRate(PmtFreq, CompFreq, RateBasis, AnnualRate);
-    dailyRate_ = RateConverter.PeriodicRate(1, CompFreq, RateBasis, AnnualRate);
+    // the rate the float stands for (0.0321, not 0.032100000...)
+    const long double annual = RateFractionFromFloat(AnnualRate);
+    periodRate_ = RateConverter.PeriodicRate(PmtFreq, CompFreq, RateBasis, annual);
+    dailyRate_ = RateConverter.PeriodicRate(1, CompFreq, RateBasis, annual);
 }
 
 namespace {
@@ -86,11 +89,12 @@ void TschSimpleBaseAmort::prepareAccrual() {
         growth_ = 1.0L + static_cast<long double>(rate);
         growthFloor_ = 0.01L;
     } else {
-        const long double rate = AnnualRate;
+        const long double rate = RateFractionFromFloat(AnnualRate);
         const double time = static_cast<double>(TequRate::YearFraction(1, PmtFreq, RateBasis));
         growth_ = time == 0 || rate == 0 ? 1.0L : TequPower::Power(2.718281828L, rate * time);
         growthFloor_ = 0.0001L;
     }
+    growthDouble_ = static_cast<double>(growth_);
     accrualReady_ = true;
 }
 
@@ -105,6 +109,26 @@ Money TschSimpleBaseAmort::AccrueInterest(Money openingBalance) {
     }
     if (!accrualReady_)
         prepareAccrual();
+    // The quick path: a positive balance of whole cents below 2^40 cents.
+    // Its grown value in cents, worked in double precision, lies within
+    // 1e-4 of a cent of the exact one, so when its fraction is further than
+    // 1e-3 from a half the cents it rounds to are those of the steps below;
+    // nearer a half they decide.
+    constexpr Money quickLimit = Money{1} << 46;
+    if (openingBalance > 0 && openingBalance < quickLimit && openingBalance % 100 == 0) {
+        const double grown =
+            static_cast<double>(openingBalance / (MoneyScale / 100)) * growthDouble_;
+        const double whole = std::floor(grown);
+        const double fraction = grown - whole;
+        if (std::fabs(fraction - 0.5) > 1e-3) {
+            const long double pv = MoneyToExtended(openingBalance);
+            pendingPV_ = pv;
+            pendingFV_ = pv * growth_;
+            growthPending_ = true;
+            const auto cents = static_cast<Money>(whole) + (fraction > 0.5 ? 1 : 0);
+            return cents * (MoneyScale / 100) - openingBalance;
+        }
+    }
     const long double pv = MoneyToExtended(openingBalance);
     const long double fv = std::fabs(pv) < growthFloor_ ? pv : pv * growth_;
     // Below this magnitude the future value and the balance lie within far
@@ -159,6 +183,14 @@ Money TschSimpleBaseAmort::AppendRow(std::int32_t period, Money opening, Money p
         .CumInterest = MoneyToFloat(cumInterest_),
     });
     return balance;
+}
+
+Money TschSimpleBaseAmort::SettledInterest() {
+    return guardedCalculation([this] {
+        refreshRates();
+        accrualReady_ = growthPending_ = false;
+        return SumInterest();
+    });
 }
 
 void TschSimpleBaseAmort::Calculate() {

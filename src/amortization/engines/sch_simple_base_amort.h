@@ -40,12 +40,20 @@ public:
                          std::uint8_t finalAdjust, bool usRule, double oddInterest);
 
     double BalanceAt(int i) const;
+    // The interest of the loan's settled schedule: the sum of the periods'
+    // interest BuildRows charges (what CumInterestAt(LastIndex()) gives after
+    // Calculate with the last payment adjusted), worked out without the rows.
+    // Leaves the rows as they were.
+    Money SettledInterest();
     // Present value, at DiscountRate (annual percent), of the interest of
     // periods 1..i + 1. Raises 201 for a bad index, EFinanceException 407
     // when DiscountRate is below 0.01.
     double PVOfInterest(int i);
 
 protected:
+    // The sum of the interest of the periods BuildRows makes, period by
+    // period as it charges them, without the rows.
+    virtual Money SumInterest() = 0;
     // The interest of one period on `openingBalance`, left in the growth
     // calculator and returned as money. Only after ClearRows.
     Money AccrueInterest(Money openingBalance);
@@ -78,6 +86,7 @@ private:
     // One period's growth factor, and the magnitude below which a balance
     // does not grow (the growth calculator's own cut-off).
     long double growth_ = 1;
+    double growthDouble_ = 1; // growth_ in double precision, for the quick path
     long double growthFloor_ = 0;
     bool accrualReady_ = false;
     // the last accrual, when its fields are still to be set

@@ -15,7 +15,8 @@ void TschSimpleFixPrinAmort::SetLoan(std::uint16_t term, std::uint8_t pmtFreq, d
     TschSimpleBaseAmort::SetLoan(term, pmtFreq, amount, payment, annualRate, compFreq, method,
                                  timing, rateBasis, oddInterestMode, finalAdjust, usRule,
                                  oddInterest);
-    FixedPrincipal = static_cast<double>(RoundToDecimals(2, Amount / Term));
+    FixedPrincipal =
+        static_cast<double>(RoundAtDigit(MoneyDecimals, static_cast<long double>(Amount) / Term));
 }
 
 void TschSimpleFixPrinAmort::BuildRows() {
@@ -29,6 +30,20 @@ void TschSimpleFixPrinAmort::BuildRows() {
         balance = AppendRow(period, balance, principal + interest, interest);
     } while (Continues(period, balance));
     FinishRows();
+}
+
+Money TschSimpleFixPrinAmort::SumInterest() {
+    const Money principal = MoneyFromFloat(FixedPrincipal);
+    Money balance = MoneyFromFloat(Amount);
+    Money total = 0;
+    std::int32_t period = 0;
+    do {
+        ++period;
+        const Money interest = AccrueInterest(balance);
+        balance = subMoney(balance, principal);
+        total = addMoney(total, interest);
+    } while (Continues(period, balance));
+    return total;
 }
 
 } // namespace quorvant

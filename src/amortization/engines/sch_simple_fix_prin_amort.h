@@ -18,6 +18,9 @@ public:
                  std::uint8_t rateBasis, std::uint8_t oddInterestMode, std::uint8_t finalAdjust,
                  bool usRule, double oddInterest) override;
     void BuildRows() override;
+
+protected:
+    Money SumInterest() override;
 };
 
 } // namespace quorvant

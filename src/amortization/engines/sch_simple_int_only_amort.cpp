@@ -14,4 +14,16 @@ void TschSimpleIntOnlyAmort::BuildRows() {
     FinishRows();
 }
 
+Money TschSimpleIntOnlyAmort::SumInterest() {
+    // each period pays its interest: the balance stays
+    const Money balance = MoneyFromFloat(Amount);
+    Money total = 0;
+    std::int32_t period = 0;
+    do {
+        ++period;
+        total = addMoney(total, AccrueInterest(balance));
+    } while (Continues(period, balance));
+    return total;
+}
+
 } // namespace quorvant

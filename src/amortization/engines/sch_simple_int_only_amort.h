@@ -9,6 +9,9 @@ namespace quorvant {
 class TschSimpleIntOnlyAmort : public TschSimpleBaseAmort {
 public:
     void BuildRows() override;
+
+protected:
+    Money SumInterest() override;
 };
 
 } // namespace quorvant

@@ -28,4 +28,29 @@ void TschSimpleNormalAmort::BuildRows() {
     TotalInterest = Rows.back().CumInterest;
 }
 
+Money TschSimpleNormalAmort::SumInterest() {
+    // BuildRows' periods, their balances and interest only
+    const Money payment = MoneyFromFloat(Payment);
+    Money opening = MoneyFromFloat(Amount);
+    Money interest = 0;
+    Money firstPayment = payment;
+    if (OddInterestMode == 2) {
+        interest = MoneyFromFloat(OddInterest);
+        firstPayment += interest;
+    } else {
+        opening += MoneyFromFloat(OddInterest);
+    }
+    if (Timing == 0)
+        interest += AccrueInterest(opening);
+    Money total = interest;
+    Money balance = subMoney(addMoney(opening, interest), firstPayment);
+    for (std::int32_t period = 1; Continues(period, balance);) {
+        ++period;
+        interest = AccrueInterest(balance);
+        balance = subMoney(addMoney(balance, interest), payment);
+        total = addMoney(total, interest);
+    }
+    return total;
+}
+
 } // namespace quorvant

@@ -9,6 +9,9 @@ namespace quorvant {
 class TschSimpleNormalAmort : public TschSimpleBaseAmort {
 public:
     void BuildRows() override;
+
+protected:
+    Money SumInterest() override;
 };
 
 } // namespace quorvant

@@ -9,8 +9,8 @@ void TschSimpleRules78Amort::BuildRows() {
     ClearRows();
     const Money payment = MoneyFromFloat(Payment);
     const Money amount = MoneyFromFloat(Amount);
-    const Money financeCharge = MoneyFromFloat(
-        RoundToDecimals(2, MoneyToFloat(static_cast<Money>(Term) * payment - amount)));
+    // payments and amount are whole cents: so is the charge
+    const Money financeCharge = static_cast<Money>(Term) * payment - amount;
     Money balance = amount;
     std::int32_t period = 0;
     // each payment's interest is its cumulative share less the one before
@@ -27,6 +27,28 @@ void TschSimpleRules78Amort::BuildRows() {
         balance = AppendRow(period, balance, payment, interest);
     } while (Continues(period, balance));
     FinishRows();
+}
+
+Money TschSimpleRules78Amort::SumInterest() {
+    const Money payment = MoneyFromFloat(Payment);
+    const Money amount = MoneyFromFloat(Amount);
+    const Money financeCharge = static_cast<Money>(Term) * payment - amount;
+    Money balance = amount;
+    Money total = 0;
+    std::int32_t period = 0;
+    Money shareBefore = 0;
+    do {
+        ++period;
+        Money interest = 0;
+        if (financeCharge > 0) {
+            const Money share = rules78::cumulativeShare(financeCharge, Term, period);
+            interest = share - shareBefore;
+            shareBefore = share;
+        }
+        balance = subMoney(addMoney(balance, interest), payment);
+        total = addMoney(total, interest);
+    } while (Continues(period, balance));
+    return total;
 }
 
 } // namespace quorvant

@@ -11,6 +11,9 @@ namespace quorvant {
 class TschSimpleRules78Amort : public TschSimpleBaseAmort {
 public:
     void BuildRows() override;
+
+protected:
+    Money SumInterest() override;
 };
 
 } // namespace quorvant

@@ -6,14 +6,18 @@
 #include "amortization/engines/schedule_exception.h"
 #include "amortization/engines/simple_schedule_factory.h"
 #include "equations/period_tables.h"
+#include "foundation/errors.h"
 #include "foundation/finance_exception.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <numeric>
+#include <random>
 
 using namespace quorvant;
 
@@ -71,7 +75,8 @@ struct NormalCase {
 // summing to the amount, interest equal to payments less the amount, and a
 // final balance of exactly 0.00 after the last payment is adjusted.
 TEST(SimpleNormalAmort, AgreesWithClosedForms) {
-    const long double r6 = 0.065f, r12 = 0.12f, r85 = 0.085f;
+    // the decimal rates the stored floats stand for (0.065, not 0.0649999976)
+    const long double r6 = 0.065L, r12 = 0.12L, r85 = 0.085L;
     const NormalCase cases[] = {
         {"monthly ordinary", 6, 6, 0, 200000, 0.065f, 360, r6 / 12},
         {"monthly 1 year", 6, 6, 0, 1000, 0.12f, 12, r12 / 12},
@@ -362,4 +367,40 @@ TEST(SimpleSchedules, PresentValueOfInterest) {
     EXPECT_NEAR(s.PVOfInterest(2), expected, 0.00005);
     s.DiscountRate = 0.005;
     EXPECT_EQ(errorOf([&] { s.PVOfInterest(0); }), 407);
+}
+
+// The interest summed without rows is the settled schedule's, for every
+// method, timing and compounding (continuous included), on random loans.
+TEST(SimpleSchedules, SettledInterestIsTheScheduleInterest) {
+    std::mt19937 rng(78);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int i = 0; i < 3000; ++i) {
+        const int method = std::array{0, 1, 2, 3, 5}[static_cast<std::size_t>(uniform(0, 4))];
+        auto s = CreateSimpleSchedule(method);
+        const int term = uniform(1, 480);
+        const int freq = method == 1 ? 6 : uniform(1, 10); // Canadian: monthly
+        const int comp = method == 1 ? 9 : uniform(0, 11); // Canadian: semiannual
+        const double amount = uniform(1, 100000000) / 100.0;
+        const float rate = static_cast<float>(uniform(0, 250000) / 1000000.0L);
+        const double payment = uniform(1, 5000000) / 100.0;
+        SCOPED_TRACE(testing::Message()
+                     << "method " << method << " term " << term << " freq " << freq << " comp "
+                     << comp << " amount " << amount << " rate " << rate << " payment " << payment);
+        s->SetLoan(static_cast<std::uint16_t>(term), static_cast<std::uint8_t>(freq), amount,
+                   payment, rate, static_cast<std::uint8_t>(comp),
+                   static_cast<std::uint8_t>(method), static_cast<std::uint8_t>(uniform(0, 1)),
+                   static_cast<std::uint8_t>(uniform(0, 2)), 2, 1, false, 0);
+        Money settled = 0;
+        try {
+            settled = s->SettledInterest();
+        } catch (const EQuorvantError&) {
+            continue; // a loan whose balance grows beyond any amount
+        }
+        // beyond 2^50 money units (a balance that grows for centuries) a row's
+        // floating field no longer holds every unit
+        if (std::llabs(settled) >= Money{1} << 50)
+            continue;
+        s->Calculate();
+        ASSERT_EQ(settled, MoneyFromFloat(s->CumInterestAt(s->LastIndex())));
+    }
 }
