@@ -146,6 +146,44 @@ Money TschSimpleBaseAmort::AccrueInterest(Money openingBalance) {
     return MoneyFromFloat(checkedFinite(FutureValue.Interest));
 }
 
+Money TschSimpleBaseAmort::QuickLevelPeriods(std::int32_t& period, Money& balance, Money payment) {
+    constexpr Money cent = MoneyScale / 100;
+    if (AnnualRate == 0 || payment <= 0 || payment % cent != 0 || balance % cent != 0)
+        return 0;
+    if (!accrualReady_)
+        prepareAccrual();
+    // Cents as doubles: whole numbers held exactly. A balance below 2^39
+    // cents grows, in double precision, to within 1e-4 of a cent of its
+    // exact value, so a fraction further than 1e-3 from a half rounds to the
+    // cents AccrueInterest gives. Adding and taking away 1.5 x 2^52 rounds a
+    // double below 2^51 to the nearest whole number; the new balance is the
+    // grown balance in cents less the payment, so the loop waits on one
+    // multiplication and three additions a period.
+    constexpr double limit = 549755813888.0; // 2^39
+    constexpr double whole = 6755399441055744.0;
+    const double growth = growthDouble_;
+    const double paid = static_cast<double>(payment / cent);
+    double b = static_cast<double>(balance / cent);
+    double interest = 0;
+    std::int32_t k = period;
+    while (k < Term && b > 0 && b < limit) {
+        const double grown = b * growth;
+        const double cents = (grown + whole) - whole;
+        if (std::fabs(std::fabs(grown - cents) - 0.5) <= 1e-3)
+            break; // near a half cent the exact steps decide
+        interest += cents - b;
+        b = cents - paid;
+        ++k;
+    }
+    if (k == period)
+        return 0;
+    period = k;
+    balance = static_cast<Money>(b) * cent;
+    // the growth calculator's fields are left for an accrual that sets them
+    growthPending_ = false;
+    return static_cast<Money>(interest) * cent;
+}
+
 void TschSimpleBaseAmort::setGrowth(long double pv, long double fv) {
     FutureValue.PV = pv;
     FutureValue.FV = RoundAtDigit(2, fv);

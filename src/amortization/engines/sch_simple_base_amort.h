@@ -57,6 +57,13 @@ protected:
     // The interest of one period on `openingBalance`, left in the growth
     // calculator and returned as money. Only after ClearRows.
     Money AccrueInterest(Money openingBalance);
+    // Runs the periods of a level payment on from `period` (as the loop of
+    // SumInterest does: while Continues, the next period accrues and pays)
+    // for as long as balance and payment are whole cents well inside double
+    // precision and no period's interest lies near a half cent; leaves
+    // `period` and `balance` where it stopped and returns the interest of
+    // the periods it ran. The caller goes on with AccrueInterest from there.
+    Money QuickLevelPeriods(std::int32_t& period, Money& balance, Money payment);
     // Makes the next row in place at the end of the list (storage reserved
     // from the term): balance = opening + interest - payment, principal =
     // payment - interest, cumulative fields, the engine's rates. Returns the

@@ -44,7 +44,13 @@ Money TschSimpleNormalAmort::SumInterest() {
         interest += AccrueInterest(opening);
     Money total = interest;
     Money balance = subMoney(addMoney(opening, interest), firstPayment);
-    for (std::int32_t period = 1; Continues(period, balance);) {
+    std::int32_t period = 1;
+    while (Continues(period, balance)) {
+        // whole-cent periods in double precision, then one period of the
+        // exact steps where the quick loop stopped
+        total = addMoney(total, QuickLevelPeriods(period, balance, payment));
+        if (!Continues(period, balance))
+            break;
         ++period;
         interest = AccrueInterest(balance);
         balance = subMoney(addMoney(balance, interest), payment);
