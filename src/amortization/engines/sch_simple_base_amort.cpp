@@ -152,36 +152,44 @@ Money TschSimpleBaseAmort::QuickLevelPeriods(std::int32_t& period, Money& balanc
         return 0;
     if (!accrualReady_)
         prepareAccrual();
-    // Cents as doubles: whole numbers held exactly. A balance below 2^39
-    // cents grows, in double precision, to within 1e-4 of a cent of its
-    // exact value, so a fraction further than 1e-3 from a half rounds to the
-    // cents AccrueInterest gives. Adding and taking away 1.5 x 2^52 rounds a
-    // double below 2^51 to the nearest whole number; the new balance is the
-    // grown balance in cents less the payment, so the loop waits on one
-    // multiplication and three additions a period.
-    constexpr double limit = 549755813888.0; // 2^39
-    constexpr double whole = 6755399441055744.0;
-    const double growth = growthDouble_;
-    const double paid = static_cast<double>(payment / cent);
-    double b = static_cast<double>(balance / cent);
-    double interest = 0;
+    // Cents as whole numbers and the period's rate as a fraction of 2^64:
+    // the interest b x rate + 1/2 is one 64 x 64 multiplication, whose high
+    // word is the rounded cents and whose low word tells how near the
+    // product lies to a half. For a balance below 2^39 cents the product is
+    // within 2^-24 of a cent of the exact b x (growth - 1), so a product
+    // further than 1e-3 of a cent from a half rounds to the cents
+    // AccrueInterest gives; nearer a half the exact steps decide. The loop
+    // waits on the multiplication and two additions a period.
+    const long double rate = growth_ - 1.0L; // exact: growth_ lies in [1, 2)
+    if (!(rate > 0 && rate < 1))
+        return 0;
+    using Wide = unsigned __int128;
+    constexpr std::int64_t limit = std::int64_t{1} << 39;
+    constexpr long double scale = 18446744073709551616.0L; // 2^64
+    constexpr std::uint64_t half = std::uint64_t{1} << 63;
+    constexpr std::uint64_t nearHalf = 18446744073709552ULL; // 1e-3 x 2^64
+    const auto fraction = static_cast<std::uint64_t>(rate * scale);
+    const std::int64_t paid = payment / cent;
+    std::int64_t b = balance / cent;
+    std::int64_t interest = 0;
     std::int32_t k = period;
     while (k < Term && b > 0 && b < limit) {
-        const double grown = b * growth;
-        const double cents = (grown + whole) - whole;
-        if (std::fabs(std::fabs(grown - cents) - 0.5) <= 1e-3)
-            break; // near a half cent the exact steps decide
-        interest += cents - b;
-        b = cents - paid;
+        const Wide product = static_cast<Wide>(static_cast<std::uint64_t>(b)) * fraction + half;
+        // the fraction of b x rate + 1/2 near 0 or 1: b x rate near a half
+        if (static_cast<std::uint64_t>(product) + nearHalf < 2 * nearHalf)
+            break;
+        const auto cents = static_cast<std::int64_t>(product >> 64);
+        interest += cents;
+        b += cents - paid;
         ++k;
     }
     if (k == period)
         return 0;
     period = k;
-    balance = static_cast<Money>(b) * cent;
+    balance = b * cent;
     // the growth calculator's fields are left for an accrual that sets them
     growthPending_ = false;
-    return static_cast<Money>(interest) * cent;
+    return interest * cent;
 }
 
 void TschSimpleBaseAmort::setGrowth(long double pv, long double fv) {
