@@ -244,12 +244,13 @@ TEST(OneLoanConsistency, AmortizationAndRefinanceAgreeWithTheLoan) {
         r.SoldAfter = static_cast<std::int16_t>(40);
         r.ProTaxBracket = 0;
         r.DiscountRate = 0;
-        r.CurrentLender = "A";
+        // the lenders as chars: GCC 12 -O3 warns falsely on a one-letter literal
+        r.CurrentLender = 'A';
         r.CurrentLoanBalance = c.amount;
         r.PmtsRemaining = static_cast<std::int16_t>(c.periods);
         r.CurrentRate = c.rate;
         r.CurrentPYR.index = c.pyr;
-        r.PossibleLender = "B";
+        r.PossibleLender = 'B';
         r.NewPV = c.amount;
         r.NumPmts = static_cast<std::int16_t>(c.periods);
         r.PossibleRate = c.rate;

@@ -55,11 +55,20 @@ std::int64_t cents(const std::string& text) {
 
 // Cents as the text shows money: "$1,234.56".
 std::string dollars(std::int64_t cents) {
-    std::string whole = std::to_string(cents / 100);
-    for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
-        whole.insert(static_cast<std::size_t>(i), ",");
+    // built by appending characters: GCC 12 at -O3 warns falsely on
+    // inserts into and sums of short strings
+    const std::string digits = std::to_string(cents / 100);
+    std::string text(1, '$');
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text.push_back(',');
+        text.push_back(digits[i]);
+    }
     const int fraction = static_cast<int>(cents % 100);
-    return "$" + whole + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
+    text.push_back('.');
+    text.push_back(static_cast<char>('0' + fraction / 10));
+    text.push_back(static_cast<char>('0' + fraction % 10));
+    return text;
 }
 
 } // namespace
