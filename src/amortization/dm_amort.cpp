@@ -264,6 +264,11 @@ void TdmAmort::OpenAll() {
     if (IsOpen())
         return;
     requireDatabase();
+    // read under the lock, shared with other readers: a writer's change is
+    // seen whole or not at all (a writer holds it already)
+    std::optional<dbase::DatabaseLock> reading;
+    if (writeDepth_ == 0)
+        reading.emplace(folder_, lockWait_, dbase::DatabaseLock::Mode::Shared);
     try {
         for (const auto& [table, layout] : {std::pair{&accounts_, &dbase::accountsTable()},
                                             {&loans_, &dbase::loansTable()},
@@ -326,6 +331,9 @@ double TdmAmort::DatabaseVersion() {
             throw EQuorvantError(315, "There is no schedule database in " + folder_.string() +
                                           " (" + dbase::systemTable().fileName + " is missing).");
         const auto system = tablePath(dbase::systemTable().fileName);
+        std::optional<dbase::DatabaseLock> reading;
+        if (writeDepth_ == 0)
+            reading.emplace(folder_, lockWait_, dbase::DatabaseLock::Mode::Shared);
         system_.open(system, openModeOf(system), false);
     }
     return dbase::databaseVersion(system_);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -33,7 +34,11 @@ inline pid_t startChild(const std::function<int()>& body,
     int code = 125;
     try {
         code = body();
+    } catch (const std::exception& e) {
+        // the test sees only the status: say what ended the child
+        std::fprintf(stderr, "child process: %s\n", e.what());
     } catch (...) {
+        std::fprintf(stderr, "child process: an exception\n");
     }
     std::fflush(nullptr);
     ::_exit(code);

@@ -1,5 +1,7 @@
 #include "storage/dbase/database_check.h"
 
+#include "storage/dbase/database_lock.h"
+
 #include "foundation/errors.h"
 #include "storage/dbase/dbf_table.h"
 #include "storage/dbase/index_file.h"
@@ -160,6 +162,8 @@ bool isCurrentVersion(double version) {
 
 DatabaseCheck checkDatabase(const std::filesystem::path& folder) {
     DatabaseCheck check;
+    // the tables as a whole, between two programs' changes
+    const DatabaseLock reading(folder, DatabaseLock::DefaultWait, DatabaseLock::Mode::Shared);
     for (const TableLayout* layout : scheduleTables()) {
         TableCheck table;
         table.layout = layout;

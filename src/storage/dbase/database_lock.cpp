@@ -14,17 +14,23 @@
 
 namespace quorvant::dbase {
 
-DatabaseLock::DatabaseLock(const std::filesystem::path& folder, std::chrono::milliseconds wait) {
+DatabaseLock::DatabaseLock(const std::filesystem::path& folder, std::chrono::milliseconds wait,
+                           Mode mode) {
     const std::filesystem::path path = folder / FileName;
-    handle_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // a reader makes no file: the first writer makes the lock file
+    const int create = mode == Mode::Exclusive ? O_CREAT : 0;
+    handle_ = ::open(path.c_str(), O_RDWR | create | O_CLOEXEC, 0666);
     if (handle_ < 0 && (errno == EACCES || errno == EROFS))
         handle_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); // a lock needs no writing
+    if (handle_ < 0 && mode == Mode::Shared && (errno == ENOENT || errno == EACCES))
+        return; // no writer has locked this folder yet, or none can
     if (handle_ < 0)
         throw EQuorvantError(0, "Cannot lock the schedule database in " + folder.string() + ": " +
                                     std::strerror(errno));
+    const int operation = mode == Mode::Shared ? LOCK_SH : LOCK_EX;
     const auto until = std::chrono::steady_clock::now() + wait;
     auto pause = std::chrono::milliseconds(2);
-    while (::flock(handle_, LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(handle_, operation | LOCK_NB) != 0) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until) {
             ::close(handle_);
             handle_ = -1;
