@@ -14,7 +14,11 @@ using namespace quorvant;
 namespace {
 
 // One buffer for every case, as the batch command keeps it; each case is a
-// new loan. Target: a payment solve under 200 ns, a rate solve under 2 us.
+// new loan. A calculation solves the unknown and then runs the loan's
+// settled schedule period by period for its interest (360 periods here),
+// which costs far more than the solve (about 100 ns for a payment, 350 ns
+// for a rate). Target: a payment solve with its interest under 2.5 us, a
+// rate solve under 3 us.
 void solve(benchmark::State& state, double pv, int n, float rate, double pmt) {
     TbufLoan b;
     for (auto _ : state) {
@@ -56,7 +60,8 @@ void BM_SolveRateDaily(benchmark::State& s) {
 }
 
 // Cases a second through `quorvant-cli loan --batch`, a mix of all four
-// unknowns, end to end (read, solve, write). Target: 2,000,000 a second.
+// unknowns, end to end (read, solve, interest of the settled schedule,
+// write). Target: 400,000 a second for these 30-year monthly loans.
 void BM_BatchThroughput(benchmark::State& state) {
     const std::string path = "/tmp/quorvant_loan_bench.csv";
     const int cases = static_cast<int>(state.range(0));
