@@ -18,18 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::map<std::string, std::string> folderContents(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        files[entry.path().filename().string()] = contents(entry.path());
-    return files;
-}
-
 std::vector<std::string> scheduleArgs(const std::string& periods) {
     return {"schedule",   "--amount",         "10000",      "--periods",
             periods,      "--rate",           "6",          "--origination",
@@ -86,7 +74,7 @@ TEST_F(FullDisk, AFailedWriteKeepsTheOldFileAndFails) {
         SCOPED_TRACE(c.what);
         const int status = quorvant::test::runInChild([&] { return run(c.args).code; }, c.limit);
         EXPECT_EQ(status, exitCalcError);
-        EXPECT_EQ(contents(target_), "old");
+        EXPECT_EQ(fileContents(target_), "old");
         EXPECT_EQ(run(c.args).code, exitOk) << "the same command with room enough";
         std::ofstream(target_) << "old";
     }
@@ -99,7 +87,7 @@ TEST_F(FullDisk, TheDatabaseStaysWhole) {
     const std::string listed = run({"db", "list", db_}).out;
     const auto trans = static_cast<rlim_t>(fs::file_size(db_ + "/Trans.dbf"));
     // the rows table packed: its header and the 13 rows of the loan kept
-    const std::string rows = contents(db_ + "/Trans.dbf");
+    const std::string rows = fileContents(db_ + "/Trans.dbf");
     const auto half = [&](std::size_t at) {
         return static_cast<unsigned char>(rows[at]) | static_cast<unsigned char>(rows[at + 1]) << 8;
     };
