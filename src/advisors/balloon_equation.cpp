@@ -18,7 +18,7 @@ constexpr long double balloonTolerance = 0.01L;
 
 // Every amount the equation answers with is a whole cent (halves away from zero).
 Money rounded(long double units) {
-    return RoundAtDigitUnits(MoneyDecimals, units) * (MoneyScale / 100);
+    return RoundToCentMoney(units);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ Money LevelPayment(int n, long double rate, Money amount) {
     const long double a = static_cast<long double>(amount);
     const long double p = checkedFinite(a * rate / (1.0L - TequPower::Power(1.0L + rate, -n)));
     // to the cent, halves away from zero, as the loan equation's payment
-    return RoundAtDigitUnits(MoneyDecimals, p / MoneyScale) * (MoneyScale / 100);
+    return RoundToCentMoney(p / MoneyScale);
 }
 
 } // namespace quorvant

@@ -12,7 +12,7 @@ namespace {
 
 // To the cent, halves away from zero, as the schedules round interest.
 Money cents(long double units) {
-    return RoundAtDigitUnits(MoneyDecimals, units / MoneyScale) * (MoneyScale / 100);
+    return RoundToCentMoney(units / MoneyScale);
 }
 
 } // namespace

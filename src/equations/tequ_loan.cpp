@@ -98,8 +98,7 @@ void TequLoan::CalculateUnguarded() {
             interest = n * p - a;
             break;
         }
-        totalInterest_ =
-            RoundAtDigitUnits(MoneyDecimals, interest / MoneyScale) * (MoneyScale / 100);
+        totalInterest_ = RoundToCentMoney(interest / MoneyScale);
     }
     calculated_ = true;
 }
@@ -137,7 +136,7 @@ void TequLoan::solvePayment() {
     }
     checkedFinite(p);
     // to the cent, halves away from zero
-    payment_ = RoundAtDigitUnits(MoneyDecimals, p / MoneyScale) * (MoneyScale / 100);
+    payment_ = RoundToCentMoney(p / MoneyScale);
 }
 
 void TequLoan::solveAmount() {
@@ -171,7 +170,7 @@ void TequLoan::solveAmount() {
         throw ELoanException(701);
     }
     checkedFinite(a);
-    amount_ = RoundAtDigitUnits(MoneyDecimals, a / MoneyScale) * (MoneyScale / 100);
+    amount_ = RoundToCentMoney(a / MoneyScale);
 }
 
 void TequLoan::solveTerm() {

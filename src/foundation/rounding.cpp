@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -216,6 +217,15 @@ std::int64_t RoundAtDigitUnits(int decimals, long double value) {
     }
     return roundHalfEvenToInt64(RoundAtDigit(decimals, value) *
                                 std::pow(10.0L, static_cast<long double>(decimals)));
+}
+
+std::int64_t RoundToCentMoney(long double amount) {
+    constexpr std::int64_t unitsPerCent = MoneyScale / 100;
+    const std::int64_t cents = RoundAtDigitUnits(MoneyDecimals, amount);
+    if (cents > std::numeric_limits<std::int64_t>::max() / unitsPerCent ||
+        cents < std::numeric_limits<std::int64_t>::min() / unitsPerCent)
+        roundingOutOfRange(amount);
+    return cents * unitsPerCent;
 }
 
 } // namespace quorvant

@@ -28,4 +28,9 @@ long double RoundAtDigit(int decimals, long double value);
 // result. EMathError when the units do not fit 64 bits.
 std::int64_t RoundAtDigitUnits(int decimals, long double value);
 
+// An amount of currency (12.345) to a money value of whole cents (12.35 as
+// 123500), halves away from zero as RoundAtDigit rounds. EMathError when the
+// amount does not fit a money value.
+std::int64_t RoundToCentMoney(long double amount);
+
 } // namespace quorvant

@@ -35,3 +35,19 @@ TEST(FieldLimits, LoanTermBelowOnePeriodIsACalculationError) {
     EXPECT_EQ(r.out.find("Total Periods"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("less than one period"), std::string::npos) << r.err;
 }
+
+// A rate that fits its field but makes the interest of the loan larger
+// than any money value (found by fuzzing the command line): a calculation
+// error, not an overflow of the whole cents it rounds to.
+TEST(FieldLimits, InterestBeyondAMoneyValueIsACalculationError) {
+    const std::vector<std::string> cases[] = {
+        {"loan", "--amount", "10000", "--periods", "360", "--rate", "777777777776", "--json"},
+        {"loan", "--amount", "10000", "--periods", "360", "--rate", "777777777776", "--payment",
+         "0"},
+    };
+    for (const auto& args : cases) {
+        auto r = run(args);
+        EXPECT_EQ(r.code, 1) << r.out << r.err;
+        EXPECT_NE(r.err.find("does not fit a money value"), std::string::npos) << r.err;
+    }
+}

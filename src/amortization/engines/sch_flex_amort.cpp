@@ -84,11 +84,8 @@ void TschFlexAmort::Calculate() {
         if (LoanAmount < MoneyScale * 9 / 1000)
             PointsPct = 0;
         // the points are money: a whole cent, halves away from zero
-        PointsAmount = PointsPct > 0
-                           ? RoundAtDigitUnits(MoneyDecimals,
-                                               PointsPct / 100.0L * MoneyToExtended(LoanAmount)) *
-                                 (MoneyScale / 100)
-                           : 0;
+        PointsAmount =
+            PointsPct > 0 ? RoundToCentMoney(PointsPct / 100.0L * MoneyToExtended(LoanAmount)) : 0;
         DateMath.SetFirstPaymentDate(FirstPmtDate);
         ConvBasis = RateBasisCode == 3 ? 2 : (RateBasisCode >= 4 ? 1 : RateBasisCode);
         const long double r = LoanRate > 0 ? OwnRate.PeriodicRate(PaymentFreq, CompoundFreq,

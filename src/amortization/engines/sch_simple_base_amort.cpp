@@ -140,7 +140,7 @@ Money TschSimpleBaseAmort::AccrueInterest(Money openingBalance) {
         pendingPV_ = pv;
         pendingFV_ = fv;
         growthPending_ = true;
-        return RoundAtDigitUnits(2, fv) * (MoneyScale / 100) - openingBalance;
+        return RoundToCentMoney(fv) - openingBalance;
     }
     setGrowth(pv, fv);
     return MoneyFromFloat(checkedFinite(FutureValue.Interest));
