@@ -44,6 +44,9 @@ TEST(FieldLimits, InterestBeyondAMoneyValueIsACalculationError) {
         {"loan", "--amount", "10000", "--periods", "360", "--rate", "777777777776", "--json"},
         {"loan", "--amount", "10000", "--periods", "360", "--rate", "777777777776", "--payment",
          "0"},
+        // the rate solved for is so high that a period's interest overflows
+        {"loan", "--amount", "78564", "--periods", "26", "--rate", "0", "--payment",
+         "99998999999.96995"},
     };
     for (const auto& args : cases) {
         auto r = run(args);

@@ -120,7 +120,9 @@ Money TschSimpleBaseAmort::AccrueInterest(Money openingBalance) {
             static_cast<double>(openingBalance / (MoneyScale / 100)) * growthDouble_;
         const double whole = std::floor(grown);
         const double fraction = grown - whole;
-        if (std::fabs(fraction - 0.5) > 1e-3) {
+        // a rate so high that the grown balance passes 2^40 cents takes the
+        // steps below, which raise the overflow when it is one
+        if (grown < 1099511627776.0 && std::fabs(fraction - 0.5) > 1e-3) {
             const long double pv = MoneyToExtended(openingBalance);
             pendingPV_ = pv;
             pendingFV_ = pv * growth_;
