@@ -2,26 +2,29 @@
 
 namespace quorvant {
 
-void TschSimpleNormalAmort::BuildRows() {
-    ClearRows();
-    const Money payment = MoneyFromFloat(Payment);
-    Money opening = MoneyFromFloat(Amount);
-    // Row 1: odd interest is either charged with payment 1 or financed.
-    Money interest = 0;
-    Money firstPayment = payment;
+TschSimpleNormalAmort::FirstPeriod TschSimpleNormalAmort::firstPeriod(Money payment) {
+    // odd interest is either charged with payment 1 or financed
+    FirstPeriod first{MoneyFromFloat(Amount), payment, 0};
     if (OddInterestMode == 2) {
-        interest = MoneyFromFloat(OddInterest);
-        firstPayment += interest;
+        first.interest = MoneyFromFloat(OddInterest);
+        first.payment += first.interest;
     } else {
-        opening += MoneyFromFloat(OddInterest);
+        first.opening += MoneyFromFloat(OddInterest);
     }
     // in advance the first payment falls before any interest accrues
     if (Timing == 0)
-        interest += AccrueInterest(opening);
-    Money balance = AppendRow(1, opening, firstPayment, interest);
+        first.interest += AccrueInterest(first.opening);
+    return first;
+}
+
+void TschSimpleNormalAmort::BuildRows() {
+    ClearRows();
+    const Money payment = MoneyFromFloat(Payment);
+    const FirstPeriod first = firstPeriod(payment);
+    Money balance = AppendRow(1, first.opening, first.payment, first.interest);
     for (std::int32_t period = 1; Continues(period, balance);) {
         ++period;
-        interest = AccrueInterest(balance);
+        const Money interest = AccrueInterest(balance);
         balance = AppendRow(period, balance, payment, interest);
     }
     FinishRows();
@@ -31,19 +34,9 @@ void TschSimpleNormalAmort::BuildRows() {
 Money TschSimpleNormalAmort::SumInterest() {
     // BuildRows' periods, their balances and interest only
     const Money payment = MoneyFromFloat(Payment);
-    Money opening = MoneyFromFloat(Amount);
-    Money interest = 0;
-    Money firstPayment = payment;
-    if (OddInterestMode == 2) {
-        interest = MoneyFromFloat(OddInterest);
-        firstPayment += interest;
-    } else {
-        opening += MoneyFromFloat(OddInterest);
-    }
-    if (Timing == 0)
-        interest += AccrueInterest(opening);
-    Money total = interest;
-    Money balance = subMoney(addMoney(opening, interest), firstPayment);
+    const FirstPeriod first = firstPeriod(payment);
+    Money total = first.interest;
+    Money balance = subMoney(addMoney(first.opening, first.interest), first.payment);
     std::int32_t period = 1;
     while (Continues(period, balance)) {
         // whole-cent periods in double precision, then one period of the
@@ -52,7 +45,7 @@ Money TschSimpleNormalAmort::SumInterest() {
         if (!Continues(period, balance))
             break;
         ++period;
-        interest = AccrueInterest(balance);
+        const Money interest = AccrueInterest(balance);
         balance = subMoney(addMoney(balance, interest), payment);
         total = addMoney(total, interest);
     }

@@ -12,6 +12,17 @@ public:
 
 protected:
     Money SumInterest() override;
+
+private:
+    // Period 1: the opening balance (odd interest financed), its payment
+    // (odd interest charged with it) and its interest (in arrears, the
+    // period's own as well).
+    struct FirstPeriod {
+        Money opening;
+        Money payment;
+        Money interest;
+    };
+    FirstPeriod firstPeriod(Money payment);
 };
 
 } // namespace quorvant

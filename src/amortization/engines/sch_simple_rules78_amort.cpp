@@ -5,8 +5,7 @@
 
 namespace quorvant {
 
-void TschSimpleRules78Amort::BuildRows() {
-    ClearRows();
+template <class Pay> void TschSimpleRules78Amort::walkPeriods(Pay&& pay) {
     const Money payment = MoneyFromFloat(Payment);
     const Money amount = MoneyFromFloat(Amount);
     // payments and amount are whole cents: so is the charge
@@ -24,30 +23,24 @@ void TschSimpleRules78Amort::BuildRows() {
             interest = share - shareBefore;
             shareBefore = share;
         }
-        balance = AppendRow(period, balance, payment, interest);
+        balance = pay(period, balance, payment, interest);
     } while (Continues(period, balance));
+}
+
+void TschSimpleRules78Amort::BuildRows() {
+    ClearRows();
+    walkPeriods([this](std::int32_t period, Money opening, Money payment, Money interest) {
+        return AppendRow(period, opening, payment, interest);
+    });
     FinishRows();
 }
 
 Money TschSimpleRules78Amort::SumInterest() {
-    const Money payment = MoneyFromFloat(Payment);
-    const Money amount = MoneyFromFloat(Amount);
-    const Money financeCharge = static_cast<Money>(Term) * payment - amount;
-    Money balance = amount;
     Money total = 0;
-    std::int32_t period = 0;
-    Money shareBefore = 0;
-    do {
-        ++period;
-        Money interest = 0;
-        if (financeCharge > 0) {
-            const Money share = rules78::cumulativeShare(financeCharge, Term, period);
-            interest = share - shareBefore;
-            shareBefore = share;
-        }
-        balance = subMoney(addMoney(balance, interest), payment);
+    walkPeriods([&total](std::int32_t, Money opening, Money payment, Money interest) {
         total = addMoney(total, interest);
-    } while (Continues(period, balance));
+        return subMoney(addMoney(opening, interest), payment);
+    });
     return total;
 }
 

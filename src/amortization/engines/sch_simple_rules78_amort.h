@@ -14,6 +14,11 @@ public:
 
 protected:
     Money SumInterest() override;
+
+private:
+    // Runs the periods: `pay(period, opening, payment, interest)` returns
+    // the balance after each.
+    template <class Pay> void walkPeriods(Pay&& pay);
 };
 
 } // namespace quorvant
