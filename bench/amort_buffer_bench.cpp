@@ -7,8 +7,8 @@
 //   (71 ms); the calculation alone 45 ms;
 // - stepping through all 31 year tabs: 50 ms (27 ms);
 // - the clipboard text and the CSV together: 100 ms (54 ms).
-#include "amortization/buf_simple_amort.h"
-#include "foundation/text_forms.h"
+#include "calculators/buf_simple_amort.h"
+#include "core/foundation/text_forms.h"
 
 #include <benchmark/benchmark.h>
 

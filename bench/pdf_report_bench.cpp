@@ -7,7 +7,7 @@
 // the canvas kept its font metrics 514-566 ms for 10,000 rows and
 // 1007-1059 ms for 18,262; after, 495-665 ms and 893-1191 ms (no change
 // beyond the noise: the PDF engine's text shaping and compression dominate).
-#include "amortization/buf_simple_amort.h"
+#include "calculators/buf_simple_amort.h"
 #include "cli/gui_context.h"
 #include "reports/print_paths.h"
 

@@ -3,9 +3,9 @@
 // and the simple engines for the methods they serve.
 // Targets: dated daily under 2 ms, dated monthly under 60 us, dated daily
 // with payment optimisation under 20 ms, simple daily under 1 ms.
-#include "amortization/engines/flex_schedule_factory.h"
-#include "amortization/engines/simple_schedule_factory.h"
-#include "foundation/dates.h"
+#include "core/engines/flex_schedule_factory.h"
+#include "core/engines/simple_schedule_factory.h"
+#include "core/foundation/dates.h"
 
 #include <benchmark/benchmark.h>
 

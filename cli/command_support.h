@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 #include "calculators/calc_buffer.h"
 #include "cli/options.h"

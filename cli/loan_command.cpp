@@ -6,7 +6,7 @@
 #include "cli/csv.h"
 #include "cli/json.h"
 #include "cli/options.h"
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 #include <algorithm>
 #include <array>

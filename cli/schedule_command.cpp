@@ -1,13 +1,13 @@
 #include "cli/schedule_command.h"
 
-#include "amortization/buf_simple_amort.h"
+#include "calculators/buf_simple_amort.h"
 #include "cli/cli.h"
 #include "cli/command_support.h"
 #include "cli/gui_context.h"
 #include "cli/json.h"
 #include "cli/options.h"
-#include "foundation/date_text.h"
-#include "foundation/errors.h"
+#include "core/foundation/date_text.h"
+#include "core/foundation/errors.h"
 #include "reports/print_paths.h"
 
 #include <ostream>

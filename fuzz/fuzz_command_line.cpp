@@ -4,7 +4,7 @@
 // left out: the fuzzer must not write where it likes.
 #include "cli/cli.h"
 #include "cli/options.h"
-#include "foundation/captions.h"
+#include "core/foundation/captions.h"
 
 #include <cstddef>
 #include <cstdint>

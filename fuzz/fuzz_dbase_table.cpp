@@ -1,6 +1,6 @@
 // The dBASE table engine: a table file of any bytes is refused with an error
 // when it is opened, or every record and field of it can be read.
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 #include "storage/dbase/dbf_table.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // back to the same image.
 #include "calculators/buf_refinance.h"
 #include "calculators/refinance_record.h"
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 #include <QDir>
 #include <QFile>

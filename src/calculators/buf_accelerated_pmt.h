@@ -3,7 +3,7 @@
 #include "calculators/buf_loan.h"
 #include "calculators/calc_buffer.h"
 #include "calculators/choice.h"
-#include "equations/tequ_accelerated_pmt.h"
+#include "core/equations/tequ_accelerated_pmt.h"
 #include "reports/report_canvas.h"
 
 #include <array>

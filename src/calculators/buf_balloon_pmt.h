@@ -1,6 +1,6 @@
 #pragma once
 
-#include "advisors/balloon_equation.h"
+#include "core/advisors/balloon_equation.h"
 #include "calculators/calc_buffer.h"
 #include "calculators/choice.h"
 #include "reports/report_canvas.h"

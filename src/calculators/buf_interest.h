@@ -2,9 +2,9 @@
 
 #include "calculators/calc_buffer.h"
 #include "calculators/choice.h"
-#include "equations/tequ_fv.h"
-#include "equations/tequ_rate.h"
-#include "foundation/dates.h"
+#include "core/equations/tequ_fv.h"
+#include "core/equations/tequ_rate.h"
+#include "core/foundation/dates.h"
 #include "reports/report_canvas.h"
 
 #include <array>

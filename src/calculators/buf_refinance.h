@@ -1,6 +1,6 @@
 #pragma once
 
-#include "advisors/refinance_engine.h"
+#include "core/advisors/refinance_engine.h"
 #include "calculators/calc_buffer.h"
 #include "calculators/choice.h"
 #include "calculators/refinance_record.h"

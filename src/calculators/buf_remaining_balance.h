@@ -3,8 +3,8 @@
 #include "calculators/buf_loan.h"
 #include "calculators/calc_buffer.h"
 #include "calculators/choice.h"
-#include "equations/tequ_loan.h"
-#include "equations/tequ_rate.h"
+#include "core/equations/tequ_loan.h"
+#include "core/equations/tequ_rate.h"
 #include "reports/report_canvas.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/dates.h"
+#include "core/foundation/dates.h"
 #include "reports/report_canvas.h"
 
 #include <cstdint>

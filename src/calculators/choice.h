@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/captions.h"
+#include "core/foundation/captions.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "calculators/refinance_record.h"
 
-#include "foundation/byte_codec.h"
+#include "core/foundation/byte_codec.h"
 #include "storage/dbase/code_page_1252.h"
 
 #include <algorithm>

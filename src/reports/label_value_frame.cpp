@@ -1,6 +1,6 @@
 #include "reports/label_value_frame.h"
 
-#include "foundation/text_helpers.h"
+#include "core/foundation/text_helpers.h"
 
 namespace quorvant {
 

@@ -1,7 +1,7 @@
 #include "reports/print_paths.h"
 
-#include "foundation/atomic_file.h"
-#include "foundation/errors.h"
+#include "core/foundation/atomic_file.h"
+#include "core/foundation/errors.h"
 #include "reports/painter_canvas.h"
 
 #include <QBuffer>

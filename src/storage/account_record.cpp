@@ -1,6 +1,6 @@
 #include "storage/account_record.h"
 
-#include "foundation/byte_codec.h"
+#include "core/foundation/byte_codec.h"
 #include "storage/settings_store.h"
 
 namespace quorvant {

@@ -1,6 +1,6 @@
 #include "storage/schedule_record.h"
 
-#include "foundation/byte_codec.h"
+#include "core/foundation/byte_codec.h"
 
 #include <cmath>
 #include <utility>

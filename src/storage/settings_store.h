@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/version.h"
+#include "core/foundation/version.h"
 #include "storage/account_defaults.h"
 #include "storage/global_defaults.h"
 #include "storage/registered_user.h"

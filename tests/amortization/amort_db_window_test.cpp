@@ -3,8 +3,8 @@
 
 #include "shell/shell_fixture.h"
 
-#include "amortization/amort_db_window.h"
-#include "amortization/dm_amort.h"
+#include "ui/amortization/amort_db_window.h"
+#include "storage/dm_amort.h"
 #include "storage/dbase/dbf_date.h"
 #include "storage/dbase/empty_database.h"
 

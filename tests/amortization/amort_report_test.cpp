@@ -1,7 +1,7 @@
 #include "amort_test_support.h"
 #include "text_canvas.h"
 
-#include "foundation/text_forms.h"
+#include "core/foundation/text_forms.h"
 
 #include <gtest/gtest.h>
 

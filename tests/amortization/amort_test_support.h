@@ -2,8 +2,8 @@
 
 // Loans for the schedule buffer's tests.
 
-#include "amortization/buf_simple_amort.h"
-#include "foundation/dates.h"
+#include "calculators/buf_simple_amort.h"
+#include "core/foundation/dates.h"
 
 namespace quorvant::test {
 

@@ -1,6 +1,6 @@
 #include "amort_test_support.h"
 
-#include "amortization/engines/schedule_exception.h"
+#include "core/engines/schedule_exception.h"
 #include "storage/settings_store.h"
 #include "storage/settings_test_support.h"
 

@@ -1,7 +1,7 @@
 // The schedule database object on an empty database made by the engine.
 
-#include "amortization/dm_amort.h"
-#include "amortization/schedule_file.h"
+#include "storage/dm_amort.h"
+#include "storage/schedule_file.h"
 #include "storage/dbase/amort_db_exception.h"
 #include "storage/dbase/database_check.h"
 #include "storage/dbase/dbf_date.h"

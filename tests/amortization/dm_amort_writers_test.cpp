@@ -2,9 +2,9 @@
 // part-way, full fields, and folders that hold no database or cannot be
 // written.
 
-#include "amortization/dm_amort.h"
-#include "amortization/schedule_file.h"
-#include "foundation/errors.h"
+#include "storage/dm_amort.h"
+#include "storage/schedule_file.h"
+#include "core/foundation/errors.h"
 #include "storage/dbase/database_check.h"
 #include "storage/dbase/database_lock.h"
 #include "storage/dbase/dbf_date.h"

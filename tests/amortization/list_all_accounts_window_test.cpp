@@ -1,5 +1,5 @@
-#include "amortization/dm_amort.h"
-#include "amortization/list_all_accounts_window.h"
+#include "storage/dm_amort.h"
+#include "ui/amortization/list_all_accounts_window.h"
 #include "storage/dbase/empty_database.h"
 
 #include <QHeaderView>

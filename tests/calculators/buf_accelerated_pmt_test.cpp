@@ -1,5 +1,5 @@
 #include "calculators/buf_accelerated_pmt.h"
-#include "equations/loan_exception.h"
+#include "core/equations/loan_exception.h"
 
 #include <gtest/gtest.h>
 

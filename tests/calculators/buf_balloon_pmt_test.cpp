@@ -1,4 +1,4 @@
-#include "amortization/engines/schedule_exception.h"
+#include "core/engines/schedule_exception.h"
 #include "calculators/buf_balloon_pmt.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "calculators/buf_interest.h"
 #include "calculators/date_picture.h"
-#include "foundation/finance_exception.h"
+#include "core/foundation/finance_exception.h"
 #include "shell/shell_fixture.h"
 
 #include <QLocale>

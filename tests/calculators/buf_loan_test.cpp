@@ -1,8 +1,8 @@
 #include "calculators/buf_loan.h"
-#include "equations/loan_exception.h"
-#include "reports/direct_print.h"
-#include "reports/printer_choice.h"
-#include "shell/report_system.h"
+#include "core/equations/loan_exception.h"
+#include "printing/direct_print.h"
+#include "printing/printer_choice.h"
+#include "ui/framework/report_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "advisors/advisor_exception.h"
+#include "core/advisors/advisor_exception.h"
 #include "calculators/buf_refinance.h"
-#include "foundation/text_forms.h"
+#include "core/foundation/text_forms.h"
 #include "shell/shell_fixture.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "amortization/engines/schedule_exception.h"
+#include "core/engines/schedule_exception.h"
 #include "calculators/buf_remaining_balance.h"
-#include "equations/loan_exception.h"
+#include "core/equations/loan_exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "calculators/refinance_window.h"
-#include "shell/help_window.h"
-#include "shell/launcher.h"
-#include "shell/numeric_edit.h"
+#include "ui/calculators/refinance_window.h"
+#include "ui/framework/help_window.h"
+#include "ui/framework/launcher.h"
+#include "ui/framework/numeric_edit.h"
 #include "shell/shell_fixture.h"
 
 #include <QAction>

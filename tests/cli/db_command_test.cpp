@@ -1,4 +1,4 @@
-#include "amortization/schedule_file.h"
+#include "storage/schedule_file.h"
 #include "cli/cli.h"
 #include "cli/db_command.h"
 

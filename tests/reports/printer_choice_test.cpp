@@ -1,4 +1,4 @@
-#include "reports/printer_choice.h"
+#include "printing/printer_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 
 namespace quorvant {
 

@@ -2,7 +2,7 @@
 
 #include "storage/dbase/database_lock.h"
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 #include "storage/dbase/dbf_table.h"
 #include "storage/dbase/index_file.h"
 

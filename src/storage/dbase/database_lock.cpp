@@ -1,6 +1,6 @@
 #include "storage/dbase/database_lock.h"
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 #include "storage/dbase/amort_db_exception.h"
 
 #include <cerrno>

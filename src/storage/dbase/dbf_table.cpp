@@ -1,7 +1,7 @@
 #include "storage/dbase/dbf_table.h"
 
-#include "foundation/atomic_file.h"
-#include "foundation/errors.h"
+#include "core/foundation/atomic_file.h"
+#include "core/foundation/errors.h"
 #include "storage/dbase/code_page_1252.h"
 #include "storage/dbase/dbf_date.h"
 #include "storage/dbase/dbf_number.h"

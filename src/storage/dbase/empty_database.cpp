@@ -1,6 +1,6 @@
 #include "storage/dbase/empty_database.h"
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 #include "storage/dbase/amort_db_exception.h"
 #include "storage/dbase/dbf_table.h"
 #include "storage/dbase/schedule_tables.h"

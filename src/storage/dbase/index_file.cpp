@@ -1,7 +1,7 @@
 #include "storage/dbase/index_file.h"
 
-#include "foundation/atomic_file.h"
-#include "foundation/errors.h"
+#include "core/foundation/atomic_file.h"
+#include "core/foundation/errors.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "dbase_test_support.h"
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 #include "storage/dbase/index_file.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "dbase_test_support.h"
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 #include "storage/dbase/dbf_date.h"
 
 #include <gtest/gtest.h>

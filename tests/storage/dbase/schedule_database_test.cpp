@@ -1,6 +1,6 @@
 #include "dbase_test_support.h"
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 #include "storage/dbase/amort_db_exception.h"
 #include "storage/dbase/database_check.h"
 #include "storage/dbase/empty_database.h"

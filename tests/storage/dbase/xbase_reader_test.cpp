@@ -3,7 +3,7 @@
 
 #include "dbase_test_support.h"
 
-#include "foundation/errors.h"
+#include "core/foundation/errors.h"
 #include "storage/dbase/dbf_date.h"
 #include "storage/dbase/empty_database.h"
 #include "storage/dbase/schedule_tables.h"

@@ -1,0 +1,509 @@
+#include "calculators/buf_simple_amort.h"
+
+#include "core/engines/flex_schedule_factory.h"
+#include "core/engines/schedule_exception.h"
+#include "calculators/record_persistence.h"
+#include "core/foundation/float_guard.h"
+#include "core/foundation/typed_rate.h"
+#include "storage/settings_store.h"
+
+#include <algorithm>
+
+namespace quorvant {
+
+namespace {
+// The record of the schedule window that calculated last in this run.
+const TAmortRecord* latestAmort = nullptr;
+
+constexpr std::uint8_t CanadianMethod = 1, NoInterestMethod = 4;
+constexpr int CanadianPaymentIndex = 5;     // "Monthly"
+constexpr int CanadianCompoundingIndex = 9; // "Semiannually"
+
+// A stored setting byte inside [low, high], else the current value.
+std::uint8_t readCode(const RegistryStore& store, std::string_view name, std::uint8_t current,
+                      int low, int high) {
+    const int v = store.ReadInteger(name, current);
+    return v >= low && v <= high ? static_cast<std::uint8_t>(v) : current;
+}
+} // namespace
+
+TbufSimpleAmort::TbufSimpleAmort() {
+    ResetRecord();
+    ResetDefaultsRecord();
+}
+
+TbufSimpleAmort::~TbufSimpleAmort() {
+    ReleaseLatestOfKind();
+}
+
+bool TbufSimpleAmort::HasLatestOfKind() const {
+    return latestAmort != nullptr;
+}
+void TbufSimpleAmort::CopyInputsFromLatest() {
+    if (latestAmort && latestAmort != &Record)
+        CopyInputs(*latestAmort, Record);
+}
+void TbufSimpleAmort::BecomeLatestOfKind() {
+    latestAmort = &Record;
+}
+void TbufSimpleAmort::ReleaseLatestOfKind() {
+    if (latestAmort == &Record)
+        latestAmort = nullptr;
+}
+
+Date TbufSimpleAmort::ResetFirstPaymentDate(Date today) {
+    const DayMonthYear t = DateToDMY(today);
+    int month = t.month + (t.day != 1 ? 2 : 1);
+    int year = t.year;
+    if (month > 12) {
+        month -= 12;
+        ++year;
+    }
+    return DMYtoDate(1, month, year);
+}
+
+void TbufSimpleAmort::ResetRecord() {
+    auto& r = Record;
+    for (std::size_t i = 0; i < r.captions.size(); ++i)
+        r.captions[i] = TAmortRecord::DefaultCaptions[i];
+    r.PV = 0;
+    r.NumPmts = 0;
+    r.Rate = 0;
+    r.OrgDate = CurrentDate();
+    r.FirstPmtDate = ResetFirstPaymentDate(r.OrgDate);
+    r.PYR = TChoice(PaymentPeriodCaptions, 5);
+    r.CmpPYR = TChoice(CompoundingCaptions, 6);
+    r.Points = 0;
+    Settings.YearEnding = 12;
+    Settings.ForcePaymentCalc = true;
+}
+
+void TbufSimpleAmort::ResetDefaultsRecord() {
+    auto& d = DefaultsRecord;
+    d.Start.reset();
+    for (std::size_t i = 0; i < d.captions.size(); ++i)
+        d.captions[i] = TAmortDefaults::DefaultCaptions[i];
+    d.Rate = 0;
+    d.Points = 0;
+    d.AmortMthd = TChoice(AmortizingMethodCaptions, 0);
+    d.PYR = TChoice(PaymentPeriodCaptions, 5);
+    d.CmpPYR = TChoice(CompoundingCaptions, 6);
+    d.RateBasis = TChoice(RateBasisCaptions, 0);
+    d.PointsHow = TChoice(FeesPaidCaptions, 1);
+}
+
+void TbufSimpleAmort::LoadLocalDefaults() {
+    const auto& d = DefaultsRecord;
+    Record.Rate = d.Rate;
+    Record.Points = d.Points;
+    Record.PYR.index = d.PYR.index;
+    Record.CmpPYR.index = d.CmpPYR.index;
+    Settings.AmortMethod = static_cast<std::uint8_t>(d.AmortMthd.index);
+    Settings.RateBasisCode = static_cast<std::uint8_t>(d.RateBasis.index);
+    Settings.PointsHow = static_cast<std::uint8_t>(d.PointsHow.index + 1);
+}
+
+void TbufSimpleAmort::LoadGlobalDefaults() {
+    Record.Rate = 0;
+    Record.PYR.index = 0;
+    Record.CmpPYR.index = 0;
+}
+
+void TbufSimpleAmort::CopyInputs(const TAmortRecord& source, TAmortRecord& target) {
+    target.captions = source.captions;
+    target.PV = source.PV;
+    target.NumPmts = source.NumPmts;
+    target.Rate = source.Rate;
+    target.OrgDate = source.OrgDate;
+    target.FirstPmtDate = source.FirstPmtDate;
+    target.PYR.index = source.PYR.index;
+    target.CmpPYR.index = source.CmpPYR.index;
+    target.Points = source.Points;
+}
+
+void TbufSimpleAmort::SetMethod(std::uint8_t value) {
+    if (Settings.AmortMethod != value)
+        Settings.AmortMethod = value;
+}
+void TbufSimpleAmort::SetPointsHow(std::uint8_t value) {
+    if (Settings.PointsHow != value)
+        Settings.PointsHow = value;
+}
+void TbufSimpleAmort::SetRateBasis(std::uint8_t value) {
+    if (Settings.RateBasisCode != value)
+        Settings.RateBasisCode = value;
+}
+
+const TschFlexRow& TbufSimpleAmort::RowAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(Rows.size()))
+        throw EScheduleException(219);
+    return Rows[static_cast<std::size_t>(index)];
+}
+
+// ---------------------------------------------------------------------------
+// Calculate. Every call of the schedule engines is in this function.
+
+void TbufSimpleAmort::Calculate() {
+    Calculate(nullptr);
+}
+
+void TbufSimpleAmort::Calculate(RowList* rows) {
+    RowList& target = rows ? *rows : Rows;
+    TAmortRecord record = Record;
+    TAmortSettings settings = Settings;
+    TAmortResults results;
+    RowList built;
+
+    guardedCalculation([&] {
+        auto engine = CreateFlexSchedule(settings.AmortMethod); // 215 for an unknown method
+        if (settings.AmortMethod == NoInterestMethod)
+            record.Rate = 0;
+        int paymentCode = record.PYR.index + 1;
+        int compoundingCode = record.CmpPYR.index;
+        if (settings.AmortMethod == CanadianMethod) {
+            paymentCode = CanadianPaymentIndex + 1;
+            record.PYR.index = CanadianPaymentIndex;
+            compoundingCode = CanadianCompoundingIndex;
+            record.CmpPYR.index = CanadianCompoundingIndex;
+        }
+        results.AdvanceStart = record.OrgDate == record.FirstPmtDate;
+        settings.OptimizePayments =
+            (settings.AmortMethod == 0 || settings.AmortMethod == CanadianMethod) &&
+            settings.RateBasisCode >= 3 && settings.RateBasisCode <= 5;
+
+        const TAppliedOptions& fixed = AppliedOptions;
+        TScheduleInputs in;
+        in.LoanTerm = record.NumPmts;
+        in.OrigDate = record.OrgDate;
+        in.LoanAmount = MoneyFromFloat(record.PV);
+        in.LoanRate = static_cast<double>(RateFromFloat(record.Rate));
+        in.FirstPmtDate = record.FirstPmtDate;
+        in.PointsPct = static_cast<double>(RateFromFloat(record.Points));
+        in.PaymentFreq = codes::paymentFrequencyFromCode(paymentCode);
+        in.CompoundFreq = codes::compoundingFromCode(compoundingCode);
+        in.AmortMethod = codes::amortizingMethodFromCode(settings.AmortMethod);
+        in.RateBasisCode = codes::rateBasisFromCode(settings.RateBasisCode);
+        in.AccelerationMethod = fixed.AccelerationMethod;
+        in.FinalAdjustMode = fixed.LastPeriodAdjusting;
+        in.WeekendAdjustment = fixed.WeekendAdjustment;
+        in.LastDayOfMonth = fixed.LastDayOfMonth;
+        in.OddInterestCalc = fixed.OddDaysCalc;
+        in.OddInterestHow = fixed.OddDaysPaidWhen;
+        in.PointsHow = codes::pointsPaidFromCode(settings.PointsHow);
+        in.ShortPeriodCalc = fixed.ShortPeriodCalc;
+        in.ShortPeriodHow = fixed.ShortPeriodPaidHow;
+        in.TwiceMonthlyDays = fixed.TwiceMonthlyDays;
+        in.USRuleOn = fixed.ApplyUSRule;
+        in.OptimizeOn = settings.OptimizePayments;
+        engine->SetSchedule(in);
+        engine->Calculate();
+        engine->CopyRows(&built);
+
+        results.SolvedPayment = MoneyToFloat(engine->LoanPayment);
+        results.LastLoanYear = engine->LastLoanYear;
+        results.LastRowNo = engine->LastRowNo;
+        results.LastPmtDate = engine->LastPmtDate;
+        results.FinalPayment = engine->FinalPayment;
+        results.TotalPayments = engine->TotalPayments;
+        results.TotalPrincipal = engine->TotalPrincipal;
+        results.FinanceCharge = engine->FinanceCharge;
+        results.FirstPayment = engine->FirstPayment;
+        results.LoanPayment = engine->LoanPayment;
+        results.OddInterest = engine->OddInterest;
+        results.OddDays = engine->OddDays;
+        results.WholePeriods = engine->WholePeriods;
+        results.OddFraction = engine->OddFraction;
+        results.DaysToLast = engine->DaysToLast;
+        results.PointsAmount = engine->PointsAmount;
+        results.FinalAdjustAmount = engine->FinalAdjustAmount;
+        results.DaysToFirst = record.FirstPmtDate - record.OrgDate;
+    });
+
+    Record = record;
+    Settings = settings;
+    Results = results;
+    target = std::move(built);
+    if (&target == &Rows)
+        SelectAllRows();
+}
+
+// ---------------------------------------------------------------------------
+// Year view.
+
+void TbufSimpleAmort::SelectAllRows() {
+    FirstRowShown = 0;
+    LastRowShown = static_cast<int>(Rows.size()) - 1;
+    YearPayments = YearInterest = YearPrincipal = 0;
+    for (const auto& row : Rows) {
+        YearPayments = addMoney(YearPayments, MoneyFromFloat(row.Payment));
+        YearInterest = addMoney(YearInterest, MoneyFromFloat(row.Interest));
+        YearPrincipal = addMoney(YearPrincipal, MoneyFromFloat(row.Principal));
+    }
+    RunningPayments = YearPayments;
+    RunningInterest = YearInterest;
+    RunningPrincipal = YearPrincipal;
+}
+
+int TbufSimpleAmort::FiscalStartMonth() const {
+    const int ending = std::clamp(Settings.YearEnding, 1, 12);
+    return ending == 12 ? 1 : ending + 1;
+}
+
+void TbufSimpleAmort::SelectYear(int startMonth, int year) {
+    YearPayments = YearInterest = YearPrincipal = 0;
+    RunningPayments = RunningInterest = RunningPrincipal = 0;
+    const Date from = DMYtoDate(1, startMonth, year);
+    const Date to = DMYtoDate(1, startMonth, year + 1);
+    // Rows are in date order: the year's rows are the one run [from, to).
+    auto byDate = [](const TschFlexRow& row, Date d) { return row.Date < d; };
+    const auto begin = std::lower_bound(Rows.begin(), Rows.end(), from, byDate);
+    const auto end = std::lower_bound(begin, Rows.end(), to, byDate);
+    for (auto it = begin; it != end; ++it) {
+        YearPayments = addMoney(YearPayments, MoneyFromFloat(it->Payment));
+        YearInterest = addMoney(YearInterest, MoneyFromFloat(it->Interest));
+        YearPrincipal = addMoney(YearPrincipal, MoneyFromFloat(it->Principal));
+    }
+    FirstRowShown = static_cast<int>(begin - Rows.begin());
+    LastRowShown = static_cast<int>(end - Rows.begin()) - 1;
+    // Running totals: the cumulative amounts of the last row dated before
+    // the year's end.
+    if (LastRowShown >= 0) {
+        const TschFlexRow& last = Rows[static_cast<std::size_t>(LastRowShown)];
+        RunningPayments = MoneyFromFloat(last.CumPayments);
+        RunningInterest = MoneyFromFloat(last.CumInterest);
+        RunningPrincipal = MoneyFromFloat(last.CumPrincipal);
+    }
+}
+
+int TbufSimpleAmort::FiscalYearLabel(Date date) const {
+    const int start = FiscalStartMonth();
+    const DayMonthYear d = DateToDMY(date);
+    return start == 1 || d.month < start ? d.year : d.year + 1;
+}
+
+std::vector<TFiscalYear> TbufSimpleAmort::FiscalYears() const {
+    std::vector<TFiscalYear> years;
+    if (Rows.empty())
+        return years;
+    const int start = FiscalStartMonth();
+    const int first = FiscalYearLabel(Rows.front().Date);
+    const int last = FiscalYearLabel(Rows.back().Date);
+    for (int label = first; label <= last; ++label)
+        years.push_back({label, start, start == 1 ? label : label - 1});
+    return years;
+}
+
+std::vector<TYearTotals> TbufSimpleAmort::YearTotals() {
+    std::vector<TYearTotals> totals;
+    for (const TFiscalYear& year : FiscalYears()) {
+        SelectYear(year.startMonth, year.startYear);
+        totals.push_back({year, FirstRowShown, LastRowShown, YearPayments, YearInterest,
+                          YearPrincipal, RunningPayments, RunningInterest, RunningPrincipal});
+    }
+    return totals;
+}
+
+// ---------------------------------------------------------------------------
+// Settings store.
+
+void TbufSimpleAmort::ReadLastCalculation() {
+    TStRegIniEx& store = ProgramSettings();
+    store.SetCurrentKey(KindKey(KindCaption));
+    auto& r = Record;
+    const auto& c = r.captions;
+    r.PV = readMoney(store, c[TAmortRecord::lPV], 0);
+    const int n = store.ReadInteger(c[TAmortRecord::lNumPmts], 0);
+    r.NumPmts = n >= 0 && n <= 0xFFFF ? static_cast<std::uint16_t>(n) : 0;
+    r.Rate = readRate(store, c[TAmortRecord::lRate], 0);
+    r.PYR.index = 5;
+    readChoice(store, c[TAmortRecord::lPYR], r.PYR);
+    r.CmpPYR.index = 6;
+    readChoice(store, c[TAmortRecord::lCmpPYR], r.CmpPYR);
+    r.Points = readRate(store, c[TAmortRecord::lPoints], 0);
+    // The dates keep the values ResetRecord gave them.
+    const TAmortSettings d;
+    auto& s = Settings;
+    s.AmortMethod = readCode(store, "Amorti&zing Method?:", d.AmortMethod, 0, 5);
+    const int ending = store.ReadInteger("Year Ending", d.YearEnding);
+    s.YearEnding = ending >= 1 && ending <= 12 ? ending : d.YearEnding;
+    s.ForcePaymentCalc = store.ReadBoolean("Force Payment Calculation:", d.ForcePaymentCalc);
+    s.QuickSaveLoad = store.ReadBoolean("Quick Save & Load", d.QuickSaveLoad);
+    s.RateBasisCode = readCode(store, "Rate Basis?:", d.RateBasisCode, 0, 5);
+    s.AccelerationMethod =
+        readCode(store, "Loan Acceleration Method?:", d.AccelerationMethod, 0, 2);
+    s.PointsHow = readCode(store, "&Points Paid How?:", d.PointsHow, 1, 3);
+    s.LastPeriodAdjusting =
+        readCode(store, "Last Period Adjusting Method?:", d.LastPeriodAdjusting, 0, 2);
+    s.ApplyUSRule = store.ReadBoolean("Apply US Rule?:", d.ApplyUSRule);
+    s.TwiceMonthlyDays = readCode(store, "Twice Monthly Days?:", d.TwiceMonthlyDays, 0, 12);
+    s.WeekendAdjustment = readCode(store, "Weekend Adjustment Method?:", d.WeekendAdjustment, 0, 3);
+    s.LastDayOfMonth = readCode(store, "Last Day of Month Adjustment?:", d.LastDayOfMonth, 0, 1);
+    s.OddDaysPaidWhen = readCode(store, "Odd Days Interest Paid When?:", d.OddDaysPaidWhen, 0, 3);
+    s.OddDaysCalc = readCode(store, "Odd Days Interest Calculation?:", d.OddDaysCalc, 0, 5);
+    s.ShortPeriodPaidHow =
+        readCode(store, "Short Period Interest Paid How?:", d.ShortPeriodPaidHow, 0, 2);
+    s.ShortPeriodCalc =
+        readCode(store, "Short Period Interest Calculation?:", d.ShortPeriodCalc, 1, 3);
+}
+
+void TbufSimpleAmort::WriteLastCalculation() const {
+    TStRegIniEx& store = ProgramSettings();
+    store.SetCurrentKey(KindKey(KindCaption));
+    const auto& r = Record;
+    const auto& c = r.captions;
+    store.WriteFloat(c[TAmortRecord::lPV], r.PV);
+    store.WriteInteger(c[TAmortRecord::lNumPmts], r.NumPmts);
+    store.WriteFloat(c[TAmortRecord::lRate], r.Rate);
+    store.WriteInteger(c[TAmortRecord::lOrigDate], r.OrgDate);
+    store.WriteInteger(c[TAmortRecord::lFirstPmtDate], r.FirstPmtDate);
+    store.WriteInteger(c[TAmortRecord::lPYR], r.PYR.index);
+    store.WriteInteger(c[TAmortRecord::lCmpPYR], r.CmpPYR.index);
+    store.WriteFloat(c[TAmortRecord::lPoints], r.Points);
+    const auto& s = Settings;
+    store.WriteInteger("Amorti&zing Method?:", s.AmortMethod);
+    store.WriteInteger("Year Ending", s.YearEnding);
+    store.WriteBoolean("Force Payment Calculation:", s.ForcePaymentCalc);
+    store.WriteBoolean("Optimize Payments:", s.OptimizePayments);
+    store.WriteBoolean("Quick Save & Load", s.QuickSaveLoad);
+    store.WriteInteger("Rate Basis?:", s.RateBasisCode);
+    store.WriteInteger("Loan Acceleration Method?:", s.AccelerationMethod);
+    store.WriteInteger("&Points Paid How?:", s.PointsHow);
+    store.WriteInteger("Last Period Adjusting Method?:", s.LastPeriodAdjusting);
+    store.WriteBoolean("Apply US Rule?:", s.ApplyUSRule);
+    store.WriteInteger("Twice Monthly Days?:", s.TwiceMonthlyDays);
+    store.WriteInteger("Weekend Adjustment Method?:", s.WeekendAdjustment);
+    store.WriteInteger("Last Day of Month Adjustment?:", s.LastDayOfMonth);
+    store.WriteInteger("Odd Days Interest Paid When?:", s.OddDaysPaidWhen);
+    store.WriteInteger("Odd Days Interest Calculation?:", s.OddDaysCalc);
+    store.WriteInteger("Short Period Interest Paid How?:", s.ShortPeriodPaidHow);
+    store.WriteInteger("Short Period Interest Calculation?:", s.ShortPeriodCalc);
+    store.Flush();
+}
+
+void TbufSimpleAmort::ReadDefaults() {
+    TStRegIniEx& store = ProgramSettings();
+    store.SetCurrentKey(KindKey(KindCaption));
+    auto& d = DefaultsRecord;
+    const std::string p = "Default";
+    d.Rate = readRate(store, p + d.captions[0], d.Rate);
+    d.Points = readRate(store, p + d.captions[1], d.Points);
+    readChoice(store, p + d.captions[2], d.AmortMthd);
+    readChoice(store, p + d.captions[3], d.PYR);
+    readChoice(store, p + d.captions[4], d.CmpPYR);
+    readChoice(store, p + d.captions[5], d.RateBasis);
+    readChoice(store, p + d.captions[6], d.PointsHow);
+    readStartChoice(store, d.Start);
+}
+
+void TbufSimpleAmort::WriteDefaults() const {
+    TStRegIniEx& store = ProgramSettings();
+    store.SetCurrentKey(KindKey(KindCaption));
+    const auto& d = DefaultsRecord;
+    const std::string p = "Default";
+    store.WriteFloat(p + d.captions[0], d.Rate);
+    store.WriteFloat(p + d.captions[1], d.Points);
+    store.WriteInteger(p + d.captions[2], d.AmortMthd.index);
+    store.WriteInteger(p + d.captions[3], d.PYR.index);
+    store.WriteInteger(p + d.captions[4], d.CmpPYR.index);
+    store.WriteInteger(p + d.captions[5], d.RateBasis.index);
+    store.WriteInteger(p + d.captions[6], d.PointsHow.index);
+    writeStartChoice(store, d.Start);
+    store.Flush();
+}
+
+// ---------------------------------------------------------------------------
+// Schedule and account records.
+
+TAccountRecord& TbufSimpleAmort::AccountRecord() {
+    return account_ ? *account_ : ProgramAccountRecord();
+}
+const TAccountRecord& TbufSimpleAmort::AccountRecord() const {
+    return account_ ? *account_ : ProgramAccountRecord();
+}
+
+void TbufSimpleAmort::FillScheduleRecord() {
+    auto& s = scheduleRecord_;
+    const auto& r = Record;
+    const auto& o = Settings;
+    s.Amount = r.PV;
+    s.NumPayments = r.NumPmts;
+    s.Rate = r.Rate;
+    s.SolvedPayment = Results.SolvedPayment;
+    s.OrigDate = r.OrgDate;
+    s.FirstPmtDate = r.FirstPmtDate;
+    s.PaymentCode = static_cast<std::uint8_t>(r.PYR.index + 1);
+    s.CompoundingCode = static_cast<std::uint8_t>(r.CmpPYR.index);
+    s.Points = r.Points;
+    s.AmortMethod = o.AmortMethod;
+    s.RateBasisCode = o.RateBasisCode;
+    s.AdvanceStart = Results.AdvanceStart;
+    s.AccelerationMethod = o.AccelerationMethod;
+    s.PointsHow = o.PointsHow;
+    s.TwiceMonthlyDays = o.TwiceMonthlyDays;
+    s.WeekendAdjustment = o.WeekendAdjustment;
+    s.LastPeriodAdjusting = o.LastPeriodAdjusting;
+    s.ApplyUSRule = o.ApplyUSRule;
+    s.LastDayOfMonth = o.LastDayOfMonth;
+    s.OddDaysPaidWhen = o.OddDaysPaidWhen;
+    s.OddDaysCalc = o.OddDaysCalc;
+    s.ShortPeriodPaidHow = o.ShortPeriodPaidHow;
+    s.ShortPeriodCalc = o.ShortPeriodCalc;
+    s.TotalPayments = MoneyToFloat(Results.TotalPayments);
+    s.OddInterest = MoneyToFloat(Results.OddInterest);
+    s.OddDays = Results.OddDays;
+    s.InterestOnlyPeriods = 0;
+    s.BalloonPeriod = 0;
+    s.OneTimeFees = 0;
+    s.PointsAmount = MoneyToFloat(Results.PointsAmount);
+    s.DaysToFirst = Results.DaysToFirst;
+    s.WholePeriods = Results.WholePeriods;
+    s.OddFraction = Results.OddFraction;
+    s.DaysToLast = Results.DaysToLast;
+    s.ForcePaymentCalc = o.ForcePaymentCalc;
+    s.RecalcPayment = false;
+    s.OptimizePayments = o.OptimizePayments;
+    s.BalloonAmount = 0;
+    s.NumberOfRows = static_cast<std::int32_t>(Rows.size());
+}
+
+int TbufSimpleAmort::LoadFromScheduleRecord() {
+    const auto& s = scheduleRecord_;
+    auto& r = Record;
+    auto& o = Settings;
+    r.PV = s.Amount;
+    r.NumPmts = s.NumPayments;
+    r.Rate = s.Rate;
+    Results.SolvedPayment = s.SolvedPayment;
+    r.OrgDate = s.OrigDate;
+    r.FirstPmtDate = s.FirstPmtDate;
+    r.PYR.index = s.PaymentCode - 1;
+    r.CmpPYR.index = s.CompoundingCode;
+    r.Points = s.Points;
+    o.AmortMethod = s.AmortMethod;
+    o.RateBasisCode = s.RateBasisCode;
+    Results.AdvanceStart = s.AdvanceStart;
+    o.AccelerationMethod = s.AccelerationMethod;
+    o.PointsHow = s.PointsHow;
+    o.TwiceMonthlyDays = s.TwiceMonthlyDays;
+    o.WeekendAdjustment = s.WeekendAdjustment;
+    o.LastPeriodAdjusting = s.LastPeriodAdjusting;
+    o.ApplyUSRule = s.ApplyUSRule;
+    o.LastDayOfMonth = s.LastDayOfMonth;
+    o.OddDaysPaidWhen = s.OddDaysPaidWhen;
+    o.OddDaysCalc = s.OddDaysCalc;
+    o.ShortPeriodPaidHow = s.ShortPeriodPaidHow;
+    o.ShortPeriodCalc = s.ShortPeriodCalc;
+    Results.TotalPayments = MoneyFromFloat(s.TotalPayments);
+    Results.OddInterest = MoneyFromFloat(s.OddInterest);
+    Results.OddDays = s.OddDays;
+    Results.PointsAmount = MoneyFromFloat(s.PointsAmount);
+    Results.DaysToFirst = s.DaysToFirst;
+    Results.WholePeriods = s.WholePeriods;
+    Results.OddFraction = s.OddFraction;
+    Results.DaysToLast = s.DaysToLast;
+    o.ForcePaymentCalc = s.ForcePaymentCalc;
+    o.OptimizePayments = s.OptimizePayments;
+    return 1;
+}
+
+} // namespace quorvant

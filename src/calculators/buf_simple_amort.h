@@ -1,0 +1,283 @@
+#pragma once
+
+#include "core/engines/flex_row.h"
+#include "calculators/calc_buffer.h"
+#include "calculators/choice.h"
+#include "core/foundation/dates.h"
+#include "core/foundation/money.h"
+#include "reports/report_canvas.h"
+#include "storage/account_record.h"
+#include "storage/schedule_record.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvant {
+
+// The Basic Amortization Schedule calculator's record, in transfer order.
+struct TAmortRecord {
+    static constexpr std::array<const char*, 16> DefaultCaptions{"&Amount of Loan?:",
+                                                                 "Initial &Periods? (#):",
+                                                                 "Annual &Rate? (%):",
+                                                                 "Ori&gination Date?:",
+                                                                 "&1st Payment Date?:",
+                                                                 "Payme&nt Period?:",
+                                                                 "Compounding Perio&d?:",
+                                                                 "Poin&ts? (%):",
+                                                                 "Annual Totals:",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "Running Totals:",
+                                                                 "",
+                                                                 "",
+                                                                 ""};
+    enum CaptionRow { lPV, lNumPmts, lRate, lOrigDate, lFirstPmtDate, lPYR, lCmpPYR, lPoints };
+
+    std::array<std::string, 16> captions;
+    double PV = 0;             // money
+    std::uint16_t NumPmts = 0; // count
+    float Rate = 0;            // annual percent
+    Date OrgDate = 0;          // origination date
+    Date FirstPmtDate = 0;     // first payment date
+    TChoice PYR;               // payment period (code = index + 1)
+    TChoice CmpPYR;            // compounding period (code = index)
+    float Points = 0;          // percent of the amount
+};
+
+// The Options page's record.
+struct TAmortDefaults {
+    static constexpr std::array<const char*, 7> DefaultCaptions{
+        "Annual &Rate? (%):",    "Points?:",     "Amorti&zing Method?:", "Payme&nt Period?:",
+        "Compounding Perio&d?:", "Rate Basis?:", "Points Paid How?:"};
+    static constexpr std::array<const char*, 20> NoteLines{
+        "Please note: Like", "all option pages,", "these setting",  "control the",
+        "calculator's",      "STARTING values",   "only. So after", "making a change",
+        "here, you'll have", "to close the",      "calculator and", "restart it. If you",
+        "want to change a",  "setting for the",   "CURRENT",        "calculation, then",
+        "please go to",      "menu choice",       "{Preferences}",  "{Loan Settings...}"};
+
+    TStartChoice Start;
+    std::array<std::string, 7> captions;
+    float Rate = 0;
+    float Points = 0;
+    TChoice AmortMthd;
+    TChoice PYR;
+    TChoice CmpPYR;
+    TChoice RateBasis;
+    TChoice PointsHow; // index = PointsHow - 1
+};
+
+// The loan settings of the "Loan Settings..." dialog and of the settings
+// store. Only the method, the rate basis and how points are paid reach the
+// calculation; the others are the user's stored choices.
+struct TAmortSettings {
+    std::uint8_t AmortMethod = 0;
+    std::uint8_t RateBasisCode = 0;
+    std::uint8_t PointsHow = 1; // 1 With Origination, 2 With First, 3 Amortized
+    int YearEnding = 12;
+    bool ForcePaymentCalc = true;
+    bool OptimizePayments = false;
+    bool QuickSaveLoad = true;
+    std::uint8_t AccelerationMethod = 0;
+    std::uint8_t LastPeriodAdjusting = 1;
+    std::uint8_t WeekendAdjustment = 0;
+    std::uint8_t LastDayOfMonth = 1;
+    std::uint8_t OddDaysCalc = 2;
+    std::uint8_t OddDaysPaidWhen = 1;
+    std::uint8_t ShortPeriodCalc = 2;
+    std::uint8_t ShortPeriodPaidHow = 1;
+    std::uint8_t TwiceMonthlyDays = 0;
+    bool ApplyUSRule = false;
+
+    friend bool operator==(const TAmortSettings&, const TAmortSettings&) = default;
+};
+
+// The schedule options the engines apply whatever the stored choices say,
+// in the stored settings' codes. The report and the clipboard print these.
+struct TAppliedOptions {
+    std::uint8_t AccelerationMethod = 0;  // "No Acceleration"
+    std::uint8_t LastPeriodAdjusting = 1; // "Increase Payment"
+    std::uint8_t WeekendAdjustment = 0;   // "No Adjustment"
+    std::uint8_t LastDayOfMonth = 0;      // "Ignore"
+    std::uint8_t OddDaysCalc = 1;         // "Prorated"
+    std::uint8_t OddDaysPaidWhen = 1;     // "With Origination"
+    std::uint8_t ShortPeriodCalc = 1;     // "Prorated"
+    std::uint8_t ShortPeriodPaidHow = 1;  // "Reduce First"
+    std::uint8_t TwiceMonthlyDays = 0;    // "1st & 15th"
+    bool ApplyUSRule = true;
+};
+inline constexpr TAppliedOptions AppliedOptions{};
+
+// Results of the last calculation (money values stay money).
+struct TAmortResults {
+    double SolvedPayment = 0;
+    int LastLoanYear = 0;
+    int LastRowNo = 0;
+    Date LastPmtDate = 0;
+    Money FinalPayment = 0;
+    Money TotalPayments = 0;
+    Money TotalPrincipal = 0;
+    Money FinanceCharge = 0;
+    Money FirstPayment = 0;
+    Money LoanPayment = 0;
+    Money OddInterest = 0;
+    int OddDays = 0;
+    int WholePeriods = 0;
+    double OddFraction = 0;
+    int DaysToLast = 0;
+    Money PointsAmount = 0;
+    Money FinalAdjustAmount = 0;
+    bool AdvanceStart = false;
+    int DaysToFirst = 0;
+};
+
+// One fiscal year: it ends in month YearEnding of `label` and spans
+// [day 1 of startMonth of startYear, the same day a year later).
+struct TFiscalYear {
+    int label = 0;
+    int startMonth = 1;
+    int startYear = 0;
+};
+
+// The sums of one fiscal year and the running totals at its last row.
+struct TYearTotals {
+    TFiscalYear year;
+    int firstRow = 0; // rows [firstRow, lastRow]; empty when lastRow < firstRow
+    int lastRow = -1;
+    Money payments = 0, interest = 0, principal = 0;
+    Money runningPayments = 0, runningInterest = 0, runningPrincipal = 0;
+};
+
+// The buffer of the Basic Amortization Schedule calculator: the records, the
+// loan settings, the dated schedule rows, the schedule and account records,
+// schedule files, the report and the clipboard text.
+class TbufSimpleAmort : public TCalcBuffer {
+public:
+    using RowList = std::vector<TschFlexRow>;
+
+    TbufSimpleAmort();
+    ~TbufSimpleAmort() override;
+
+    TAmortRecord Record;
+
+    std::any KeepRecord() const override { return Record; }
+    void RestoreRecord(const std::any& kept) override {
+        Record = std::any_cast<const TAmortRecord&>(kept);
+    }
+    TAmortDefaults DefaultsRecord;
+    TAmortSettings Settings;
+    TAmortResults Results;
+    RowList Rows;
+    // Set by the window before printing: print the loan details and the
+    // prepared-for block.
+    bool PrintDetails = false;
+    // The date picture of report and clipboard dates; the window sets the
+    // locale's.
+    std::string DatePicture = "mm/dd/yyyy";
+    std::string ShortDatePicture = "mm/dd/yy";
+
+    // Year view (SelectAllRows, SelectYear).
+    int FirstRowShown = 0;
+    int LastRowShown = -1;
+    Money YearPayments = 0, YearInterest = 0, YearPrincipal = 0;
+    Money RunningPayments = 0, RunningInterest = 0, RunningPrincipal = 0;
+
+    // Builds the schedule into `rows` (Rows when null). The record changes
+    // (Canadian periods, a zero rate for "No Interest") only when it succeeds.
+    void Calculate() override;
+    void Calculate(RowList* rows);
+
+    void ClearRows() { Rows.clear(); }
+    bool HasSchedule() const { return !Rows.empty(); }
+    // Raises schedule error 219 past the last row.
+    const TschFlexRow& RowAt(int index) const;
+
+    void ResetRecord() override;
+    void ResetDefaultsRecord() override;
+    void LoadLocalDefaults() override;
+    void LoadGlobalDefaults() override;
+    // Copies every value; the target keeps its own drop-down lists.
+    static void CopyInputs(const TAmortRecord& source, TAmortRecord& target);
+    // The first payment date ResetRecord sets on `today`: day 1 of the next
+    // month when today is day 1, else of the month after.
+    static Date ResetFirstPaymentDate(Date today);
+
+    void ReadLastCalculation() override;
+    void WriteLastCalculation() const override;
+    void ReadDefaults() override;
+    void WriteDefaults() const override;
+
+    void SetMethod(std::uint8_t value);
+    void SetPointsHow(std::uint8_t value);
+    void SetRateBasis(std::uint8_t value);
+
+    // Year view.
+    void SelectAllRows();
+    // The fiscal year starting on day 1 of `startMonth` of `year`: every row
+    // dated in [that day, the same day a year later) and nothing else.
+    void SelectYear(int startMonth, int year);
+    // The month after YearEnding (1 after December).
+    int FiscalStartMonth() const;
+    // The year in which the fiscal year holding `date` ends.
+    int FiscalYearLabel(Date date) const;
+    // The fiscal years from the origination to the last row.
+    std::vector<TFiscalYear> FiscalYears() const;
+    // SelectYear over every fiscal year, in order. Leaves the view on the last.
+    std::vector<TYearTotals> YearTotals();
+
+    // The schedule record, the account record.
+    TScheduleRecord& ScheduleRecord() { return scheduleRecord_; }
+    const TScheduleRecord& ScheduleRecord() const { return scheduleRecord_; }
+    TAccountRecord& AccountRecord();
+    const TAccountRecord& AccountRecord() const;
+    // Holds another account record than the program's (null: the program's).
+    void SetAccountRecord(TAccountRecord* record) { account_ = record; }
+    void FillScheduleRecord();
+    // Record, settings and results from the schedule record. Returns 1.
+    int LoadFromScheduleRecord();
+
+    // Writes the schedule file through a temporary file in the same folder;
+    // the old file stays whole when anything fails. Raises EQuorvantError
+    // with the reason on failure.
+    bool SaveToFile(const std::string& path);
+    // Reads a schedule file; every part is checked before anything in the
+    // buffer changes. Raises EFinanceException 412 for a foreign or other
+    // version file and EQuorvantError 412 naming what is wrong for a damaged
+    // one.
+    void LoadFromFile(const std::string& path);
+
+    // Outputs.
+    std::string ClipboardText() const;
+    void CopyToClipboard() const override;
+    void PrintReport(TReportCanvas& canvas) const override;
+    // The chart page of the report (balance and yearly interest/principal).
+    void PrintChart(TReportCanvas& canvas) const;
+    // CSV: "row,date,payment,interest,principal,balance" then one line a row.
+    std::string ScheduleCsv() const;
+    // The text of row fields as the grid shows them.
+    std::string RowDateText(const TschFlexRow& row) const;
+
+    bool HasLatestOfKind() const override;
+    void CopyInputsFromLatest() override;
+    void BecomeLatestOfKind() override;
+    void ReleaseLatestOfKind() override;
+    int SolvedField() const override { return 0; }
+    TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
+
+    // The schedule report's page margins: top, bottom, left, right.
+    static constexpr TReportMargins ReportMargins{0.5, 0.5, 0.75, 0.75};
+
+    static constexpr int HelpTopic = 436;
+    static constexpr const char* KindCaption = "Basic Amortization Schedule";
+
+private:
+    void printSchedulePageStart(TReportCanvas& canvas) const;
+    TScheduleRecord scheduleRecord_;
+    TAccountRecord* account_ = nullptr;
+};
+
+} // namespace quorvant

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/equations/date_math.h"
+#include "core/foundation/dates.h"
+
+namespace quorvant {
+
+// The payment dates of a schedule, counted from its first payment date.
+// Month-based payments (monthly to annually) fall on the first payment's day
+// of the month k periods later, cut to that month's last day, so that a
+// first payment on the 29th to 31st never drifts into the following month
+// (31 January, 28 February, 31 March, ...); with `monthEnds` every payment
+// falls on a month end. Day-counted payments step by their days; twice-monthly
+// payments by the day pair.
+class PaymentDates {
+public:
+    PaymentDates(Date first, int freq, int weekendRule, int dayPair, bool monthEnds);
+
+    // The date of payment k + 1 (k = 0 is the first payment date), given the
+    // date of payment k. BadDate past the end of the calendar.
+    Date Next(int k, Date previous);
+
+private:
+    Date first_;
+    DayMonthYear firstDay_; // first_ as calendar fields, worked out once
+    int freq_;
+    int rule_;
+    int dayPair_;
+    bool monthEnds_;
+    TcalcDateMath math_;
+};
+
+// The month-based date k periods after `first` (see PaymentDates), before
+// any weekend rule.
+Date MonthlyPaymentDate(Date first, int k, int monthsPerPeriod, bool monthEnds);
+// The same from `first` as calendar fields (day 0: no date).
+Date MonthlyPaymentDate(const DayMonthYear& first, int k, int monthsPerPeriod, bool monthEnds);
+
+// Whole years from `start` to a date as DateDiff counts them (a month end
+// counts as day 0 of the month after it), with start's calendar fields
+// worked out once: a schedule asks this for every row. The count only grows
+// with the date, so the dates of the year last asked for are kept.
+class YearsSince {
+public:
+    explicit YearsSince(Date start);
+    Date start() const { return start_; }
+    // DateDiff(start, date).years
+    int yearsTo(Date date);
+
+private:
+    // The first date `years` (1 or more) whole years after start; past the
+    // calendar, the day after its end.
+    Date anniversary(int years) const;
+
+    Date start_;
+    DayMonthYear from_; // start as DateDiff compares it
+    // the dates from yearFrom_ to the day before yearUntil_ count years_
+    int years_ = 0;
+    Date yearFrom_ = 0, yearUntil_ = 0;
+};
+
+// The regular payment date one period before `first`: for month-based
+// payments on the first payment's day of the month, cut to that month's last
+// day (31 March goes back to 28 February, not 3 March); for the others the
+// date arithmetic's previous payment date.
+Date PreviousPaymentDate(const TcalcDateMath& math, int freq, Date first, int weekendRule,
+                         int dayPair);
+
+} // namespace quorvant
+
+namespace quorvant {
+
+// Whole payment periods and odd days from `start` to `end` for month-based
+// payments, counted back from `end` one period at a time on the payment day
+// of `end`, cut to each month's last day (as the payment dates are), so that
+// 30 November to 31 January is one bimonthly period: the odd days are what
+// lies before the earliest step that is not before `start`.
+struct PeriodSpan {
+    int whole = 0;
+    int oddDays = 0;
+    int extraDays = 0;  // days by which the interval exceeds one period
+    double periods = 0; // whole + oddDays / days per period
+};
+PeriodSpan MonthlyPeriodsBetween(Date start, Date end, int freq);
+
+} // namespace quorvant

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/engines/sch_normal_amort.h"
+
+namespace quorvant {
+
+// The Canadian method: monthly payments, semiannual compounding.
+class TschCanadianAmort : public TschNormalAmort {
+public:
+    // Raises 202 unless compounding is semiannual, then 203 unless payments
+    // are monthly, before the checks of every schedule.
+    void SetSchedule(const TScheduleInputs& in) override;
+};
+
+} // namespace quorvant

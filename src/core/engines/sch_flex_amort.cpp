@@ -1,0 +1,406 @@
+#include "core/engines/sch_flex_amort.h"
+
+#include "core/engines/schedule_exception.h"
+#include "core/equations/period_tables.h"
+#include "core/equations/tequ_loan.h"
+#include "core/foundation/float_guard.h"
+#include "core/foundation/rounding.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace quorvant {
+
+TschFlexAmort::TschFlexAmort() : DateLimit(DMYtoDate(1, 1, ScheduleYearLimit)) {}
+
+void TschFlexAmort::SetSchedule(const TScheduleInputs& in) {
+    if (in.FirstPmtDate < in.OrigDate)
+        throw EScheduleException(218);
+    // compounding codes grow as compounding gets rarer, as payment codes do
+    if (in.USRuleOn && codes::code(in.CompoundFreq) < codes::code(in.PaymentFreq))
+        throw EScheduleException(204);
+    LoanTerm = in.LoanTerm;
+    OrigDate = in.OrigDate;
+    LoanAmount = in.LoanAmount;
+    LoanPayment = in.LoanPayment;
+    LoanRate = in.LoanRate;
+    FirstPmtDate = in.FirstPmtDate;
+    BalloonTerm = in.BalloonTerm;
+    BalloonAmount = in.BalloonAmount;
+    IOPeriods = in.IOPeriods;
+    PointsPct = in.PointsPct;
+    PaymentFreq = codes::code(in.PaymentFreq);
+    CompoundFreq = codes::code(in.CompoundFreq);
+    AmortMethod = in.AmortMethod;
+    RateBasisCode = codes::code(in.RateBasisCode);
+    AccelerationMethod = in.AccelerationMethod;
+    FinalAdjustMode = in.FinalAdjustMode;
+    WeekendAdjustment = in.WeekendAdjustment;
+    LastDayOfMonth = in.LastDayOfMonth;
+    OddInterestCalc = in.OddInterestCalc;
+    OddInterestHow = in.OddInterestHow;
+    PointsHow = in.PointsHow;
+    ShortPeriodCalc = in.ShortPeriodCalc;
+    ShortPeriodHow = in.ShortPeriodHow;
+    TwiceMonthlyDays = in.TwiceMonthlyDays;
+    USRuleOn = in.USRuleOn ? 1 : 0;
+    ForcePayment = in.ForcePayment ? 1 : 0;
+    OptimizeOn = in.OptimizeOn ? 1 : 0;
+    ReservedWord = in.ReservedWord;
+    AdvanceStart = OrigDate == FirstPmtDate;
+}
+
+// The annual rate (fraction) whose periodic rate for this schedule is
+// `periodicRate`: the conversion grows with the rate, so halve the interval.
+double TschFlexAmort::solveAnnualRate(long double periodicRate) const {
+    TequRate rate;
+    long double lo = -0.99L, hi = 100.0L;
+    for (int i = 0; i < 200; ++i) {
+        const long double mid = (lo + hi) / 2;
+        (rate.PeriodicRate(PaymentFreq, CompoundFreq, ConvBasis, mid) < periodicRate ? lo : hi) =
+            mid;
+    }
+    return static_cast<double>((lo + hi) / 2);
+}
+
+void TschFlexAmort::Calculate() {
+    guardedCalculation([this] {
+        if (OptimizeOn != 0 && AmortMethod > AmortizingMethod::Canadian)
+            throw EScheduleException(228);
+        if ((BalloonTerm > 0 || BalloonAmount > 0) && AmortMethod > AmortizingMethod::Canadian)
+            throw EScheduleException(235);
+        if (AccelerationMethod == 1 && PaymentFreq != 6)
+            throw EScheduleException(216);
+        if (!IsValidDate(OrigDate) || !IsValidDate(FirstPmtDate))
+            throw EScheduleException(227);
+        if (FirstPmtDate < OrigDate)
+            throw EScheduleException(218);
+        if (LoanTerm < 0 || LoanTerm > TequLoan::MaxTerm)
+            throw EScheduleException(214);
+        Today = CurrentDate();
+        Optimizing = 0;
+        FinalAdjustAmount = 0;
+
+        if (LoanAmount < MoneyScale * 9 / 1000)
+            PointsPct = 0;
+        // the points are money: a whole cent, halves away from zero
+        PointsAmount =
+            PointsPct > 0 ? RoundToCentMoney(PointsPct / 100.0L * MoneyToExtended(LoanAmount)) : 0;
+        DateMath.SetFirstPaymentDate(FirstPmtDate);
+        ConvBasis = RateBasisCode == 3 ? 2 : (RateBasisCode >= 4 ? 1 : RateBasisCode);
+        const long double r = LoanRate > 0 ? OwnRate.PeriodicRate(PaymentFreq, CompoundFreq,
+                                                                  ConvBasis, LoanRate / 100.0L)
+                                           : LoanRate;
+
+        // The loan equation solves the unknown; its errors reach the caller.
+        TequLoan loan;
+        Unknown = static_cast<std::uint8_t>(loan.SetInputs(LoanTerm, AdvanceStart ? 1 : 0,
+                                                           LoanAmount, static_cast<double>(r),
+                                                           LoanPayment, codes::code(AmortMethod)));
+        if (Unknown != luTerm)
+            loan.SetTerm(LoanTerm - IOPeriods);
+        if (PointsHow == PointsPaid::Amortized && Unknown != luAmount && PointsAmount > 0)
+            loan.SetAmount(LoanAmount + PointsAmount);
+        PaymentSolved = false;
+        switch (Unknown) {
+        case luAmount:
+            LoanAmount = loan.Amount();
+            break;
+        case luTerm:
+            LoanTerm = loan.Term() + IOPeriods;
+            break;
+        case luRate:
+            LoanRate = solveAnnualRate(loan.Rate()) * 100.0;
+            break;
+        default:
+            if (std::llabs(LoanPayment) < MoneyScale / 100 || ForcePayment != 0) {
+                LoanPayment = loan.Payment();
+                PaymentSolved = true;
+            }
+        }
+        FinanceCharge = AmortMethod == AmortizingMethod::NoInterest ? 0 : loan.TotalInterest();
+
+        Rebuild();
+        EndBalance = M(FinalBalance());
+        if (OptimizeOn != 0 && Rows.size() > 2 && PaymentSolved)
+            OptimizePayment();
+        AdjustFinalPayment();
+    });
+}
+
+void TschFlexAmort::Rebuild() {
+    rateMemo_.valid = false;
+    StartSchedule();
+    AddFirstPayment();
+    if (LoanTerm > 1 && FinalBalance() > 0)
+        BuildRows();
+}
+
+void TschFlexAmort::InitRow(TschFlexRow& row) const {
+    row = TschFlexRow{};
+    InitRowFields(row);
+}
+
+void TschFlexAmort::InitRowFields(TschFlexRow& row) const {
+    row.DueDate = row.PenaltyDate = Today;
+    row.DueDateCalc = row.PenaltyDateCalc = true;
+    row.PaymentCalc = row.PaymentTrans = row.PrincipalCalc = row.InterestTrans = true;
+    row.Payment = D(LoanPayment);
+    row.DaysInPeriod = static_cast<std::int16_t>(DaysPerPeriod(PaymentFreq));
+    row.PeriodFraction = 1.0;
+    row.RatePct = row.AccrualRatePct = LoanRate;
+    row.RowPmtFreq = PaymentFreq;
+    row.RowCompFreq = CompoundFreq;
+    row.TransType = 1;
+}
+
+int TschFlexAmort::YearOf(Date date) const {
+    return DateToDMY(date).year;
+}
+
+int TschFlexAmort::RegularDays() const {
+    return DaysPerPeriod(PaymentFreq);
+}
+
+void TschFlexAmort::CheckDate(Date date) const {
+    if (date == BadDate || date > DateLimit)
+        throw EScheduleException(221);
+}
+
+bool TschFlexAmort::NextRow(const TschFlexRow& prev, TschFlexRow& row) {
+    row.RowNo = row.PmtNo = static_cast<std::int16_t>(prev.RowNo + 1);
+    row.Balance = prev.Balance;
+    row.Date = Dates.Next(row.RowNo - 2, prev.Date);
+    if (row.Date == BadDate || row.Date > DateLimit)
+        return false;
+    if (LoanYears.start() != FirstPmtDate)
+        LoanYears = YearsSince(FirstPmtDate);
+    row.LoanYear = static_cast<std::int16_t>(LoanYears.yearsTo(row.Date) + 1);
+    row.Label = TcalcDateMath::PairText(row.RowNo, row.LoanYear, '/', '0', true);
+    row.DaysInPeriod =
+        static_cast<std::int16_t>(RateBasisCode >= 3 ? row.Date - prev.Date : RegularDays());
+    return true;
+}
+
+TschFlexRow& TschFlexAmort::AppendNewPaymentRow() {
+    // the storage is reserved from the term: the row before stays in place
+    if (Rows.size() == Rows.capacity())
+        Rows.reserve(2 * Rows.size() + 2);
+    TschFlexRow& row = Rows.emplace_back(); // new: only the fields a fresh row sets
+    InitRowFields(row);
+    if (!NextRow(Rows[Rows.size() - 2], row)) {
+        Rows.pop_back();
+        throw EScheduleException(221);
+    }
+    return row;
+}
+
+Money TschFlexAmort::AccrueInterest(TschFlexRow& prev, const TschFlexRow& row) {
+    // every accrual below sets the growth calculator's fields; where none
+    // happens they are cleared
+    auto none = [this] {
+        FutureValue.PV = FutureValue.FV = FutureValue.Interest = 0;
+        return Money{0};
+    };
+    if (prev.AccrualRatePct == 0)
+        return none();
+    // only the calendar-year basis reads the year
+    const int year = RateBasisCode == 5 ? YearOf(row.Date) : 0;
+    const long double annual = prev.AccrualRatePct / 100.0L;
+    const long double pv = MoneyToExtended(M(prev.Balance));
+    const bool simple = CompoundFreq == CompSimple;
+    if (CompoundFreq >= 1 && CompoundFreq <= CompSimple) {
+        // the rates change only with the accrual rate (and, on the calendar
+        // basis, the year): most rows reuse those of the row before
+        RateMemo& memo = rateMemo_;
+        if (!memo.valid || memo.ratePct != prev.AccrualRatePct || memo.year != year) {
+            memo.rate =
+                OwnRate.PeriodicRateOnDate(PaymentFreq, CompoundFreq, year, RateBasisCode, annual);
+            memo.daily = static_cast<double>(
+                TequRate::ConvertRate(1, CompPerYear(CompoundFreq), annual) / OwnRate.DaysInYear);
+            memo.ratePct = prev.AccrualRatePct;
+            memo.year = year;
+            memo.valid = true;
+        }
+        const long double rate = memo.rate;
+        prev.PeriodRate = static_cast<double>(rate);
+        prev.DailyRate = memo.daily;
+        if (RateBasisCode <= 2)
+            FutureValue.FVLumpSumFractional(simple, pv, row.PeriodFraction,
+                                            static_cast<double>(rate));
+        else if (RateBasisCode <= 5)
+            FutureValue.FVLumpSum(row.DaysInPeriod, simple, pv, static_cast<double>(rate));
+        else
+            return none();
+    } else {
+        // continuous: the time is the row's share of a period, or its days
+        const bool byDays = RateBasisCode >= 3;
+        long double time = TequRate::YearFractionOnDate(byDays ? row.DaysInPeriod : 1, PaymentFreq,
+                                                        year, RateBasisCode);
+        if (!byDays)
+            time *= row.PeriodFraction;
+        FutureValue.FVContinuous(pv, row.AccrualRatePct / 100.0L, static_cast<double>(time));
+    }
+    return MoneyFromFloat(checkedFinite(FutureValue.Interest));
+}
+
+Money TschFlexAmort::AccrueUSRule(TschFlexRow& prev, const TschFlexRow& row) {
+    if (USRuleOn == 0 || std::fabs(prev.UnpaidInterest) < 0.0001)
+        return AccrueInterest(prev, row);
+    // interest never accrues on unpaid interest
+    const double balance = prev.Balance;
+    prev.Balance = D(M(balance) - M(prev.UnpaidInterest));
+    const Money interest = AccrueInterest(prev, row);
+    prev.Balance = balance;
+    return interest;
+}
+
+void TschFlexAmort::ChargeInterest(TschFlexRow& prev, TschFlexRow& row) {
+    const Money interest = AccrueUSRule(prev, row);
+    row.Interest = D(interest);
+    if (IOPeriods >= row.PmtNo)
+        row.Payment = row.Interest;
+    const Money unpaid = M(prev.UnpaidInterest);
+    const Money d = M(row.Payment) + M(row.ExtraPayment) - interest;
+    if (d < 0) {
+        row.Shortfall = D(-d);
+        row.UnpaidInterest = D(unpaid - d);
+    } else if (d > 0 && unpaid > 0) {
+        // the payment's excess pays the unpaid interest down
+        const Money paid = d < unpaid ? d : unpaid;
+        row.Shortfall = D(-paid);
+        row.UnpaidInterest = D(unpaid - paid);
+    } else {
+        row.UnpaidInterest = d == 0 ? D(unpaid) : 0;
+    }
+}
+
+void TschFlexAmort::AppendPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment,
+                                     Money interest) {
+    FillPaymentRow(row, prev, payment, interest);
+    // a row BuildWith made in the list is there already
+    if (Rows.empty() || &row != &Rows.back())
+        Rows.push_back(std::move(row)); // prev may move with the list: not used after this
+}
+
+void TschFlexAmort::FillPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment,
+                                   Money interest) {
+    row.Payment = D(payment);
+    row.Interest = D(interest);
+    row.Principal = D(payment - interest);
+    row.Balance = D(M(prev.Balance) + interest - payment);
+    row.CumPayments = D(M(prev.CumPayments) + payment);
+    row.CumPrincipal = D(M(prev.CumPrincipal) + payment - interest);
+    row.CumInterest = D(M(prev.CumInterest) + interest);
+    row.CumExtraPayments = D(M(prev.CumExtraPayments) + M(row.ExtraPayment));
+}
+
+void TschFlexAmort::AdjustFinalPayment() {
+    if (Rows.empty())
+        throw EScheduleException(214);
+    TschFlexRow& last = Rows.back();
+    EndBalance = M(last.Balance);
+    if (Rows.size() >= 2) {
+        const TschFlexRow& prev = Rows[Rows.size() - 2];
+        last.PeriodRate = prev.PeriodRate;
+        last.DailyRate = prev.DailyRate;
+    }
+    const Money x = M(last.Balance);
+    auto add = [](double& field, Money amount) { field = D(M(field) + amount); };
+    if (FinalAdjustMode != 0 && std::llabs(x) >= MoneyScale / 100) {
+        if (x > 0 && FinalAdjustMode == 2 && x <= M(last.Interest)) {
+            add(last.Interest, -x);
+            add(last.Principal, x);
+            add(last.CumInterest, -x);
+            add(last.CumPrincipal, x);
+            FinalAdjustAmount = -x;
+        } else {
+            add(last.Payment, x);
+            add(last.Principal, x);
+            add(last.CumPayments, x);
+            add(last.CumPrincipal, x);
+            FinalAdjustAmount = x;
+        }
+        last.Balance = 0;
+    }
+    LastRowNo = last.RowNo;
+    LastPmtDate = last.Date;
+    LastLoanYear = last.LoanYear;
+    FinalPayment = M(last.Payment);
+    TotalPayments = M(last.CumPayments);
+    TotalPrincipal = M(last.CumPrincipal);
+    FinanceCharge = M(last.CumInterest);
+    LastInterest = M(last.Interest);
+    LastPrincipal = M(last.Principal);
+    LastPayment = M(last.Payment);
+    DaysToLast = LastPmtDate - OrigDate;
+}
+
+void TschFlexAmort::CopyRows(RowList* dest) const {
+    if (dest == nullptr)
+        throw EScheduleException(220);
+    if (dest == &Rows)
+        return;
+    *dest = Rows;
+}
+
+void TschFlexAmort::CopyRow(const TschFlexRow& source, TschFlexRow* dest) const {
+    if (dest == nullptr)
+        throw EScheduleException(219);
+    *dest = source;
+}
+
+void TschFlexAmort::LoadRows(const RowList* source) {
+    if (source == nullptr)
+        throw EScheduleException(229);
+    if (source != &Rows)
+        Rows = *source;
+}
+
+double TschFlexAmort::FinalBalance() const {
+    if (Rows.empty())
+        throw EScheduleException(214);
+    return Rows.back().Balance;
+}
+
+int TschFlexAmort::FinalPeriod() const {
+    if (Rows.empty())
+        throw EScheduleException(214);
+    return Rows.back().RowNo;
+}
+
+const TschFlexRow& TschFlexAmort::rowAt(int i) const {
+    if (i < 0 || i > LastIndex())
+        throw EScheduleException(214);
+    return Rows[static_cast<std::size_t>(i)];
+}
+
+double TschFlexAmort::InterestAt(int i) const {
+    return rowAt(i).Interest;
+}
+double TschFlexAmort::PaymentAt(int i) const {
+    return rowAt(i).Payment;
+}
+double TschFlexAmort::PrincipalAt(int i) const {
+    return rowAt(i).Principal;
+}
+
+namespace {
+const TschFlexRow& inSync(const TschFlexRow& row, int i) {
+    if (row.RowNo != i)
+        throw EScheduleException(225);
+    return row;
+}
+} // namespace
+
+double TschFlexAmort::CumInterestAt(int i) const {
+    return inSync(rowAt(i), i).CumInterest;
+}
+double TschFlexAmort::CumPaymentsAt(int i) const {
+    return inSync(rowAt(i), i).CumPayments;
+}
+double TschFlexAmort::CumPrincipalAt(int i) const {
+    return inSync(rowAt(i), i).CumPrincipal;
+}
+
+} // namespace quorvant

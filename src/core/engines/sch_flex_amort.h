@@ -1,0 +1,202 @@
+#pragma once
+
+#include "core/engines/flex_row.h"
+#include "core/engines/payment_dates.h"
+#include "core/engines/sch_base_amort.h"
+#include "core/engines/schedule_codes.h"
+#include "core/equations/date_math.h"
+#include "core/foundation/dates.h"
+#include "core/foundation/money.h"
+
+#include <cstdint>
+
+namespace quorvant {
+
+// The flexible amortization engines: a dated schedule opened by an
+// origination row, with short or long first periods, points and odd-days
+// interest, interest accrued by period fractions or actual days, the payment
+// solved by the loan equation and optionally optimised, and the last payment
+// settled. Money inputs and results are money values; rows hold currency
+// units as exact multiples of 1/10000.
+class TschFlexAmort : public TschBaseAmort<TschFlexRow> {
+public:
+    TschFlexAmort();
+
+    // Inputs (SetSchedule), as codes for the equations' tables.
+    int LoanTerm = 0;
+    Date OrigDate = 0;
+    Money LoanAmount = 0;
+    Money LoanPayment = 0; // 0: solve
+    double LoanRate = 0;   // annual percent
+    Date FirstPmtDate = 0;
+    int BalloonTerm = 0;
+    Money BalloonAmount = 0;
+    int IOPeriods = 0;
+    double PointsPct = 0;
+    std::uint8_t PaymentFreq = 6;
+    std::uint8_t CompoundFreq = 6;
+    AmortizingMethod AmortMethod = AmortizingMethod::Normal;
+    std::uint8_t RateBasisCode = 0;
+    std::uint8_t AccelerationMethod = 0;
+    std::uint8_t FinalAdjustMode = 1;
+    std::uint8_t WeekendAdjustment = 0;
+    std::uint8_t LastDayOfMonth = 0;
+    std::uint8_t OddInterestCalc = 1;
+    std::uint8_t OddInterestHow = 1;
+    PointsPaid PointsHow = PointsPaid::WithOrigination;
+    std::uint8_t ShortPeriodCalc = 1;
+    std::uint8_t ShortPeriodHow = 1;
+    std::uint8_t TwiceMonthlyDays = 0;
+    std::uint8_t USRuleOn = 1;
+    std::uint16_t ForcePayment = 0;
+    std::uint16_t OptimizeOn = 0;
+    std::uint16_t ReservedWord = 0;
+
+    // Working and result fields.
+    bool AdvanceStart = false;
+    std::uint8_t ConvBasis = 0;
+    Money PointsAmount = 0;
+    std::uint8_t FirstPeriodKind = 1; // 0 short, 1 regular, 2 long or irregular
+    int WholePeriods = 0;
+    int OddDays = 0;
+    double OddFraction = 0;
+    Money OddInterest = 0;
+    Money OddInterestDue = 0;
+    std::uint8_t Unknown = 0; // 1 amount, 2 term, 3 rate, 4 payment
+    Money FinanceCharge = 0;
+    Money EndBalance = 0;
+    Money FirstPayment = 0;
+    Money FinalAdjustAmount = 0;
+    int LastRowNo = 0;
+    Date LastPmtDate = 0;
+    int LastLoanYear = 0;
+    Money FinalPayment = 0;
+    Money TotalPayments = 0;
+    Money TotalPrincipal = 0;
+    Money LastInterest = 0;
+    Money LastPrincipal = 0;
+    Money LastPayment = 0;
+    int DaysToLast = 0;
+    std::uint16_t Optimizing = 0;
+    Date DateLimit = 0; // 1 January 2079
+
+    // Raises 218 when the first payment is before origination, 204 when
+    // USRuleOn and compounding is more frequent than payment; then stores.
+    virtual void SetSchedule(const TScheduleInputs& in);
+
+    // Builds the schedule; afterwards the rows and the result fields are
+    // final. Errors of the payment solve reach the caller; a floating fault
+    // ends the calculation with EMathError.
+    void Calculate() override;
+
+    void CopyRows(RowList* dest) const override;
+    void CopyRow(const TschFlexRow& source, TschFlexRow* dest) const override;
+    void AdjustFinalPayment() override;
+    double FinalBalance() const override;
+    int FinalPeriod() const override;
+    double InterestAt(int i) const override;
+    double PaymentAt(int i) const override;
+    double PrincipalAt(int i) const override;
+    double CumInterestAt(int i) const override;
+    double CumPaymentsAt(int i) const override;
+    double CumPrincipalAt(int i) const override;
+
+    // The origination row (row 0).
+    virtual void StartSchedule();
+    // Payment 1.
+    virtual void AddFirstPayment();
+    // Replaces the rows with copies of `source` (229 when null).
+    virtual void LoadRows(const RowList* source);
+
+    void InitRow(TschFlexRow& row) const;
+    // InitRow's settings without clearing the row first (for a new row).
+    void InitRowFields(TschFlexRow& row) const;
+    // Interest of `row` on prev's balance, rounded to cents; writes prev's
+    // period and daily rates.
+    Money AccrueInterest(TschFlexRow& prev, const TschFlexRow& row);
+    // AccrueInterest under the US rule, then the payment's shortfall and
+    // the unpaid interest; sets row.Interest.
+    void ChargeInterest(TschFlexRow& prev, TschFlexRow& row);
+    // Steps `row` one payment on from prev. False when its date lies past DateLimit.
+    bool NextRow(const TschFlexRow& prev, TschFlexRow& row);
+    void OptimizePayment();
+
+protected:
+    // The origination row's period analysis (StartSchedule).
+    void AnalyseFirstPeriod(TschFlexRow& row0);
+    // Period length of payment 1 as for level payments: takes row 0's
+    // fraction and days for a regular or short period, a full period after
+    // a long one.
+    void SetFirstPeriodLength(TschFlexRow& row0, TschFlexRow& row1);
+    // The frame of every payment row: cumulative fields, principal from
+    // payment and interest, balance.
+    void FillPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment, Money interest);
+    // FillPaymentRow, then append (a row already last in the list stays).
+    void AppendPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment, Money interest);
+    // Appends rows until RowNo reaches LoanTerm or the balance is paid: each
+    // new row, dated one period after the last, is made in the list and
+    // handed to `fill` with the row before it, to finish with FillPaymentRow.
+    // Raises 221 for a row dated past DateLimit.
+    template <class Fill> void BuildWith(Fill fill);
+    void Rebuild();
+    // Appends a new payment row dated one period after the last row; raises
+    // 221 past DateLimit.
+    TschFlexRow& AppendNewPaymentRow();
+    void CheckDate(Date date) const;
+    int YearOf(Date date) const;
+    int RegularDays() const;
+
+    static Money M(double amount) { return MoneyFromFloat(amount); }
+    static double D(Money value) { return MoneyToFloat(value); }
+
+    // Interest of `row` on prev's balance less its unpaid interest when the
+    // US rule is on.
+    Money AccrueUSRule(TschFlexRow& prev, const TschFlexRow& row);
+    // Payment 1 of the methods whose payment is not level: dates row1, gives it
+    // the period length of level payments and returns the interest accrued.
+    Money FirstPeriodInterest(TschFlexRow& row1);
+    // Points and odd-days interest charged with payment 1.
+    Money ChargedWithFirstPayment() const;
+    // Days of a full period ending on the first payment date.
+    int FullFirstPeriodDays() const;
+
+    TcalcDateMath DateMath;
+    TequRate OwnRate;
+    PaymentDates Dates{0, 6, 0, 0, false};
+    YearsSince LoanYears{0}; // from FirstPmtDate
+    Date Today = 0;
+    // The payment was the unknown and was solved (not given).
+    bool PaymentSolved = false;
+
+private:
+    // The periodic and daily rates of the last accrual rate and year.
+    struct RateMemo {
+        bool valid = false;
+        double ratePct = 0;
+        int year = 0;
+        long double rate = 0;
+        double daily = 0;
+    } rateMemo_;
+    // The payment search's second set of rows, kept with its storage from
+    // one calculation to the next.
+    std::vector<TschFlexRow> spareRows_;
+
+    const TschFlexRow& rowAt(int i) const;
+    double solveAnnualRate(long double periodicRate) const;
+};
+
+template <class Fill> void TschFlexAmort::BuildWith(Fill fill) {
+    while (!Rows.empty() && Rows.back().RowNo < LoanTerm && Rows.back().Balance > 0) {
+        TschFlexRow& row = AppendNewPaymentRow();
+        try {
+            fill(Rows[Rows.size() - 2], row);
+        } catch (...) {
+            Rows.pop_back(); // a row is in the list only when complete
+            throw;
+        }
+    }
+    if (!Rows.empty())
+        LastLoanYear = Rows.back().LoanYear;
+}
+
+} // namespace quorvant

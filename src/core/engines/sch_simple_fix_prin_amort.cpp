@@ -1,0 +1,49 @@
+#include "core/engines/sch_simple_fix_prin_amort.h"
+
+#include "core/engines/schedule_exception.h"
+#include "core/foundation/rounding.h"
+
+namespace quorvant {
+
+void TschSimpleFixPrinAmort::SetLoan(std::uint16_t term, std::uint8_t pmtFreq, double amount,
+                                     double payment, float annualRate, std::uint8_t compFreq,
+                                     std::uint8_t method, std::uint8_t timing,
+                                     std::uint8_t rateBasis, std::uint8_t oddInterestMode,
+                                     std::uint8_t finalAdjust, bool usRule, double oddInterest) {
+    if (term == 0)
+        throw EScheduleException(234);
+    TschSimpleBaseAmort::SetLoan(term, pmtFreq, amount, payment, annualRate, compFreq, method,
+                                 timing, rateBasis, oddInterestMode, finalAdjust, usRule,
+                                 oddInterest);
+    FixedPrincipal =
+        static_cast<double>(RoundAtDigit(MoneyDecimals, static_cast<long double>(Amount) / Term));
+}
+
+void TschSimpleFixPrinAmort::BuildRows() {
+    ClearRows();
+    const Money principal = MoneyFromFloat(FixedPrincipal);
+    Money balance = MoneyFromFloat(Amount);
+    std::int32_t period = 0;
+    do {
+        ++period;
+        const Money interest = AccrueInterest(balance);
+        balance = AppendRow(period, balance, principal + interest, interest);
+    } while (Continues(period, balance));
+    FinishRows();
+}
+
+Money TschSimpleFixPrinAmort::SumInterest() {
+    const Money principal = MoneyFromFloat(FixedPrincipal);
+    Money balance = MoneyFromFloat(Amount);
+    Money total = 0;
+    std::int32_t period = 0;
+    do {
+        ++period;
+        const Money interest = AccrueInterest(balance);
+        balance = subMoney(balance, principal);
+        total = addMoney(total, interest);
+    } while (Continues(period, balance));
+    return total;
+}
+
+} // namespace quorvant

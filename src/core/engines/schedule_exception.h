@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/foundation/errors.h"
+
+#include <string>
+
+namespace quorvant {
+
+struct ScheduleMessages {
+    static std::string message(int code);
+};
+
+// The numbered errors of the schedule engines (201 to 238).
+using EScheduleException = ENumberedException<ScheduleMessages>;
+
+// The last day a schedule may carry a payment on: 1 January of this year.
+inline constexpr int ScheduleYearLimit = 2079;
+// The number of tries quoted by message 230.
+inline constexpr int ScheduleTryLimit = 1000;
+
+} // namespace quorvant

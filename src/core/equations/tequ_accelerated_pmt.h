@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/equations/tequ_loan.h"
+#include "core/equations/tequ_rate.h"
+#include "core/foundation/money.h"
+
+#include <cstdint>
+
+namespace quorvant {
+
+// The accelerated payment equation: a loan on which a fixed extra amount is
+// paid every period from a chosen period on. Simulates the accelerated loan
+// period by period with interest rounded to cents and compares its interest
+// with that of the regular loan.
+class TequAcceleratedPmt {
+public:
+    // Validates and stores the inputs; returns the method. Raises 718 for a
+    // zero (or negative) amount, rate or term, 716 for a zero extra amount or
+    // a start period below 1.
+    int SetInputs(std::int32_t term, std::int32_t startPeriod, int method, int timing, int comp,
+                  int freq, Money extra, double annualRate, Money amount);
+    // Fills PeriodsToPayOff and InterestSaved. Raises 714 for the Rule of
+    // 78's, the loan equation's errors, and EMathError for a floating fault.
+    void Calculate();
+
+    // The interest of the regular loan in money units: (term x payment - amount) / 10000.
+    static double RegularInterest(std::int32_t term, Money payment, Money amount);
+
+    std::int32_t PeriodsToPayOff() const { return periodsToPayOff_; }
+    Money InterestSaved() const { return interestSaved_; }
+    // The regular payment of the last calculation (methods with a level payment).
+    Money RegularPayment() const { return regularPayment_; }
+
+    Money Amount() const { return amount_; }
+    std::int32_t Term() const { return term_; }
+    double AnnualRate() const { return annualRate_; }
+    std::int32_t StartPeriod() const { return startPeriod_; }
+    Money Extra() const { return extra_; }
+    int Freq() const { return freq_; }
+    int Comp() const { return comp_; }
+    int Timing() const { return timing_; }
+    int Method() const { return method_; }
+    int Basis() const { return basis_; }
+
+private:
+    void calculate();
+
+    Money amount_ = 0;
+    std::int32_t term_ = 0;
+    double annualRate_ = 0;
+    std::int32_t startPeriod_ = 0;
+    Money extra_ = 0;
+    int freq_ = 0;
+    int comp_ = 0;
+    int timing_ = 0;
+    int method_ = 0;
+    std::int32_t periodsToPayOff_ = 0;
+    Money interestSaved_ = 0;
+    Money regularPayment_ = 0;
+    int basis_ = 0;
+    TequLoan loan_;
+    TequRate rateConv_;
+};
+
+} // namespace quorvant

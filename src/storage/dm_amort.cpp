@@ -1,0 +1,1046 @@
+#include "storage/dm_amort.h"
+
+#include "core/foundation/errors.h"
+#include "storage/dbase/amort_db_exception.h"
+#include "storage/dbase/database_check.h"
+#include "storage/dbase/dbf_date.h"
+#include "storage/dbase/dbf_number.h"
+#include "storage/dbase/schedule_tables.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+
+#include <unistd.h>
+
+namespace quorvant {
+
+using dbase::DbfTable;
+using dbase::RecNo;
+using Open = DbfTable::OpenMode;
+
+namespace {
+
+int today() {
+    const QDate d = QDate::currentDate();
+    return dbase::dayNumberOf(d.year(), d.month(), d.day());
+}
+
+std::string timeNow() {
+    return QTime::currentTime().toString("hh:mm:ss").toStdString();
+}
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+const dbase::FieldDef& fieldDef(const DbfTable& table, std::string_view name) {
+    return table.fields().at(*table.fieldIndex(name));
+}
+
+// Writes a number with as many of the field's decimals as fit: a rate of
+// 7.123456 goes into N 7.5 as 7.12346. A value whose whole part does not fit
+// is refused by the table.
+void setFitted(DbfTable& table, std::string_view field, double value) {
+    try {
+        table.setNumber(field, value); // fits as it is: by far the usual case
+        return;
+    } catch (const EQuorvantError&) {
+    }
+    const dbase::FieldDef& def = fieldDef(table, field);
+    for (int decimals = def.decimals - 1; decimals > 0; --decimals) {
+        const double scale = std::pow(10.0, decimals);
+        const double rounded = std::round(value * scale) / scale;
+        if (dbase::numberFieldText(rounded, def.width, def.decimals)) {
+            table.setNumber(field, rounded);
+            return;
+        }
+    }
+    table.setNumber(field, std::round(value));
+}
+
+std::string cut(const std::string& text, std::size_t width) {
+    return text.size() <= width ? text : text.substr(0, width);
+}
+
+// A schedule-record day number as a table date: BadDate (blank) when it
+// names no storable date.
+int storableDate(std::int32_t dayNumber) {
+    return dbase::dateTextOf(dayNumber) ? dayNumber : dbase::BadDate;
+}
+
+std::int32_t recordDate(const DbfTable& table, std::string_view field) {
+    const int d = table.date(field);
+    return d == dbase::BadDate ? 0 : d;
+}
+
+// The fields of the rows table that a get reads, and the place of one of
+// them in this list, found while compiling.
+constexpr std::string_view RowFields[] = {
+    "TRANSDATE", "DUEDATE",    "PENALTYDT", "PMT",        "EXTRAPMT",  "ADVANCE",   "PRINCIPAL",
+    "INTEREST",  "ACCRUEDINT", "PRINBAL",   "PERSINCE",   "RATE",      "ACCRUALRT", "ACCPERRT",
+    "ACCDLYRT",  "MINPMTDUE",  "ESCROW",    "LATEPENAL",  "OTHER",     "ESCROWBAL", "PENBAL",
+    "NUMYEARS",  "TRANSNO",    "PMTNO",     "DAYSLATE",   "DAYSSINCE", "PMTFREQ",   "CMPFREQ",
+    "TRANSTYPE", "TRANSFLAG",  "CALCDUEDT", "CALCPENDT",  "CALCPMT",   "PMTTRANS",  "CALCPRIN",
+    "INTTRANS",  "RATECHNG",   "ACCRTCHNG", "CALCLATEPN", "ACTUAL",    "PMTNOYR",   "USERID",
+    "CLIENTREF", "COMMENT"};
+consteval std::size_t rowField(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(RowFields); ++i)
+        if (RowFields[i] == name)
+            return i;
+    throw "not a field read by a get";
+}
+
+std::int32_t recordDateAt(const DbfTable& table, std::size_t field) {
+    const int d = table.dateAt(field);
+    return d == dbase::BadDate ? 0 : d;
+}
+
+// The account fields the account record carries, with their table columns.
+struct AccountColumn {
+    const char* column;
+    std::string TAccountRecord::*member;
+    std::size_t width;
+};
+constexpr AccountColumn AccountColumns[] = {
+    {"ACCOUNTNO", &TAccountRecord::ACCOUNTNO, 20},
+    {"FIRSTNAME", &TAccountRecord::FIRSTNAME, 25},
+    {"MI", &TAccountRecord::MI, 1},
+    {"LASTNAME", &TAccountRecord::LASTNAME, 25},
+    {"BUSINESS", &TAccountRecord::BUSINESS, 40},
+    {"ADDRESS1", &TAccountRecord::ADDRESS1, 40},
+    {"ADDRESS2", &TAccountRecord::ADDRESS2, 40},
+    {"CITY", &TAccountRecord::CITY, 40},
+    {"ZIP", &TAccountRecord::ZIP, 10},
+    {"COUNTRY", &TAccountRecord::COUNTRY, 40},
+    {"PHONE1", &TAccountRecord::PHONE1, 12},
+    {"PHONE2", &TAccountRecord::PHONE2, 12},
+    {"PHONE2EXT", &TAccountRecord::PHONE2EXT, 10},
+    {"STATE", &TAccountRecord::STATE, 2},
+};
+
+// The loan's property fields, edited in the saved schedules window.
+struct PropertyColumn {
+    const char* column;
+    std::string TScheduleRecord::*member;
+    std::size_t width;
+};
+constexpr PropertyColumn PropertyColumns[] = {
+    {"COLLATERIA", &TScheduleRecord::Collateral, 25},
+    {"PROPADDRES", &TScheduleRecord::PropAddress, 40},
+    {"BLOCKNO", &TScheduleRecord::BlockNo, 8},
+    {"LOTNO", &TScheduleRecord::LotNo, 8},
+    {"PROPCITY", &TScheduleRecord::PropCity, 40},
+    {"PROPSTATE", &TScheduleRecord::PropState, 2},
+    {"PROPZIP", &TScheduleRecord::PropZIP, 10},
+    {"PROPCNTRY", &TScheduleRecord::PropCountry, 40},
+    {"OTHERCOLLA", &TScheduleRecord::Comment, 50},
+};
+
+// The digits after `prefix` in an account number, when they are all digits.
+std::optional<long long> accountSerial(const std::string& accountNo, const std::string& prefix) {
+    if (accountNo.size() <= prefix.size() || accountNo.size() - prefix.size() > 15 ||
+        upper(accountNo.substr(0, prefix.size())) != prefix)
+        return std::nullopt;
+    long long n = 0;
+    for (std::size_t i = prefix.size(); i < accountNo.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(accountNo[i])))
+            return std::nullopt;
+        n = n * 10 + (accountNo[i] - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+std::string MaskedSSNumber(const std::string& ssn) {
+    std::string out = ssn;
+    int keep = 4;
+    for (auto it = out.rbegin(); it != out.rend(); ++it) {
+        if (!std::isdigit(static_cast<unsigned char>(*it)))
+            continue;
+        if (keep > 0)
+            --keep;
+        else
+            *it = '*';
+    }
+    return out;
+}
+
+TdmAmort::TdmAmort(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+TdmAmort::~TdmAmort() {
+    try {
+        CloseAll();
+    } catch (...) {
+        // closing drops pending edits; nothing can fail that matters here
+    }
+}
+
+void TdmAmort::SetFolder(std::filesystem::path folder) {
+    CloseAll();
+    folder_ = std::move(folder);
+}
+
+std::filesystem::path TdmAmort::tablePath(const std::string& fileName) const {
+    if (const auto found = dbase::findTableFile(folder_, fileName))
+        return *found;
+    return folder_ / fileName;
+}
+
+namespace {
+
+// Shared for a table this program may change, read-only for one it cannot
+// (a database on a read-only disk or of another user can still be read).
+Open openModeOf(const std::filesystem::path& path) {
+    return ::access(path.c_str(), W_OK) == 0 ? Open::Shared : Open::ReadOnly;
+}
+
+} // namespace
+
+void TdmAmort::requireDatabase() const {
+    for (const dbase::TableLayout* layout : dbase::scheduleTables())
+        if (!dbase::findTableFile(folder_, layout->fileName))
+            throw EQuorvantError(315, "There is no schedule database in " + folder_.string() +
+                                          " (" + layout->fileName + " is missing).");
+}
+
+TdmAmort::WriteScope::WriteScope(TdmAmort& dm, bool refresh) : dm_(dm) {
+    if (dm_.writeDepth_++ > 0)
+        return;
+    try {
+        dm_.lock_.emplace(dm_.folder_, dm_.lockWait_);
+        if (refresh && dm_.IsOpen())
+            dm_.refreshTables();
+    } catch (...) {
+        dm_.lock_.reset();
+        --dm_.writeDepth_;
+        throw;
+    }
+}
+
+TdmAmort::WriteScope::~WriteScope() {
+    if (--dm_.writeDepth_ == 0)
+        dm_.lock_.reset();
+}
+
+void TdmAmort::refreshTables() {
+    // the current account is found again by its number: another program's
+    // pack may have moved it
+    const bool browsing = accounts_.state() == DbfTable::State::Browse && !accounts_.eof();
+    const std::string account = browsing ? CurrentAccountNo() : std::string();
+    for (DbfTable* t : {&accounts_, &loans_, &links_, &rows_, &system_})
+        t->refresh();
+    if (!account.empty() && accounts_.state() == DbfTable::State::Browse) {
+        const std::string order = accounts_.order();
+        accounts_.setOrder("ACCOUNTNO");
+        accounts_.seek(account);
+        if (!order.empty() && order != "ACCOUNTNO") {
+            const RecNo at = accounts_.eof() ? 0 : accounts_.recordNumber();
+            accounts_.setOrder(order);
+            if (!accounts_.eof() || at != 0)
+                accounts_.goTo(at);
+        }
+    }
+}
+
+void TdmAmort::OpenAll() {
+    if (IsOpen())
+        return;
+    requireDatabase();
+    // read under the lock, shared with other readers: a writer's change is
+    // seen whole or not at all (a writer holds it already)
+    std::optional<dbase::DatabaseLock> reading;
+    if (writeDepth_ == 0)
+        reading.emplace(folder_, lockWait_, dbase::DatabaseLock::Mode::Shared);
+    try {
+        for (const auto& [table, layout] : {std::pair{&accounts_, &dbase::accountsTable()},
+                                            {&loans_, &dbase::loansTable()},
+                                            {&links_, &dbase::linksTable()},
+                                            {&rows_, &dbase::scheduleRowsTable()}}) {
+            const auto path = tablePath(layout->fileName);
+            table->open(path, openModeOf(path));
+        }
+        const auto system = tablePath(dbase::systemTable().fileName);
+        system_.open(system, openModeOf(system), false);
+    } catch (...) {
+        CloseAll();
+        throw;
+    }
+    accounts_.setOrder("ACCOUNTNO");
+    accounts_.first();
+    loans_.setOrder("LOANNO");
+    links_.setOrder("ACCOUNTNO");
+    rows_.setOrder("LOANNO");
+    currentLoan_.reset();
+}
+
+void TdmAmort::CloseAll() {
+    for (DbfTable* t : {&accounts_, &loans_, &links_, &rows_, &system_})
+        if (t->isOpen())
+            t->close();
+    currentLoan_.reset();
+}
+
+bool TdmAmort::IsOpen() const {
+    return accounts_.isOpen() && loans_.isOpen() && links_.isOpen() && rows_.isOpen() &&
+           system_.isOpen();
+}
+
+void TdmAmort::requireOpen() const {
+    if (!IsOpen())
+        throw EAmortDB(304);
+}
+
+void TdmAmort::requireAttached() const {
+    if (!account_ || !schedule_ || !rowList_)
+        throw EAmortDB(305);
+}
+
+void TdmAmort::Attach(TAccountRecord* account, TScheduleRecord* schedule, Mode mode,
+                      std::vector<TschFlexRow>* rows) {
+    if (!account || !schedule || !rows)
+        throw EAmortDB(305);
+    OpenAll();
+    account_ = account;
+    schedule_ = schedule;
+    rowList_ = rows;
+    mode_ = mode;
+}
+
+double TdmAmort::DatabaseVersion() {
+    if (!system_.isOpen()) {
+        // the system table alone tells the version (of any layout)
+        if (!dbase::findTableFile(folder_, dbase::systemTable().fileName))
+            throw EQuorvantError(315, "There is no schedule database in " + folder_.string() +
+                                          " (" + dbase::systemTable().fileName + " is missing).");
+        const auto system = tablePath(dbase::systemTable().fileName);
+        std::optional<dbase::DatabaseLock> reading;
+        if (writeDepth_ == 0)
+            reading.emplace(folder_, lockWait_, dbase::DatabaseLock::Mode::Shared);
+        system_.open(system, openModeOf(system), false);
+    }
+    return dbase::databaseVersion(system_);
+}
+
+bool TdmAmort::IsCurrentVersion(double version) {
+    return dbase::isCurrentVersion(version);
+}
+
+// ---- accounts
+
+void TdmAmort::prefillAccount() {
+    if (!account_ ||
+        (account_->FIRSTNAME.empty() && account_->LASTNAME.empty() && account_->BUSINESS.empty()))
+        return;
+    for (const auto& c : AccountColumns) {
+        const std::string column = c.column;
+        if (column == "ACCOUNTNO" || column == "MI")
+            continue;
+        accounts_.setText(c.column, (*account_).*c.member);
+    }
+}
+
+void TdmAmort::NewAccount() {
+    requireOpen();
+    accounts_.append();
+    prefillAccount();
+}
+
+std::string TdmAmort::NextAccountNumber(const std::string& lastName, const std::string& firstName) {
+    requireOpen();
+    const std::string prefix =
+        upper(trimmed(lastName).substr(0, 3) + trimmed(firstName).substr(0, 3));
+    if (prefix.empty())
+        throw EAmortDB(300);
+    // The highest number in use for the prefix, not the number of accounts:
+    // after a deletion a count would give out a live number again.
+    long long highest = 0;
+    for (const std::string& key : accounts_.keysWithPrefix("ACCOUNTNO", prefix))
+        if (const auto serial = accountSerial(key, prefix))
+            highest = std::max(highest, *serial);
+    std::string number = std::to_string(highest + 1);
+    if (number.size() < 3)
+        number.insert(0, 3 - number.size(), '0');
+    return prefix + number;
+}
+
+void TdmAmort::PostAccount() {
+    requireOpen();
+    if (accounts_.state() == DbfTable::State::Browse)
+        return;
+    WriteScope lock(*this);
+    if (accounts_.state() == DbfTable::State::Insert &&
+        trimmed(accounts_.text("ACCOUNTNO")).empty()) {
+        // a business without a borrower's name is numbered from its own name
+        const bool named = !trimmed(accounts_.text("LASTNAME")).empty() ||
+                           !trimmed(accounts_.text("FIRSTNAME")).empty();
+        accounts_.setText(
+            "ACCOUNTNO",
+            NextAccountNumber(named ? accounts_.text("LASTNAME") : accounts_.text("BUSINESS"),
+                              named ? accounts_.text("FIRSTNAME") : std::string()));
+        accounts_.setDate("RECORDDATE", today());
+        accounts_.setText("RECORDTIME", timeNow());
+    }
+    accounts_.post();
+}
+
+void TdmAmort::DeleteAccount() {
+    requireOpen();
+    if (accounts_.state() == DbfTable::State::Insert) {
+        accounts_.cancel();
+        return;
+    }
+    WriteScope lock(*this);
+    accounts_.deleteRecord();
+}
+
+bool TdmAmort::SelectAccount(const std::string& accountNo) {
+    requireOpen();
+    PostAccount();
+    accounts_.setOrder("ACCOUNTNO");
+    return !trimmed(accountNo).empty() && accounts_.seek(trimmed(accountNo));
+}
+
+bool TdmAmort::FindAccount(const std::string& tag, const std::string& value) {
+    requireOpen();
+    PostAccount();
+    accounts_.setOrder(tag);
+    return accounts_.seek(value);
+}
+
+bool TdmAmort::HasCurrentAccount() const {
+    return accounts_.isOpen() && (accounts_.state() != DbfTable::State::Browse || !accounts_.eof());
+}
+
+std::string TdmAmort::CurrentAccountNo() const {
+    return HasCurrentAccount() ? trimmed(accounts_.text("ACCOUNTNO")) : std::string{};
+}
+
+// ---- loans and links
+
+std::vector<std::string> TdmAmort::LoansOfAccount(const std::string& accountNo) {
+    requireOpen();
+    std::vector<std::string> loans;
+    if (trimmed(accountNo).empty())
+        return loans;
+    for (const RecNo r : links_.recordsOfKey("ACCOUNTNO", trimmed(accountNo)))
+        loans.push_back(links_.textOf(r, "LOANNO"));
+    return loans;
+}
+
+std::vector<std::string> TdmAmort::LoansOfCurrentAccount() {
+    return LoansOfAccount(CurrentAccountNo());
+}
+
+std::vector<std::string> TdmAmort::AccountsOfLoan(const std::string& loanNo) {
+    requireOpen();
+    std::vector<std::string> accounts;
+    if (trimmed(loanNo).empty())
+        return accounts;
+    for (const RecNo r : links_.recordsOfKey("LOANNO", trimmed(loanNo)))
+        accounts.push_back(links_.textOf(r, "ACCOUNTNO"));
+    return accounts;
+}
+
+std::vector<std::string> TdmAmort::AllLoans() {
+    requireOpen();
+    std::vector<std::string> loans;
+    loans_.setOrder("LOANNO");
+    for (loans_.first(); !loans_.eof(); loans_.next())
+        loans.push_back(loans_.text("LOANNO"));
+    // loan numbers are numbers: "10" after "9"
+    std::stable_sort(loans.begin(), loans.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    if (currentLoan_)
+        loans_.seek(*currentLoan_);
+    return loans;
+}
+
+bool TdmAmort::SelectLoan(const std::string& loanNo) {
+    requireOpen();
+    currentLoan_.reset();
+    loans_.setOrder("LOANNO");
+    if (trimmed(loanNo).empty() || !loans_.seek(trimmed(loanNo)))
+        return false;
+    currentLoan_ = trimmed(loanNo);
+    return true;
+}
+
+std::size_t TdmAmort::RowCount(const std::string& loanNo) {
+    requireOpen();
+    return rowRecords(loanNo).size();
+}
+
+void TdmAmort::PostLoan() {
+    requireOpen();
+    if (loans_.state() == DbfTable::State::Browse)
+        return;
+    WriteScope lock(*this);
+    loans_.post();
+}
+
+std::string TdmAmort::NextLoanNumber() {
+    requireOpen();
+    WriteScope lock(*this);
+    system_.setOrder("");
+    system_.first();
+    if (system_.eof()) {
+        system_.append();
+        system_.setInteger("LASTLOANNO", 0);
+        system_.post();
+        system_.first();
+    }
+    system_.edit();
+    long long next = system_.integer("LASTLOANNO") + 1;
+    // a number in use already (a system table restored from a backup) is skipped
+    loans_.setOrder("LOANNO");
+    while (loans_.seek(std::to_string(next)))
+        ++next;
+    if (currentLoan_)
+        loans_.seek(*currentLoan_);
+    system_.setInteger("LASTLOANNO", next);
+    system_.post();
+    return std::to_string(next);
+}
+
+void TdmAmort::writeLoanFields(const TScheduleRecord& r, bool withProperty) {
+    DbfTable& t = loans_;
+    setFitted(t, "PV", r.Amount);
+    t.setInteger("NUMPMTS", r.NumPayments);
+    setFitted(t, "RATE", r.Rate);
+    setFitted(t, "PMT", r.SolvedPayment);
+    t.setDate("ORGDATE", storableDate(r.OrigDate));
+    t.setDate("FIRSTPMTDT", storableDate(r.FirstPmtDate));
+    t.setInteger("PYR", r.PaymentCode);
+    t.setInteger("CMPPYR", r.CompoundingCode);
+    setFitted(t, "POINTS", r.Points);
+    t.setInteger("AMORTMETHD", r.AmortMethod);
+    t.setInteger("RATEBASIS", r.RateBasisCode);
+    t.setInteger("PMTMETHD", r.AdvanceStart ? 1 : 0);
+    t.setInteger("ACCELMETHD", r.AccelerationMethod);
+    t.setInteger("PNTSPDMETH", r.PointsHow);
+    t.setInteger("TWMONMETH", r.TwiceMonthlyDays);
+    t.setInteger("ADJWKMETHD", r.WeekendAdjustment);
+    t.setInteger("ADJLSTMETH", r.LastPeriodAdjusting);
+    t.setLogical("USRULE", r.ApplyUSRule);
+    t.setInteger("LSTDAYMONT", r.LastDayOfMonth);
+    t.setInteger("LINTPMTMET", r.OddDaysPaidWhen);
+    t.setInteger("LINTCLCMET", r.OddDaysCalc);
+    t.setInteger("SINTPMTMET", r.ShortPeriodPaidHow);
+    t.setInteger("SINTCLCMET", r.ShortPeriodCalc);
+    setFitted(t, "TOTALPMTS", r.TotalPayments);
+    setFitted(t, "LODDPERIOD", r.OddInterest);
+    t.setInteger("ODDDAYS", r.OddDays);
+    t.setInteger("INTONLYPER", r.InterestOnlyPeriods);
+    t.setInteger("BALLOONPER", r.BalloonPeriod);
+    setFitted(t, "ONETIMEFEE", r.OneTimeFees);
+    setFitted(t, "PNTSINMON", r.PointsAmount);
+    t.setInteger("TDYS2FSTPM", r.DaysToFirst);
+    t.setInteger("UPER2FSTPM", r.WholePeriods);
+    setFitted(t, "FPER2FSTPM", r.OddFraction);
+    t.setInteger("TOTALDAYS", r.DaysToLast);
+    t.setInteger("IPYR", r.InterestPeriodsPerYear);
+    t.setLogical("FRCEPMTCLC", r.ForcePaymentCalc);
+    t.setLogical("RECALCPM", r.RecalcPayment);
+    t.setLogical("OPTIPMTS", r.OptimizePayments);
+    if (withProperty)
+        for (const auto& c : PropertyColumns)
+            t.setText(c.column, r.*c.member);
+}
+
+void TdmAmort::readLoanFields(TScheduleRecord& r) {
+    const DbfTable& t = loans_;
+    const auto byte = [&](const char* f) { return static_cast<std::uint8_t>(t.integer(f)); };
+    const auto i32 = [&](const char* f) { return static_cast<std::int32_t>(t.integer(f)); };
+    r.LoanNumber = cut(t.text("LOANNO"), 9);
+    r.Amount = t.number("PV");
+    r.NumPayments = static_cast<std::uint16_t>(t.integer("NUMPMTS"));
+    r.Rate = static_cast<float>(t.number("RATE"));
+    r.SolvedPayment = t.number("PMT");
+    r.OrigDate = recordDate(t, "ORGDATE");
+    r.FirstPmtDate = recordDate(t, "FIRSTPMTDT");
+    r.PaymentCode = byte("PYR");
+    r.CompoundingCode = byte("CMPPYR");
+    r.Points = static_cast<float>(t.number("POINTS"));
+    r.AmortMethod = byte("AMORTMETHD");
+    r.RateBasisCode = byte("RATEBASIS");
+    r.AdvanceStart = t.integer("PMTMETHD") != 0;
+    r.AccelerationMethod = byte("ACCELMETHD");
+    r.PointsHow = byte("PNTSPDMETH");
+    r.TwiceMonthlyDays = byte("TWMONMETH");
+    r.WeekendAdjustment = byte("ADJWKMETHD");
+    r.LastPeriodAdjusting = byte("ADJLSTMETH");
+    r.ApplyUSRule = t.logical("USRULE");
+    r.LastDayOfMonth = byte("LSTDAYMONT");
+    r.OddDaysPaidWhen = byte("LINTPMTMET");
+    r.OddDaysCalc = byte("LINTCLCMET");
+    r.ShortPeriodPaidHow = byte("SINTPMTMET");
+    r.ShortPeriodCalc = byte("SINTCLCMET");
+    r.TotalPayments = t.number("TOTALPMTS");
+    r.OddInterest = t.number("LODDPERIOD");
+    r.OddDays = i32("ODDDAYS");
+    r.InterestOnlyPeriods = i32("INTONLYPER");
+    r.BalloonPeriod = i32("BALLOONPER");
+    r.OneTimeFees = t.number("ONETIMEFEE");
+    r.PointsAmount = t.number("PNTSINMON");
+    r.DaysToFirst = i32("TDYS2FSTPM");
+    r.WholePeriods = i32("UPER2FSTPM");
+    r.OddFraction = t.number("FPER2FSTPM");
+    r.DaysToLast = i32("TOTALDAYS");
+    r.InterestPeriodsPerYear = i32("IPYR");
+    r.ForcePaymentCalc = t.logical("FRCEPMTCLC");
+    r.RecalcPayment = t.logical("RECALCPM");
+    r.OptimizePayments = t.logical("OPTIPMTS");
+    for (const auto& c : PropertyColumns)
+        r.*c.member = cut(t.text(c.column), c.width);
+}
+
+void TdmAmort::NewLoan() {
+    requireOpen();
+    requireAttached();
+    WriteScope lock(*this);
+    PostAccount();
+    const std::string account = CurrentAccountNo();
+    if (account.empty())
+        throw EAmortDB(300);
+    const std::string loanNo = NextLoanNumber();
+    loans_.append();
+    try {
+        loans_.setText("LOANNO", loanNo);
+        writeLoanFields(*schedule_, true);
+        loans_.post();
+    } catch (...) {
+        loans_.cancel();
+        throw;
+    }
+    Link(account, loanNo);
+    SelectLoan(loanNo);
+}
+
+void TdmAmort::Link(const std::string& accountNo, const std::string& loanNo) {
+    requireOpen();
+    const std::string account = trimmed(accountNo), loan = trimmed(loanNo);
+    if (account.empty())
+        throw EAmortDB(300);
+    if (loan.empty())
+        throw EAmortDB(301);
+    WriteScope lock(*this);
+    for (const RecNo r : links_.recordsOfKey("LOANNO", loan))
+        if (upper(links_.textOf(r, "ACCOUNTNO")) == upper(account))
+            return;
+    links_.append();
+    links_.setText("LOANNO", loan);
+    links_.setText("ACCOUNTNO", account);
+    links_.setDate("RECORDDATE", today());
+    links_.setText("RECORDTIME", timeNow());
+    links_.post();
+}
+
+void TdmAmort::Unlink(const std::string& accountNo, const std::string& loanNo) {
+    requireOpen();
+    WriteScope lock(*this);
+    std::vector<RecNo> gone;
+    for (const RecNo r : links_.recordsOfKey("LOANNO", trimmed(loanNo)))
+        if (upper(links_.textOf(r, "ACCOUNTNO")) == upper(trimmed(accountNo)))
+            gone.push_back(r);
+    deleteRecords(links_, gone);
+}
+
+int TdmAmort::OtherLinks(const std::string& accountNo, const std::string& loanNo) {
+    requireOpen();
+    int n = 0;
+    for (const RecNo r : links_.recordsOfKey("LOANNO", trimmed(loanNo)))
+        if (upper(links_.textOf(r, "ACCOUNTNO")) != upper(trimmed(accountNo)))
+            ++n;
+    return n;
+}
+
+void TdmAmort::deleteRecords(DbfTable& table, const std::vector<RecNo>& records) {
+    for (const RecNo r : records) {
+        table.goTo(r);
+        if (!table.isDeleted())
+            table.deleteRecord();
+    }
+}
+
+std::vector<RecNo> TdmAmort::rowRecords(const std::string& loanNo) {
+    if (trimmed(loanNo).empty())
+        return {};
+    return rows_.recordsOfKey("LOANNO", trimmed(loanNo));
+}
+
+void TdmAmort::DeleteLoan() {
+    requireOpen();
+    if (!currentLoan_)
+        throw EAmortDB(301);
+    WriteScope lock(*this);
+    const std::string loan = *currentLoan_;
+    // the links first: a loan without them is no longer shown
+    deleteRecords(links_, links_.recordsOfKey("LOANNO", loan));
+    deleteRecords(loans_, loans_.recordsOfKey("LOANNO", loan));
+    rows_.beginBatch(); // the marks of many rows with few writes
+    try {
+        deleteRecords(rows_, rowRecords(loan));
+    } catch (...) {
+        rows_.abandonBatch();
+        throw;
+    }
+    rows_.commitBatch();
+    currentLoan_.reset();
+}
+
+// ---- get and save
+
+void TdmAmort::Finish() {
+    requireOpen();
+    requireAttached();
+    if (mode_ == ModeGet) {
+        PostAccount();
+        load();
+        return;
+    }
+    WriteScope lock(*this);
+    PostAccount();
+    // a loan just made (NewLoan) has no rows yet: when its first save fails
+    // it goes again, with its links, rather than stay as a loan without rows
+    const std::optional<std::string> loan = currentLoan_;
+    const bool first = loan && rowRecords(*loan).empty();
+    try {
+        save();
+    } catch (...) {
+        if (first && currentLoan_ == loan) {
+            try {
+                deleteRecords(links_, links_.recordsOfKey("LOANNO", *loan));
+                deleteRecords(loans_, loans_.recordsOfKey("LOANNO", *loan));
+                currentLoan_.reset();
+            } catch (...) {
+                // the save's failure is the one to report
+            }
+        }
+        throw;
+    }
+}
+
+void TdmAmort::load() {
+    if (!currentLoan_ || !SelectLoan(*currentLoan_))
+        return;
+    if (HasCurrentAccount())
+        for (const auto& c : AccountColumns)
+            (*account_).*c.member = cut(accounts_.text(c.column), c.width);
+    readLoanFields(*schedule_);
+
+    std::vector<TschFlexRow> rows;
+    const std::vector<RecNo> records = rowRecords(*currentLoan_);
+    rows.reserve(records.size());
+    // the fields' positions are looked up once for all the rows
+    const DbfTable& t = rows_;
+    std::array<std::size_t, std::size(RowFields)> at{};
+    for (std::size_t i = 0; i < at.size() && !records.empty(); ++i)
+        at[i] = t.fieldPosition(RowFields[i]);
+    for (const RecNo rec : records) {
+        rows_.goTo(rec);
+        TschFlexRow row;
+        row.LoanYear = static_cast<std::int16_t>(t.integerAt(at[rowField("NUMYEARS")]));
+        row.Date = recordDateAt(t, at[rowField("TRANSDATE")]);
+        row.RowNo = static_cast<std::int16_t>(t.integerAt(at[rowField("TRANSNO")]));
+        row.PmtNo = static_cast<std::int16_t>(t.integerAt(at[rowField("PMTNO")]));
+        row.Label = cut(t.textAt(at[rowField("PMTNOYR")]), 8);
+        row.DueDate = recordDateAt(t, at[rowField("DUEDATE")]);
+        row.DueDateCalc = t.logicalAt(at[rowField("CALCDUEDT")]);
+        row.PenaltyDate = recordDateAt(t, at[rowField("PENALTYDT")]);
+        row.PenaltyDateCalc = t.logicalAt(at[rowField("CALCPENDT")]);
+        row.Payment = t.numberAt(at[rowField("PMT")]);
+        row.PaymentCalc = t.logicalAt(at[rowField("CALCPMT")]);
+        row.PaymentTrans = t.logicalAt(at[rowField("PMTTRANS")]);
+        row.ExtraPayment = t.numberAt(at[rowField("EXTRAPMT")]);
+        row.Advance = t.numberAt(at[rowField("ADVANCE")]);
+        row.Principal = t.numberAt(at[rowField("PRINCIPAL")]);
+        row.PrincipalCalc = t.logicalAt(at[rowField("CALCPRIN")]);
+        row.Interest = t.numberAt(at[rowField("INTEREST")]);
+        row.Shortfall = t.numberAt(at[rowField("ACCRUEDINT")]);
+        row.InterestTrans = t.logicalAt(at[rowField("INTTRANS")]);
+        row.Balance = t.numberAt(at[rowField("PRINBAL")]);
+        row.DaysLate = static_cast<std::int32_t>(t.integerAt(at[rowField("DAYSLATE")]));
+        row.DaysInPeriod = static_cast<std::int16_t>(t.integerAt(at[rowField("DAYSSINCE")]));
+        row.PeriodFraction = t.numberAt(at[rowField("PERSINCE")]);
+        row.RatePct = t.numberAt(at[rowField("RATE")]);
+        row.RateChange = t.logicalAt(at[rowField("RATECHNG")]);
+        row.AccrualRatePct = t.numberAt(at[rowField("ACCRUALRT")]);
+        row.PeriodRate = t.numberAt(at[rowField("ACCPERRT")]);
+        row.DailyRate = t.numberAt(at[rowField("ACCDLYRT")]);
+        row.AccrualRateChange = t.logicalAt(at[rowField("ACCRTCHNG")]);
+        row.MinPaymentDue = t.numberAt(at[rowField("MINPMTDUE")]);
+        row.Escrow = t.numberAt(at[rowField("ESCROW")]);
+        row.LatePenalty = t.numberAt(at[rowField("LATEPENAL")]);
+        row.LatePenaltyCalc = t.logicalAt(at[rowField("CALCLATEPN")]);
+        row.OtherAmount = t.numberAt(at[rowField("OTHER")]);
+        row.EscrowBalance = t.numberAt(at[rowField("ESCROWBAL")]);
+        row.PenaltyBalance = t.numberAt(at[rowField("PENBAL")]);
+        row.Actual = t.logicalAt(at[rowField("ACTUAL")]);
+        if (!t.isEmptyAt(at[rowField("PMTFREQ")]))
+            row.RowPmtFreq = static_cast<std::uint8_t>(t.integerAt(at[rowField("PMTFREQ")]));
+        if (!t.isEmptyAt(at[rowField("CMPFREQ")]))
+            row.RowCompFreq = static_cast<std::uint8_t>(t.integerAt(at[rowField("CMPFREQ")]));
+        row.TransType = static_cast<std::uint8_t>(t.integerAt(at[rowField("TRANSTYPE")]));
+        row.TransFlag = static_cast<std::int32_t>(t.integerAt(at[rowField("TRANSFLAG")]));
+        row.UserText = t.textAt(at[rowField("USERID")]);
+        row.ClientRef = cut(t.textAt(at[rowField("CLIENTREF")]), 8);
+        row.Comment = cut(t.textAt(at[rowField("COMMENT")]), 24);
+        rows.push_back(std::move(row));
+    }
+    *rowList_ = std::move(rows);
+    schedule_->NumberOfRows = static_cast<std::int32_t>(rowList_->size());
+}
+
+void TdmAmort::save() {
+    if (!HasCurrentAccount() || CurrentAccountNo().empty())
+        throw EAmortDB(300);
+    if (!currentLoan_ || !SelectLoan(*currentLoan_))
+        throw EAmortDB(301);
+    const std::string loan = *currentLoan_;
+    // the dates of the rows are checked before anything is written
+    for (const TschFlexRow& row : *rowList_) {
+        if (!dbase::dateTextOf(row.DueDate))
+            throw EAmortDB(302);
+        if (!dbase::dateTextOf(row.PenaltyDate))
+            throw EAmortDB(303);
+    }
+    // every value is checked in memory before anything is written
+    stageRows(loan);
+    loans_.edit();
+    try {
+        writeLoanFields(*schedule_, false);
+        loans_.setDate("RECORDDATE", today());
+        loans_.setText("RECORDTIME", timeNow());
+        loans_.post();
+    } catch (...) {
+        loans_.cancel();
+        rows_.abandonBatch();
+        throw;
+    }
+    rows_.commitBatch(); // drops the batch itself when it fails
+}
+
+void TdmAmort::SaveNewLoan() {
+    requireOpen();
+    requireAttached();
+    WriteScope lock(*this);
+    // an account being inserted is written with the loan, or not at all
+    const bool newAccount = accounts_.state() == DbfTable::State::Insert;
+    if (newAccount)
+        accounts_.beginBatch(1);
+    bool rowsWritten = false, loanWritten = false, accountWritten = false;
+    std::string loanNo;
+    try {
+        PostAccount();
+        const std::string account = CurrentAccountNo();
+        if (account.empty())
+            throw EAmortDB(300);
+        for (const TschFlexRow& row : *rowList_) {
+            if (!dbase::dateTextOf(row.DueDate))
+                throw EAmortDB(302);
+            if (!dbase::dateTextOf(row.PenaltyDate))
+                throw EAmortDB(303);
+        }
+        loanNo = NextLoanNumber();
+        // everything in memory first, each value checked against its field
+        loans_.beginBatch(1);
+        loans_.append();
+        loans_.setText("LOANNO", loanNo);
+        writeLoanFields(*schedule_, true);
+        loans_.setDate("RECORDDATE", today());
+        loans_.setText("RECORDTIME", timeNow());
+        loans_.post();
+        links_.beginBatch(1);
+        links_.append();
+        links_.setText("LOANNO", loanNo);
+        links_.setText("ACCOUNTNO", account);
+        links_.setDate("RECORDDATE", today());
+        links_.setText("RECORDTIME", timeNow());
+        links_.post();
+        stageRows(loanNo);
+        // then the writes: the link last, as it makes the loan visible
+        rows_.commitBatch();
+        rowsWritten = true;
+        loans_.commitBatch();
+        loanWritten = true;
+        if (newAccount) {
+            accounts_.commitBatch();
+            accountWritten = true;
+        }
+        links_.commitBatch();
+    } catch (...) {
+        for (DbfTable* t : {&accounts_, &loans_, &links_, &rows_}) {
+            t->cancel();
+            if (t->inBatch())
+                t->abandonBatch();
+        }
+        try {
+            // what was written is removed again
+            if (rowsWritten) {
+                rows_.beginBatch();
+                deleteRecords(rows_, rowRecords(loanNo));
+                rows_.commitBatch();
+            }
+            if (loanWritten)
+                deleteRecords(loans_, loans_.recordsOfKey("LOANNO", loanNo));
+            if (accountWritten)
+                accounts_.deleteRecord();
+        } catch (...) {
+            // the first failure is the one to report
+        }
+        currentLoan_.reset();
+        throw;
+    }
+    SelectLoan(loanNo);
+}
+
+void TdmAmort::stageRows(const std::string& loan) {
+    const std::vector<RecNo> old = rowRecords(loan);
+    const int day = today();
+    const std::string time = timeNow();
+    // One batch: the new rows go to the file in a few large writes, then the count
+    // that makes them part of the table, and only then the old rows' marks.
+    rows_.beginBatch(rowList_->size());
+    std::size_t written = 0;
+    try {
+        for (const TschFlexRow& row : *rowList_) {
+            if (failSaveAfter_ && written >= *failSaveAfter_) {
+                failSaveAfter_.reset();
+                throw EQuorvantError(0, "The save was stopped part-way.");
+            }
+            DbfTable& t = rows_;
+            t.append();
+            t.setText("LOANNO", loan);
+            t.setDate("TRANSDATE", storableDate(row.Date));
+            t.setInteger("TRANSNO", row.RowNo);
+            t.setInteger("NUMYEARS", std::abs(row.LoanYear));
+            t.setInteger("PMTNO", row.PmtNo);
+            t.setText("PMTNOYR", row.Label);
+            t.setDate("DUEDATE", row.DueDate);
+            t.setLogical("CALCDUEDT", row.DueDateCalc);
+            t.setDate("PENALTYDT", row.PenaltyDate);
+            t.setLogical("CALCPENDT", row.PenaltyDateCalc);
+            setFitted(t, "PMT", row.Payment);
+            t.setLogical("CALCPMT", row.PaymentCalc);
+            t.setLogical("PMTTRANS", row.PaymentTrans);
+            setFitted(t, "EXTRAPMT", row.ExtraPayment);
+            setFitted(t, "ADVANCE", row.Advance);
+            setFitted(t, "PRINCIPAL", row.Principal);
+            t.setLogical("CALCPRIN", row.PrincipalCalc);
+            setFitted(t, "INTEREST", row.Interest);
+            setFitted(t, "ACCRUEDINT", row.Shortfall);
+            t.setLogical("INTTRANS", row.InterestTrans);
+            setFitted(t, "PRINBAL", row.Balance);
+            t.setInteger("DAYSLATE", row.DaysLate);
+            t.setInteger("DAYSSINCE", row.DaysInPeriod);
+            setFitted(t, "PERSINCE", row.PeriodFraction);
+            setFitted(t, "RATE", row.RatePct);
+            t.setLogical("RATECHNG", row.RateChange);
+            setFitted(t, "ACCRUALRT", row.AccrualRatePct);
+            setFitted(t, "ACCPERRT", row.PeriodRate);
+            setFitted(t, "ACCDLYRT", row.DailyRate);
+            t.setLogical("ACCRTCHNG", row.AccrualRateChange);
+            setFitted(t, "MINPMTDUE", row.MinPaymentDue);
+            setFitted(t, "ESCROW", row.Escrow);
+            setFitted(t, "LATEPENAL", row.LatePenalty);
+            t.setLogical("CALCLATEPN", row.LatePenaltyCalc);
+            setFitted(t, "OTHER", row.OtherAmount);
+            setFitted(t, "ESCROWBAL", row.EscrowBalance);
+            setFitted(t, "PENBAL", row.PenaltyBalance);
+            t.setLogical("ACTUAL", row.Actual);
+            t.setInteger("PMTFREQ", row.RowPmtFreq);
+            t.setInteger("CMPFREQ", row.RowCompFreq);
+            t.setInteger("TRANSTYPE", row.TransType);
+            t.setInteger("TRANSFLAG", row.TransFlag);
+            t.setText("USERID", row.UserText);
+            t.setDate("RECDATE", day);
+            t.setText("RECTIME", time);
+            t.setText("CLIENTREF", row.ClientRef);
+            t.setText("COMMENT", row.Comment);
+            t.post();
+            ++written;
+        }
+        deleteRecords(rows_, old);
+    } catch (...) {
+        // Nothing of this save reached the file; the rows saved before stay.
+        rows_.abandonBatch();
+        throw;
+    }
+}
+
+// ---- maintenance
+
+void TdmAmort::Pack(const std::function<void(int)>& progress) {
+    requireDatabase();
+    WriteScope lock(*this, false);
+    const bool wasOpen = IsOpen();
+    CloseAll();
+    const dbase::TableLayout* layouts[] = {&dbase::accountsTable(), &dbase::loansTable(),
+                                           &dbase::linksTable(), &dbase::scheduleRowsTable()};
+    const int bases[] = {28, 42, 70, 84};
+    for (int i = 0; i < 4; ++i) {
+        DbfTable t;
+        // without its orders: a pack needs none, and repairs a broken index file
+        t.open(tablePath(layouts[i]->fileName), Open::Exclusive, false);
+        if (progress)
+            t.setProgress([&, i](int percent) { progress(bases[i] + percent / 6); });
+        t.pack();
+        t.close();
+    }
+    if (progress)
+        progress(100);
+    if (wasOpen)
+        OpenAll();
+}
+
+void TdmAmort::RebuildIndexes(const std::function<void(int)>& progress) {
+    requireDatabase();
+    WriteScope lock(*this, false);
+    const bool wasOpen = IsOpen();
+    CloseAll();
+    const dbase::TableLayout* layouts[] = {&dbase::accountsTable(), &dbase::loansTable(),
+                                           &dbase::linksTable(), &dbase::scheduleRowsTable()};
+    int step = 0;
+    int steps = 0;
+    for (const auto* layout : layouts)
+        steps += static_cast<int>(layout->tags.size());
+    for (const auto* layout : layouts) {
+        DbfTable t;
+        t.open(tablePath(layout->fileName), Open::Exclusive, false);
+        // every tag at once, in a new index file renamed over the old one:
+        // a run cut short leaves the old file whole
+        const int base = 100 * step / steps;
+        const int share = static_cast<int>(layout->tags.size());
+        if (progress)
+            t.setProgress(
+                [&, base, share](int percent) { progress(base + percent * share / steps); });
+        t.setTags(layout->tags);
+        step += share;
+        t.close();
+    }
+    if (progress)
+        progress(100);
+    if (wasOpen)
+        OpenAll();
+}
+
+} // namespace quorvant

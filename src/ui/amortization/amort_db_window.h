@@ -1,0 +1,107 @@
+#pragma once
+
+#include "storage/dm_amort.h"
+
+#include <QDialog>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace quorvant {
+
+// "Amort Database": saves the current schedule under an account and a loan
+// of the schedule database, or gets a stored loan back. Pages: the account
+// (edited in place, with a navigator and a search), the loans linked to it
+// (property details edited in place) and, reached only by "Link Additional
+// Loan", the list of every loan.
+class TfrmAmortDb : public QDialog {
+    Q_OBJECT
+public:
+    enum Page { PageAccount = 0, PageLoan = 1, PageLoanList = 2 };
+
+    explicit TfrmAmortDb(std::filesystem::path databaseFolder, QWidget* parent = nullptr);
+    ~TfrmAmortDb() override;
+
+    // Checks the layout (offering the upgrade), attaches the database to the
+    // caller's records and fills the window. False when the window must not
+    // be shown: the database had the earlier layout, or it failed to open
+    // (the error box has said why).
+    bool Prepare(TAccountRecord* account, TScheduleRecord* schedule, int mode,
+                 std::vector<TschFlexRow>* rows);
+
+    int Mode() const { return mode_; }
+    TdmAmort& Database() { return db_; }
+    Page CurrentPage() const;
+    void ShowPage(Page page);
+
+    // Widgets by the names tests drive: the account fields by their field
+    // names ("LASTNAME", ...), the loan property fields likewise.
+    QLineEdit* accountField(const std::string& field) const;
+    QLineEdit* loanField(const std::string& field) const;
+    QComboBox* searchList() const { return searchList_; }
+    QLineEdit* searchText() const { return searchText_; }
+    QLabel* linkCountLabel() const { return linkCount_; }
+    QTableWidget* loanGrid() const { return loanGrid_; }
+    QPushButton* button(const QString& objectName) const;
+
+    // Actions of the buttons, for the buttons and for tests.
+    void NavigateAccount(const QString& action);
+    void NavigateLoan(const QString& action);
+    void NewClick();
+    void SaveGetClick();
+    void RemoveLinkClick();
+    void LinkLoanClick();
+    void SearchLoans(bool fromStart);
+
+    // The link-count text for n links.
+    static QString LinkCountText(int links);
+
+private:
+    void buildAccountPage(QWidget* page);
+    void buildLoanPage(QWidget* page);
+    void buildLoanListPage(QWidget* page);
+    void applyPageState();
+    bool postPending();
+    bool askSaveChanges();
+    void accountSearchChanged();
+    void listAllClick();
+    void refreshAccount();
+    void refreshLoan();
+    void fillLoanGrid();
+    void accountFieldEdited(const std::string& field, const QString& text);
+    void loanFieldEdited(const std::string& field, const QString& text);
+    std::vector<dbase::RecNo> accountOrder();
+
+    TdmAmort db_;
+    int mode_ = TdmAmort::ModeGet;
+    bool filling_ = false;
+    std::vector<std::string> linkedLoans_;
+    int loanIndex_ = -1;
+
+    QTabWidget* pages_;
+    std::map<std::string, QLineEdit*> accountFields_;
+    std::map<std::string, QLineEdit*> loanFields_;
+    std::map<std::string, QLabel*> loanValues_;
+    std::vector<QLabel*> accountEchoes_;
+    QComboBox* searchList_ = nullptr;
+    QLineEdit* searchText_ = nullptr;
+    QRadioButton* autoNumber_ = nullptr;
+    QRadioButton* userNumber_ = nullptr;
+    QLabel* linkCount_ = nullptr;
+    QLineEdit* loanSearchText_ = nullptr;
+    QComboBox* loanSearchField_ = nullptr;
+    QComboBox* loanSearchOp_ = nullptr;
+    QTableWidget* loanGrid_ = nullptr;
+};
+
+} // namespace quorvant

@@ -1,0 +1,80 @@
+#include "ui/amortization/amort_settings_window.h"
+
+#include "core/foundation/captions.h"
+#include "ui/framework/help_window.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorvant {
+
+namespace {
+QComboBox* listOf(CaptionList captions, const char* name, int helpTopic, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    for (auto caption : captions)
+        combo->addItem(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())));
+    combo->setProperty("helpTopic", helpTopic);
+    return combo;
+}
+} // namespace
+
+TAmortSimpleSettingsForm::TAmortSimpleSettingsForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("AmortSimpleSettingsForm");
+    setWindowTitle("Options");
+    auto* group = new QGroupBox(" Amortization Options ", this);
+    cbxAmortMthd_ = listOf(AmortizingMethodCaptions, "cbxAmortMthd", 12, group);
+    cbxRateBasis_ = listOf(RateBasisCaptions, "cbxRateBasis", 44, group);
+    cbxPointsAre_ = listOf(FeesPaidCaptions, "cbxPointsAre", 115, group);
+    auto* grid = new QGridLayout(group);
+    const std::pair<const char*, QComboBox*> rows[] = {{"Amorti&zing Method?:", cbxAmortMthd_},
+                                                       {"&Rate Basis?:", cbxRateBasis_},
+                                                       {"&Points Paid How?:", cbxPointsAre_}};
+    int row = 0;
+    for (const auto& [caption, combo] : rows) {
+        auto* label = new QLabel(caption, group);
+        label->setBuddy(combo);
+        grid->addWidget(label, row++, 0);
+        grid->addWidget(combo, row++, 0);
+    }
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("btnOK");
+    ok->setDefault(true);
+    auto* help = new QPushButton("Help", this);
+    help->setObjectName("btnHelp");
+    auto* cancel = new QPushButton("Cancel", this);
+    cancel->setObjectName("btnCancel");
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [] { showHelp(330); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(help);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+}
+
+void TAmortSimpleSettingsForm::SetChoices(std::uint8_t method, std::uint8_t pointsHow,
+                                          std::uint8_t rateBasis) {
+    cbxAmortMthd_->setCurrentIndex(method);
+    cbxPointsAre_->setCurrentIndex(pointsHow - 1);
+    cbxRateBasis_->setCurrentIndex(rateBasis);
+}
+
+std::uint8_t TAmortSimpleSettingsForm::Method() const {
+    return static_cast<std::uint8_t>(cbxAmortMthd_->currentIndex());
+}
+std::uint8_t TAmortSimpleSettingsForm::PointsHow() const {
+    return static_cast<std::uint8_t>(cbxPointsAre_->currentIndex() + 1);
+}
+std::uint8_t TAmortSimpleSettingsForm::RateBasis() const {
+    return static_cast<std::uint8_t>(cbxRateBasis_->currentIndex());
+}
+
+} // namespace quorvant

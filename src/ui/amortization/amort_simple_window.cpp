@@ -1,0 +1,796 @@
+#include "ui/amortization/amort_simple_window.h"
+
+#include "ui/amortization/amort_db_window.h"
+#include "ui/amortization/amort_details_window.h"
+#include "ui/amortization/amort_settings_window.h"
+#include "ui/amortization/progress_window.h"
+#include "storage/schedule_file.h"
+#include "core/foundation/date_text.h"
+#include "core/foundation/text_forms.h"
+#include "reports/painter_canvas.h"
+#include "ui/framework/error_box.h"
+#include "ui/framework/help_window.h"
+#include "ui/framework/locale_setup.h"
+#include "storage/settings_store.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quorvant {
+
+// The grid's rows: the buffer's rows from FirstRowShown to LastRowShown.
+class TScheduleModel : public QAbstractTableModel {
+public:
+    explicit TScheduleModel(TbufSimpleAmort& buffer, QObject* parent)
+        : QAbstractTableModel(parent), buffer_(buffer) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        if (parent.isValid() || !buffer_.HasSchedule())
+            return 0;
+        return std::max(0, buffer_.LastRowShown - buffer_.FirstRowShown + 1);
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : 6;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::TextAlignmentRole)
+            return index.column() == 0 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                       : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        const int at = buffer_.FirstRowShown + index.row();
+        if (at < 0 || at >= static_cast<int>(buffer_.Rows.size()))
+            return {};
+        const TschFlexRow& row = buffer_.Rows[static_cast<std::size_t>(at)];
+        switch (index.column()) {
+        case 0:
+            return QString::fromStdString(row.Label);
+        case 1:
+            return QString::fromStdString(buffer_.RowDateText(row));
+        case 2:
+            return QString::fromStdString(formatNumber(row.Payment, 2));
+        case 3:
+            return QString::fromStdString(formatNumber(row.Principal, 2));
+        case 4:
+            return QString::fromStdString(formatNumber(row.Interest, 2));
+        default:
+            return QString::fromStdString(formatNumber(row.Balance, 2));
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        static const char* const titles[] = {"#/YR",      "Date",     "Payment",
+                                             "Principal", "Interest", "Balance"};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 6)
+            return QString(titles[section]);
+        return {};
+    }
+    void refresh() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    TbufSimpleAmort& buffer_;
+};
+
+// The Chart page: the report's chart page, drawn by the same code on the
+// same canvas interface, scaled to the page.
+class TScheduleChart : public QWidget {
+public:
+    TScheduleChart(TbufSimpleAmort& buffer, QWidget* parent) : QWidget(parent), buffer_(buffer) {
+        setObjectName("pgChart");
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        setPalette(pal);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!buffer_.HasSchedule()) {
+            painter.drawText(rect(), Qt::AlignCenter, "Press Calc to build the schedule.");
+            return;
+        }
+        // The chart occupies the page from 0.6 to 10.1 inches down.
+        constexpr double top = 0.6, bottom = 10.1, pageWidth = 8.5;
+        const double dpiX = logicalDpiX(), dpiY = logicalDpiY();
+        const double scale =
+            std::min(width() / (pageWidth * dpiX), height() / ((bottom - top) * dpiY));
+        painter.translate((width() - pageWidth * dpiX * scale) / 2, -top * dpiY * scale);
+        painter.scale(scale, scale);
+        TPainterCanvas canvas(painter, QSizeF(pageWidth, 11), {}, [] { return false; });
+        buffer_.PrintChart(canvas);
+    }
+
+private:
+    TbufSimpleAmort& buffer_;
+};
+
+namespace {
+
+using R = TAmortRecord;
+using D = TAmortDefaults;
+
+template <std::size_t Row> std::string& caption(R& r) {
+    return r.captions[Row];
+}
+template <std::size_t Row> std::string& defaultCaption(D& d) {
+    return d.captions[Row];
+}
+
+const TFieldDef<D> amortDefaultFields[] = {
+    {"lDefaultRate", "oedDefaultRate", FieldKind::Rate, 9, defaultCaption<0>, &D::Rate},
+    {"lDefaultPoints", "oedDefaultPoints", FieldKind::Rate, 70, defaultCaption<1>, &D::Points},
+    {"lDefaultAmortMthd", "cbxDefaultAmortMthd", FieldKind::List, 12, defaultCaption<2>,
+     &D::AmortMthd},
+    {"lDefaultPYR", "cbxDefaultPYR", FieldKind::List, 16, defaultCaption<3>, &D::PYR},
+    {"lDefaultCmpPYR", "cbxDefaultCmpPYR", FieldKind::List, 13, defaultCaption<4>, &D::CmpPYR},
+    {"lDefaultRateBasis", "cbxDefaultRateBasis", FieldKind::List, 44, defaultCaption<5>,
+     &D::RateBasis},
+    {"lDefaultPointsHow", "cbxDefaultPointsHow", FieldKind::List, 115, defaultCaption<6>,
+     &D::PointsHow},
+};
+
+QDate toQDate(Date date) {
+    const DayMonthYear d = DateToDMY(date);
+    return QDate(d.year, d.month, d.day);
+}
+Date fromQDate(const QDate& d) {
+    return d.isValid() ? DMYtoDate(d.day(), d.month(), d.year()) : BadDate;
+}
+
+// A date field bound to a day number of the record.
+TFieldBinding dateField(const char* labelName, const char* controlName, int helpTopic,
+                        std::string& captionText, Date& value, QWidget* parent) {
+    TFieldBinding b;
+    b.kind = FieldKind::List; // an entry of its own kind: not masked as a number
+    b.label = new QLabel(parent);
+    b.label->setObjectName(labelName);
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(controlName);
+    edit->setCalendarPopup(true);
+    edit->setDateRange(QDate(1900, 1, 1), QDate(2078, 12, 31));
+    QString picture = QString::fromStdString(ProgramMasks().DateMask(true));
+    picture.replace("mm", "MM");
+    edit->setDisplayFormat(picture);
+    edit->setProperty("helpTopic", helpTopic);
+    b.control = edit;
+    b.label->setBuddy(edit);
+    QLabel* label = b.label;
+    b.toControl = [label, edit, &captionText, &value] {
+        label->setText(QString::fromStdString(captionText));
+        edit->setDate(toQDate(value));
+    };
+    b.toRecord = [edit, &value] { value = fromQDate(edit->date()); };
+    return b;
+}
+
+// The number of payments: a count up to 65,535.
+TFieldBinding countField(std::string& captionText, std::uint16_t& value, QWidget* parent) {
+    TFieldBinding b;
+    b.kind = FieldKind::Count;
+    b.label = new QLabel(parent);
+    b.label->setObjectName("lNumPmts");
+    auto* edit = new TNumericEdit(TNumericEdit::Kind::Count, parent);
+    edit->setObjectName("oedNumPmts");
+    edit->setProperty("helpTopic", 411);
+    b.control = edit;
+    b.label->setBuddy(edit);
+    QLabel* label = b.label;
+    b.toControl = [label, edit, &captionText, &value] {
+        label->setText(QString::fromStdString(captionText));
+        edit->setValue(value);
+    };
+    b.toRecord = [edit, &captionText, &value] {
+        const double v = edit->value();
+        if (v > 65535)
+            throw EQuorvantError(0, StripChar('&', captionText) + " can't be more than 65,535.");
+        value = static_cast<std::uint16_t>(v);
+    };
+    return b;
+}
+
+QString moneyText(Money value) {
+    return QString::fromStdString(formatMoney(MoneyToExtended(value), 2, 16)).trimmed();
+}
+
+QString captionAt(CaptionList list, int index) {
+    if (index < 0 || index >= static_cast<int>(list.size()))
+        return {};
+    const auto c = list[static_cast<std::size_t>(index)];
+    return QString::fromUtf8(c.data(), static_cast<int>(c.size()));
+}
+
+} // namespace
+
+TcalcAmortSimple::TcalcAmortSimple(QWidget* parent)
+    : TCalcForm(std::make_unique<TbufSimpleAmort>(), TbufSimpleAmort::KindCaption,
+                TbufSimpleAmort::HelpTopic, parent) {
+    setObjectName("calcAmortSimple");
+    TbufSimpleAmort& b = amortBuffer();
+    auto& r = b.Record;
+    b.DatePicture = ProgramMasks().DateMask(true);
+    b.ShortDatePicture = ProgramMasks().DateMask(false);
+
+    addField(bindField(TFieldDef<R>{"lPV", "oedPV", FieldKind::Money, 1, caption<R::lPV>, &R::PV},
+                       r, this));
+    addField(countField(r.captions[R::lNumPmts], r.NumPmts, this));
+    addField(
+        bindField(TFieldDef<R>{"lRate", "oedRate", FieldKind::Rate, 9, caption<R::lRate>, &R::Rate},
+                  r, this));
+    addField(dateField("lOrigDate", "oedOrgDate", 112, r.captions[R::lOrigDate], r.OrgDate, this));
+    addField(dateField("lFirstPmtDate", "oedFirstPmtDate", 113, r.captions[R::lFirstPmtDate],
+                       r.FirstPmtDate, this));
+    addField(bindField(
+        TFieldDef<R>{"lPYR", "cbxPYR", FieldKind::List, 16, caption<R::lPYR>, &R::PYR}, r, this));
+    addField(bindField(
+        TFieldDef<R>{"lCmpPYR", "cbxCmpPYR", FieldKind::List, 13, caption<R::lCmpPYR>, &R::CmpPYR},
+        r, this));
+    addField(bindField(
+        TFieldDef<R>{"lPoints", "oedPoints", FieldKind::Rate, 70, caption<R::lPoints>, &R::Points},
+        r, this));
+    for (const auto& def : amortDefaultFields)
+        addDefaultField(bindField(def, b.DefaultsRecord, this));
+    finishCreate();
+
+    // Any change of an input hides the schedule.
+    for (const auto& f : fields()) {
+        if (auto* line = qobject_cast<QLineEdit*>(f.control))
+            connect(line, &QLineEdit::textChanged, this, [this] { inputChanged(); });
+        else if (auto* combo = qobject_cast<QComboBox*>(f.control))
+            connect(combo, &QComboBox::currentIndexChanged, this, [this] { inputChanged(); });
+        else if (auto* date = qobject_cast<QDateEdit*>(f.control))
+            connect(date, &QDateEdit::dateChanged, this, [this] { inputChanged(); });
+    }
+
+    // Schedule panel: totals, year tabs, grid.
+    totals_ = new QGroupBox(calculatorPage());
+    totals_->setObjectName("pnlTotals");
+    auto* tg = new QGridLayout(totals_);
+    tg->addWidget(new QLabel("Payment", totals_), 0, 1, Qt::AlignRight);
+    tg->addWidget(new QLabel("Principal", totals_), 0, 2, Qt::AlignRight);
+    tg->addWidget(new QLabel("Interest", totals_), 0, 3, Qt::AlignRight);
+    const char* totalNames[] = {
+        "lTotalPmt",        "lTotalPrincipal",        "lTotalInterest",
+        "lRunningTotalPmt", "lRunningTotalPrincipal", "lRunningTotalInterest"};
+    auto* lAnnual = new QLabel(QString::fromStdString(r.captions[8]), totals_);
+    lAnnual->setObjectName("lAnnualTotals");
+    auto* lRunning = new QLabel(QString::fromStdString(r.captions[12]), totals_);
+    lRunning->setObjectName("lRunningTotals");
+    tg->addWidget(lAnnual, 1, 0);
+    tg->addWidget(lRunning, 2, 0);
+    for (int i = 0; i < 6; ++i) {
+        auto* l = new QLabel(totals_);
+        l->setObjectName(totalNames[i]);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(110);
+        tg->addWidget(l, 1 + i / 3, 1 + i % 3);
+        totalLabels_.push_back(l);
+    }
+    years_ = new QTabBar(calculatorPage());
+    years_->setObjectName("Years");
+    years_->setExpanding(false);
+    years_->setUsesScrollButtons(true);
+    connect(years_, &QTabBar::currentChanged, this, [this](int i) { YearsChange(i); });
+    model_ = new TScheduleModel(b, this);
+    grid_ = new QTableView(calculatorPage());
+    grid_->setObjectName("grdTrans");
+    grid_->setModel(model_);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid_->setMinimumHeight(200);
+    grid_->setFocusPolicy(Qt::ClickFocus);
+
+    // The page: the fields beside the totals, then the tabs and the grid,
+    // then the buttons.
+    auto* page = static_cast<QVBoxLayout*>(calculatorPage()->layout());
+    QLayoutItem* fieldItem = page->takeAt(0);
+    delete page->takeAt(0); // the stretch
+    auto* top = new QHBoxLayout;
+    top->addLayout(fieldItem->layout(), 1); // the item is the fields' grid itself
+    top->addWidget(totals_, 0, Qt::AlignBottom);
+    page->insertLayout(0, top);
+    page->insertWidget(1, years_);
+    page->insertWidget(2, grid_, 1);
+
+    // Menus.
+    menu_ = new QMenuBar(this);
+    menu_->setObjectName("mnuAmort");
+    auto add = [this](QMenu* m, const char* name, const QString& text,
+                      const std::function<void()>& run, const QKeySequence& keys = {}) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(name);
+        if (!keys.isEmpty())
+            a->setShortcut(keys);
+        connect(a, &QAction::triggered, this, [run] { run(); });
+        return a;
+    };
+    QMenu* file = menu_->addMenu("&File");
+    file->setObjectName("mnuFile");
+    add(
+        file, "mnuLoad", "Load...", [this] { btnOpenClick(); }, QKeySequence("Ctrl+L"));
+    add(
+        file, "mnuSave", "Save...", [this] { btnSaveClick(); }, QKeySequence("Ctrl+S"));
+    file->addSeparator();
+    add(file, "mnuPrint", "Print...", [this] { btnPrintClick(); });
+    addOutputActions(file);
+    add(file, "mnuExportCsv", "Export CSV...", [this] { mnuExportCsvClick(); });
+    file->addSeparator();
+    add(file, "mnuSetDbPath", "Set database path...", [this] { mnuSetDbPathClick(); });
+    add(file, "mnuPack", "Pack && Reindex database...", [this] { mnuPackClick(); });
+    add(file, "mnuExit", "E&xit", [this] { close(); });
+    QMenu* edit = menu_->addMenu("Edit");
+    edit->setObjectName("mnuEdit");
+    add(edit, "mnuCopy", "Copy", [this] { btnCopyClick(); });
+    add(edit, "mnuReset", "Reset", [this] { btnResetClick(); });
+    add(edit, "mnuUndo", "Undo", [this] { btnUndoClick(); });
+    QAction* calc = menu_->addAction("Calc");
+    calc->setObjectName("mnuCalc");
+    calc->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(calc, &QAction::triggered, this, [this] { btnCalcClick(); });
+    QMenu* prefs = menu_->addMenu("Preferences");
+    prefs->setObjectName("mnuPreferences");
+    add(prefs, "mnuSettings", "Loan Settings...", [this] { mnuSettingsClick(); });
+    QAction* quick = prefs->addAction("Quick Save && Load");
+    quick->setObjectName("mnuQuickSaveLoad");
+    quick->setCheckable(true);
+    quick->setChecked(true);
+    // The check changes only through the confirmation: undo the menu's own
+    // toggle first.
+    connect(quick, &QAction::triggered, this, [this, quick] {
+        quick->setChecked(!quick->isChecked());
+        mnuQuickSaveLoadClick();
+    });
+    QAction* help = menu_->addAction("Help");
+    help->setObjectName("mnuHelp");
+    connect(help, &QAction::triggered, this, [this] { btnHelpClick(); });
+
+    // Toolbar.
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName("tbAmort");
+    auto tool = [this](const char* name, const QString& text, const char* hint,
+                       const std::function<void()>& run) {
+        QAction* a = toolbar_->addAction(text);
+        a->setObjectName(name);
+        a->setToolTip(hint);
+        toolbar_->widgetForAction(a)->setObjectName(name);
+        connect(a, &QAction::triggered, this, [run] { run(); });
+        return a;
+    };
+    tool("btnFirst", "|<", "First Year or All", [this] { btnFirstClick(); });
+    tool("btnPrev", "<", "Goto Prior Year [Ctrl][PgUp]", [this] { btnPrevClick(); });
+    tool("btnNext", ">", "Goto Next Year [Ctrl][PgDn]", [this] { btnNextClick(); });
+    tool("btnLast", ">|", "Goto Last Year", [this] { btnLastClick(); });
+    toolbar_->addSeparator();
+    tool("btnOpen", "Load", "Load data from disk [Ctrl][L]", [this] { btnOpenClick(); });
+    tool("btnSave", "Save", "Save data [Ctrl][S]", [this] { btnSaveClick(); });
+    auto* prior = new QShortcut(QKeySequence("Ctrl+PgUp"), this);
+    connect(prior, &QShortcut::activated, this, [this] { btnPrevClick(); });
+    auto* next = new QShortcut(QKeySequence("Ctrl+PgDown"), this);
+    connect(next, &QShortcut::activated, this, [this] { btnNextClick(); });
+
+    auto* main = static_cast<QVBoxLayout*>(layout());
+    main->setMenuBar(menu_);
+    main->insertWidget(0, toolbar_);
+
+    // Status bar: rate basis, method, points, last row.
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new QLabel(this);
+        l->setAlignment(Qt::AlignCenter);
+        if (i < 3)
+            l->setMinimumWidth(150);
+        statusBar()->addWidget(l, i < 3 ? 0 : 1);
+        status_.push_back(l);
+    }
+
+    // The Options page turns the menus off but Help.
+    connect(pageControl(), &QTabWidget::currentChanged, this, [this](int index) {
+        const bool calculator = pageControl()->widget(index) == calculatorPage();
+        const bool options = pageControl()->widget(index) != chart_ && !calculator;
+        for (QAction* a : menu_->actions())
+            a->setEnabled(!options || a->objectName() == "mnuHelp");
+        if (!options)
+            ShowSchedule(shown_);
+    });
+
+    // The Options page's note.
+    if (auto* options = qobject_cast<QGridLayout*>(pageControl()->widget(1)->layout())) {
+        QStringList lines;
+        for (const char* line : TAmortDefaults::NoteLines)
+            lines << line;
+        auto* note = new QLabel(lines.join('\n'), pageControl()->widget(1));
+        note->setObjectName("lNote");
+        note->setAlignment(Qt::AlignCenter);
+        options->addWidget(note, 0, 2, 2, 1);
+    }
+
+    chart_ = new TScheduleChart(b, this);
+    pageControl()->addTab(chart_, "Chart");
+
+    years_->setToolTip("Select fiscal year ending.");
+    setMinimumSize(780, 720);
+
+    chooseFile = [this](bool save, const QString& folder, const QString& filter) {
+        return save ? QFileDialog::getSaveFileName(this, "Save", folder, filter)
+                    : QFileDialog::getOpenFileName(this, "Load", folder, filter);
+    };
+    chooseFolder = [this](const QString& current) {
+        return QFileDialog::getExistingDirectory(this, "Database path", current);
+    };
+    askYesNo = [this](const QString& text) {
+        return QMessageBox::warning(this, windowTitle(), messageText(text),
+                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    askOkCancel = [this](const QString& text) {
+        return QMessageBox::warning(this, windowTitle(), messageText(text),
+                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    };
+    askLoanDetails = [this](TScheduleRecord& record) {
+        TfrmAmortDetails details(this);
+        details.SetScheduleRecord(&record);
+        return details.exec() == QDialog::Accepted;
+    };
+    runReport = [this](const TReportHandler& handler) {
+        const std::string printer =
+            ProgramSettingsOpen() ? ProgramSettings().SelectedPrinter() : "Default Printer";
+        runReportSystem(this, handler, TbufSimpleAmort::ReportMargins, printer);
+    };
+    runScheduleDatabase = [this](TbufSimpleAmort& buffer, int mode) {
+        TfrmAmortDb window(ProgramSettings().Database(), this);
+        if (!window.Prepare(&buffer.AccountRecord(), &buffer.ScheduleRecord(), mode, &buffer.Rows))
+            return false;
+        return window.exec() == QDialog::Accepted;
+    };
+
+    ShowSchedule(false);
+    refreshStatus();
+}
+
+TcalcAmortSimple::~TcalcAmortSimple() = default;
+
+void TcalcAmortSimple::mnuSetDbPathClick() {
+    if (!ProgramSettingsOpen())
+        return;
+    const QString folder = chooseFolder(QString::fromStdString(ProgramSettings().Database()));
+    if (!folder.isEmpty())
+        runCommand(this, [&] { ProgramSettings().SetDatabase(folder.toStdString()); });
+}
+
+void TcalcAmortSimple::mnuPackClick() {
+    if (!ProgramSettingsOpen())
+        return;
+    auto* progress = new TfrmProgress(ProgramSettings().Database(), this);
+    progress->show();
+    runCommand(this, [&] {
+        progress->Pack();
+        progress->RebuildIndexes();
+    });
+}
+
+QAction* TcalcAmortSimple::action(const char* name) const {
+    return findChild<QAction*>(name);
+}
+
+QString TcalcAmortSimple::statusText(int panel) const {
+    return status_.at(static_cast<std::size_t>(panel))->text();
+}
+
+QString TcalcAmortSimple::totalText(int row, int column) const {
+    return totalLabels_.at(static_cast<std::size_t>(row * 3 + column))->text();
+}
+
+void TcalcAmortSimple::inputChanged() {
+    if (transferring())
+        return;
+    ShowSchedule(false);
+    setCalculated(false);
+    amortBuffer().ClearRows();
+}
+
+void TcalcAmortSimple::ShowSchedule(bool visible) {
+    shown_ = visible;
+    grid_->setVisible(visible);
+    totals_->setVisible(visible);
+    years_->setVisible(visible);
+    for (const char* name : {"btnFirst", "btnPrev", "btnNext", "btnLast", "btnSave", "mnuSave",
+                             "mnuPrint", "mnuCopy", "mnuExportCsv"})
+        if (QAction* a = action(name))
+            a->setEnabled(visible);
+    for (const char* name : {"btnPrint", "btnCopy"})
+        if (QPushButton* b = button(name))
+            b->setEnabled(visible);
+    if (QPushButton* b = button("btnCalc"))
+        b->setEnabled(!visible);
+    action("mnuCalc")->setEnabled(!visible);
+    action("btnOpen")->setEnabled(true);
+    action("mnuLoad")->setEnabled(true);
+}
+
+void TcalcAmortSimple::refreshStatus() {
+    const TbufSimpleAmort& b = amortBuffer();
+    status_[0]->setText("Rate basis: " + captionAt(RateBasisCaptions, b.Settings.RateBasisCode));
+    status_[1]->setText("Amort method: " +
+                        captionAt(AmortizingMethodCaptions, b.Settings.AmortMethod));
+    status_[2]->setText("Points paid: " + captionAt(FeesPaidCaptions, b.Settings.PointsHow - 1));
+    status_[3]->setText("Last: " + QString::number(b.Results.LastRowNo));
+    action("mnuQuickSaveLoad")->setChecked(b.Settings.QuickSaveLoad);
+    action("mnuSetDbPath")->setEnabled(!b.Settings.QuickSaveLoad);
+    action("mnuPack")->setEnabled(!b.Settings.QuickSaveLoad);
+}
+
+void TcalcAmortSimple::enterScheduleState() {
+    BuildYearTabs();
+    SelectAllRecords();
+    ShowSchedule(true);
+    setCalculated(true);
+    refreshStatus();
+}
+
+void TcalcAmortSimple::btnCalcClick() {
+    if (!button("btnCalc")->isEnabled())
+        return;
+    amortBuffer().Settings.QuickSaveLoad = action("mnuQuickSaveLoad")->isChecked();
+    amortBuffer().ClearRows();
+    TCalcForm::btnCalcClick();
+    if (amortBuffer().HasSchedule())
+        enterScheduleState();
+}
+
+void TcalcAmortSimple::btnResetClick() {
+    ShowSchedule(false);
+    setCalculated(false);
+    amortBuffer().ClearRows();
+    TCalcForm::btnResetClick();
+    refreshStatus();
+}
+
+void TcalcAmortSimple::BuildYearTabs() {
+    const QSignalBlocker block(years_);
+    while (years_->count() > 0)
+        years_->removeTab(0);
+    fiscalYears_ = amortBuffer().FiscalYears();
+    years_->addTab("All");
+    for (const auto& y : fiscalYears_)
+        years_->addTab(QString::number(y.label % 100).rightJustified(2, '0'));
+    years_->setCurrentIndex(0);
+}
+
+void TcalcAmortSimple::showTotals() {
+    const TbufSimpleAmort& b = amortBuffer();
+    const Money values[] = {b.YearPayments,    b.YearPrincipal,    b.YearInterest,
+                            b.RunningPayments, b.RunningPrincipal, b.RunningInterest};
+    for (std::size_t i = 0; i < 6; ++i)
+        totalLabels_[i]->setText(moneyText(values[i]));
+    model_->refresh();
+}
+
+void TcalcAmortSimple::SelectAllRecords() {
+    amortBuffer().SelectAllRows();
+    showTotals();
+}
+
+void TcalcAmortSimple::YearsChange(int index) {
+    runCommand(this, [this, index] {
+        if (index <= 0 || index > static_cast<int>(fiscalYears_.size())) {
+            SelectAllRecords();
+            return;
+        }
+        const TFiscalYear& y = fiscalYears_[static_cast<std::size_t>(index - 1)];
+        amortBuffer().SelectYear(y.startMonth, y.startYear);
+        showTotals();
+    });
+}
+
+void TcalcAmortSimple::btnFirstClick() {
+    years_->setCurrentIndex(years_->currentIndex() == 1 ? 0 : std::min(1, years_->count() - 1));
+}
+void TcalcAmortSimple::btnPrevClick() {
+    if (years_->currentIndex() > 0)
+        years_->setCurrentIndex(years_->currentIndex() - 1);
+}
+void TcalcAmortSimple::btnNextClick() {
+    if (years_->currentIndex() + 1 < years_->count())
+        years_->setCurrentIndex(years_->currentIndex() + 1);
+}
+void TcalcAmortSimple::btnLastClick() {
+    years_->setCurrentIndex(years_->count() - 1);
+}
+
+void TcalcAmortSimple::showEvent(QShowEvent* event) {
+    TCalcForm::showEvent(event);
+    // The start values are chosen now: the stored settings show.
+    refreshStatus();
+}
+
+void TcalcAmortSimple::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !button("btnCalc")->isEnabled())
+        return; // nothing to calculate while the schedule is shown
+    TCalcForm::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Files.
+
+namespace {
+QString dataFolder() {
+    return ProgramSettingsOpen() ? QString::fromStdString(ProgramSettings().Data()) : QString();
+}
+void rememberFolder(const QString& path) {
+    if (ProgramSettingsOpen())
+        ProgramSettings().SetData(QFileInfo(path).absolutePath().toStdString());
+}
+const QString amoFilter = "AMORT (*.amo);;All files (*.*)";
+} // namespace
+
+bool TcalcAmortSimple::loadScheduleFile(const QString& path) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+    } restore;
+    const bool ok = runCommand(this, [&] {
+        amortBuffer().LoadFromFile(path.toStdString());
+        rememberFolder(path);
+    });
+    if (!ok)
+        return false;
+    RecordToControls();
+    setCalculated(true);
+    enterScheduleState();
+    buffer().BecomeLatestOfKind();
+    return true;
+}
+
+void TcalcAmortSimple::btnOpenClick() {
+    if (shown_ && askYesNo("There is an active unsaved loan.\r\rDo you want to save it?\r\r"))
+        btnSaveClick();
+    ShowSchedule(false);
+    setCalculated(false);
+    amortBuffer().ClearRows();
+    if (action("mnuQuickSaveLoad")->isChecked()) {
+        const QString path = chooseFile(false, dataFolder(), amoFilter);
+        if (path.isEmpty())
+            return;
+        loadScheduleFile(path);
+    } else if (runScheduleDatabase(amortBuffer(), 0) && amortBuffer().HasSchedule()) {
+        amortBuffer().LoadFromScheduleRecord();
+        RecordToControls();
+        enterScheduleState();
+    }
+    refreshStatus();
+}
+
+bool TcalcAmortSimple::saveScheduleFile(const QString& path) {
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.suffix().compare("amo", Qt::CaseInsensitive) != 0)
+        target = info.path() + "/" + info.completeBaseName() + ".amo";
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+    } restore;
+    std::string reason;
+    try {
+        amortBuffer().SaveToFile(target.toStdString());
+        rememberFolder(target);
+        return true;
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    QMessageBox::warning(
+        this, windowTitle(),
+        messageText(QString("This loan was not saved.\r\r") + QString::fromStdString(reason)));
+    return false;
+}
+
+void TcalcAmortSimple::btnSaveClick() {
+    if (!amortBuffer().HasSchedule())
+        return;
+    if (!runCommand(this, [this] { ControlsToRecord(); }))
+        return;
+    ShowSchedule(false);
+    setCalculated(false);
+    if (action("mnuQuickSaveLoad")->isChecked()) {
+        askLoanDetails(amortBuffer().ScheduleRecord());
+        const QString path = chooseFile(true, dataFolder(), amoFilter);
+        if (path.isEmpty()) {
+            QMessageBox::information(this, windowTitle(),
+                                     messageText("Invalid file name.\r\rSchedule not saved."));
+            return;
+        }
+        saveScheduleFile(path);
+    } else {
+        amortBuffer().FillScheduleRecord();
+        if (!runScheduleDatabase(amortBuffer(), 1))
+            QMessageBox::warning(this, windowTitle(), messageText("This loan was not saved."));
+    }
+    ShowSchedule(true);
+    setCalculated(true);
+}
+
+void TcalcAmortSimple::mnuExportCsvClick() {
+    if (!amortBuffer().HasSchedule())
+        return;
+    const QString path = chooseFile(true, dataFolder(), "CSV (*.csv);;All files (*.*)");
+    if (path.isEmpty())
+        return;
+    runCommand(this, [&] {
+        const std::string csv = amortBuffer().ScheduleCsv();
+        WriteFileAtomically(
+            path.toStdString(),
+            std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
+    });
+}
+
+void TcalcAmortSimple::btnPrintClick() {
+    if (!runCommand(this, [this] { ControlsToRecord(); }))
+        return;
+    TbufSimpleAmort& b = amortBuffer();
+    b.PrintDetails = askLoanDetails(b.ScheduleRecord());
+    runCommand(this, [&] { runReport([&b](TReportCanvas& canvas) { b.PrintReport(canvas); }); });
+}
+
+void TcalcAmortSimple::mnuSettingsClick() {
+    TbufSimpleAmort& b = amortBuffer();
+    TAmortSimpleSettingsForm dialog(this);
+    dialog.SetChoices(b.Settings.AmortMethod, b.Settings.PointsHow, b.Settings.RateBasisCode);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.Method() == b.Settings.AmortMethod && dialog.PointsHow() == b.Settings.PointsHow &&
+        dialog.RateBasis() == b.Settings.RateBasisCode)
+        return;
+    b.SetMethod(dialog.Method());
+    b.SetPointsHow(dialog.PointsHow());
+    b.SetRateBasis(dialog.RateBasis());
+    ShowSchedule(false);
+    setCalculated(false);
+    b.ClearRows();
+    refreshStatus();
+}
+
+void TcalcAmortSimple::mnuQuickSaveLoadClick() {
+    QAction* quick = action("mnuQuickSaveLoad");
+    if (askOkCancel("Making a change to this setting impacts\r\rhow an amortization schedule is "
+                    "saved.\r\rThe 'Quick Save && Load' is good for 90%\r\rplus of this "
+                    "program's users. See 'Help'\r\rfor more details.\r\rNote: If a loan is "
+                    "saved to the database\r\rit can't be retrieved using the 'Quick'\r\rmethod "
+                    "and visa versa.\r\rClick 'OK' to change. 'Cancel' to leave unchanged")) {
+        quick->setChecked(!quick->isChecked());
+        amortBuffer().Settings.QuickSaveLoad = quick->isChecked();
+    }
+    action("mnuSetDbPath")->setEnabled(!quick->isChecked());
+    action("mnuPack")->setEnabled(!quick->isChecked());
+}
+
+void TcalcAmortSimple::showChartPage() {
+    pageControl()->setCurrentWidget(chart_);
+}
+
+} // namespace quorvant

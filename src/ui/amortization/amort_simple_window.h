@@ -1,0 +1,111 @@
+#pragma once
+
+#include "calculators/buf_simple_amort.h"
+#include "ui/framework/calc_form.h"
+#include "ui/framework/report_system.h"
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenuBar;
+class QTabBar;
+class QTableView;
+class QToolBar;
+
+namespace quorvant {
+
+class TScheduleModel;
+class TScheduleChart;
+
+// The Basic Amortization Schedule window: the loan, the dated schedule one
+// fiscal year at a time, the year's and the running totals, a chart, and the
+// schedule's files, report, clipboard text and CSV.
+class TcalcAmortSimple : public TCalcForm {
+    Q_OBJECT
+public:
+    explicit TcalcAmortSimple(QWidget* parent = nullptr);
+    ~TcalcAmortSimple() override;
+
+    TbufSimpleAmort& amortBuffer() const { return static_cast<TbufSimpleAmort&>(buffer()); }
+
+    void btnCalcClick() override;
+    void btnResetClick() override;
+    void btnPrintClick() override;
+
+    void btnOpenClick();
+    void btnSaveClick();
+    void btnFirstClick();
+    void btnPrevClick();
+    void btnNextClick();
+    void btnLastClick();
+    void YearsChange(int index);
+    void mnuSettingsClick();
+    void mnuQuickSaveLoadClick();
+    void mnuExportCsvClick();
+
+    // Loads a schedule file as Load does once the file is chosen.
+    bool loadScheduleFile(const QString& path);
+    // Saves to a file as Save does once the details are asked and the file chosen.
+    bool saveScheduleFile(const QString& path);
+
+    // The schedule state: grid, totals and year tabs shown, Calc disabled.
+    void ShowSchedule(bool visible);
+    bool scheduleShown() const { return shown_; }
+    void showChartPage();
+
+    QTabBar* years() const { return years_; }
+    QTableView* grid() const { return grid_; }
+    QMenuBar* menu() const { return menu_; }
+    QAction* action(const char* name) const;
+    QString statusText(int panel) const;
+    QString totalText(int row, int column) const;
+
+    // How the window asks for files and questions; tests replace them. An
+    // empty file name is a cancelled dialog.
+    std::function<QString(bool save, const QString& folder, const QString& filter)> chooseFile;
+    std::function<bool(const QString& text)> askYesNo;
+    std::function<bool(const QString& text)> askOkCancel;
+    // Shows the loan details dialog; true when it closed with OK.
+    std::function<bool(TScheduleRecord&)> askLoanDetails;
+    // Runs the report system (set-up, preview, printer or PDF).
+    std::function<void(const TReportHandler&)> runReport;
+    // Where a database Load and Save would go: the schedule database
+    // windows are not part of this window yet.
+    std::function<bool(TbufSimpleAmort&, int mode)> runScheduleDatabase;
+    // Asks for the schedule database folder; empty when cancelled.
+    std::function<QString(const QString& current)> chooseFolder;
+
+    // "Set database path...": the chosen folder becomes the "Database" setting.
+    void mnuSetDbPathClick();
+    // "Pack && Reindex database...": the progress window packs the database
+    // and rebuilds its indexes.
+    void mnuPackClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void inputChanged();
+    void BuildYearTabs();
+    void SelectAllRecords();
+    void showTotals();
+    void refreshStatus();
+    void enterScheduleState();
+
+    TScheduleModel* model_;
+    TScheduleChart* chart_;
+    QMenuBar* menu_;
+    QToolBar* toolbar_;
+    QTabBar* years_;
+    QTableView* grid_;
+    QWidget* totals_;
+    std::vector<QLabel*> totalLabels_; // annual 3, running 3
+    std::vector<QLabel*> status_;
+    std::vector<TFiscalYear> fiscalYears_;
+    bool shown_ = false;
+};
+
+} // namespace quorvant

@@ -1,0 +1,401 @@
+#include "ui/calculators/refinance_window.h"
+
+#include "ui/framework/error_box.h"
+#include "storage/settings_store.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace quorvant {
+
+namespace {
+
+using R = TRefinanceRecord;
+using D = TRefinanceDefaults;
+
+template <std::size_t Row> std::string& caption(R& r) {
+    return r.captions[Row];
+}
+template <std::size_t Row> std::string& defaultCaption(D& d) {
+    return d.captions[Row];
+}
+
+constexpr int nameLength = static_cast<int>(R::NameLength);
+
+// The notes of the question pages: captions of the record shown across the page.
+const std::pair<const char*, std::string& (*)(R&)> generalNotes[] = {
+    {"lGenInfo1", caption<R::lGenInfo1>},
+    {"lGenInfo2", caption<R::lGenInfo2>},
+    {"lGenInfo3", caption<R::lGenInfo3>},
+    {"lGenInfo4", caption<R::lGenInfo4>}};
+const std::pair<const char*, std::string& (*)(R&)> currentNotes[] = {
+    {"lLeaseInfo1", caption<R::lLeaseInfo1>}, {"lLeaseInfo2", caption<R::lLeaseInfo2>}};
+const std::pair<const char*, std::string& (*)(R&)> possibleNotes[] = {
+    {"lPurchaseInfo1", caption<R::lPurchaseInfo1>}, {"lPurchaseInfo2", caption<R::lPurchaseInfo2>}};
+
+const TFieldDef<R> generalFields[] = {
+    {"lAsset", "oedAsset", FieldKind::Text, 244, caption<R::lAsset>, &R::Asset, nullptr, 0, nullptr,
+     nullptr, nullptr, TermLink::None, nameLength},
+    {"lDeduct", "cbxDeduct", FieldKind::List, 76, caption<R::lDeduct>, &R::Deduct},
+    {"lPntsAre", "cbxPointsAre", FieldKind::List, 78, caption<R::lPntsAre>, &R::PointsAre},
+    {"lSldAfter", "oedSoldAfter", FieldKind::Count, 74, caption<R::lSldAfter>, &R::SoldAfter},
+    {"lProTaxBracket", "oedProTaxBracket", FieldKind::Rate, 82, caption<R::lProTaxBracket>,
+     &R::ProTaxBracket},
+    {"lDiscRate", "oedDiscountRate", FieldKind::Rate, 84, caption<R::lDiscRate>, &R::DiscountRate},
+    {"lInvestDifference", "cbxInvestDifference", FieldKind::List, 31, caption<R::lInvestDifference>,
+     &R::InvestDifference},
+};
+
+const TFieldDef<R> currentFields[] = {
+    {"lCurrentLender", "oedCurrentLender", FieldKind::Text, 347, caption<R::lCurrentLender>,
+     &R::CurrentLender, nullptr, 0, nullptr, nullptr, nullptr, TermLink::None, nameLength},
+    {"lCurrentloanbalance", "oedCurrentloanbalance", FieldKind::Money, 65,
+     caption<R::lCurrentloanbalance>, &R::CurrentLoanBalance},
+    {"lPmtsRem", "oedPmtsRemaining", FieldKind::Count, 63, caption<R::lPmtsRem>, &R::PmtsRemaining},
+    {"lCurrentRate", "oedCurrentRate", FieldKind::Rate, 9, caption<R::lCurrentRate>,
+     &R::CurrentRate},
+    {"lCurrentPYR", "cbxCurrentPYR", FieldKind::List, 127, caption<R::lCurrentPYR>, &R::CurrentPYR},
+};
+
+const TFieldDef<R> possibleFields[] = {
+    {"lPossibleLender", "oedPossibleLender", FieldKind::Text, 347, caption<R::lPossibleLender>,
+     &R::PossibleLender, nullptr, 0, nullptr, nullptr, nullptr, TermLink::None, nameLength},
+    {"lNewPV", "oedNewPV", FieldKind::Money, 65, caption<R::lNewPV>, &R::NewPV},
+    {"lNumPmts", "oedNumPmts", FieldKind::Count, 157, caption<R::lNumPmts>, &R::NumPmts},
+    {"lPossibleRate", "oedPossibleRate", FieldKind::Rate, 81, caption<R::lPossibleRate>,
+     &R::PossibleRate},
+    {"lPossiblePYR", "cbxPossiblePYR", FieldKind::List, 127, caption<R::lPossiblePYR>,
+     &R::PossiblePYR},
+    {"lPoints", "oedPoints", FieldKind::Rate, 70, caption<R::lPoints>, &R::Points},
+    {"lMisc", "oedMisc", FieldKind::Money, 71, caption<R::lMisc>, &R::Misc},
+    {"lPenalty", "oedPenalty", FieldKind::Money, 192, caption<R::lPenalty>, &R::Penalty},
+};
+
+const TFieldDef<D> defaultFields[] = {
+    {"lDefaultCurrentPyr", "cbxDefaultCurrentPYR", FieldKind::List, 127,
+     defaultCaption<D::lDefaultCurrentPyr>, &D::CurrentPYR},
+    {"lDefaultAnnualRate", "oedDefaultAnnualRate", FieldKind::Rate, 9,
+     defaultCaption<D::lDefaultAnnualRate>, &D::AnnualRate},
+    {"lDefaultPoints", "oedDefaultPoints", FieldKind::Rate, 70, defaultCaption<D::lDefaultPoints>,
+     &D::Points},
+    {"lDefaultDeduct", "cbxDefaultDeduct", FieldKind::List, 76, defaultCaption<D::lDefaultDeduct>,
+     &D::Deduct},
+    {"lDefaultPntsAre", "cbxDefaultPointsAre", FieldKind::List, 78,
+     defaultCaption<D::lDefaultPntsAre>, &D::PointsAre},
+    {"lDefaultDiscRate", "OedDefaultDiscRate", FieldKind::Rate, 84,
+     defaultCaption<D::lDefaultDiscRate>, &D::DiscountRate},
+    {"lDefaultInvestDifference", "cbxDefaultInvestDifference", FieldKind::List, 31,
+     defaultCaption<D::lDefaultInvestDifference>, &D::InvestDifference},
+};
+
+// A note: a caption of the record across its page, never read back.
+TFieldBinding bindNote(const char* name, std::string& (*captionOf)(R&), R& record,
+                       QWidget* parent) {
+    TFieldBinding b;
+    b.kind = FieldKind::Result;
+    b.label = new QLabel(parent);
+    b.label->setObjectName(name);
+    QLabel* label = b.label;
+    b.toControl = [label, captionOf, &record] {
+        label->setText(QString::fromStdString(captionOf(record)));
+    };
+    return b;
+}
+
+QPushButton* panelButton(const char* name, const QString& caption, int help, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setProperty("helpTopic", help);
+    return b;
+}
+
+TFormTraits advisorTraits() {
+    TFormTraits t;
+    t.questionPages = true;
+    t.countRuns = false;
+    t.numberInReportTitle = false;
+    t.optionsHelpTopic = TbufRefinance::OptionsHelpTopic;
+    return t;
+}
+
+} // namespace
+
+QString withFileExtension(const QString& path, const QString& extension) {
+    if (path.isEmpty())
+        return path;
+    const qsizetype slash = path.lastIndexOf('/');
+    const QString folder = path.left(slash + 1);
+    QString name = path.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot > 0)
+        name.truncate(dot);
+    return folder + name + "." + extension;
+}
+
+QWidget* TadvRefinance::makePage(const char* name, const QString& group, const QString& mark,
+                                 QGridLayout*& grid) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    auto* box = new QGroupBox(group, page);
+    grid = new QGridLayout(box);
+    grid->setColumnStretch(1, 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(box, 1);
+    if (!mark.isEmpty()) {
+        auto* pageMark = new QLabel(mark, page);
+        pageMark->setObjectName("lPageMark");
+        pageMark->setAlignment(Qt::AlignRight);
+        layout->addWidget(pageMark);
+    }
+    return page;
+}
+
+TadvRefinance::TadvRefinance(QWidget* parent)
+    : TCalcForm(std::make_unique<TbufRefinance>(), TbufRefinance::KindCaption,
+                TbufRefinance::HelpTopic, advisorTraits(), parent) {
+    setObjectName("advRefinance");
+    TbufRefinance& b = refinanceBuffer();
+    R& r = b.Record;
+
+    QGridLayout* grid = nullptr;
+    QWidget* general = makePage("pgGeneral", " General Information ", "1/3", grid);
+    for (const auto& [name, captionOf] : generalNotes)
+        addFieldTo(general, grid, bindNote(name, captionOf, r, general));
+    for (const auto& def : generalFields)
+        addFieldTo(general, grid, bindField(def, r, general));
+    grid->setRowStretch(grid->rowCount(), 1);
+    addPage(general, "General Information");
+
+    QWidget* current = makePage("pgCurrent", " Current Financing Information ", "2/3", grid);
+    for (const auto& [name, captionOf] : currentNotes)
+        addFieldTo(current, grid, bindNote(name, captionOf, r, current));
+    for (const auto& def : currentFields)
+        addFieldTo(current, grid, bindField(def, r, current));
+    grid->setRowStretch(grid->rowCount(), 1);
+    addPage(current, "Current Financing");
+
+    QWidget* possible = makePage("pgPossible", " Possible Financing ", "3/3", grid);
+    for (const auto& [name, captionOf] : possibleNotes)
+        addFieldTo(possible, grid, bindNote(name, captionOf, r, possible));
+    for (const auto& def : possibleFields)
+        addFieldTo(possible, grid, bindField(def, r, possible));
+    grid->setRowStretch(grid->rowCount(), 1);
+    addPage(possible, "Possible Financing");
+
+    QWidget* results = makePage("pgResults", " Results ", QString(), grid);
+    memo_ = new QPlainTextEdit(results);
+    memo_->setObjectName("Memo1");
+    memo_->setReadOnly(true);
+    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo_->setFont(QFont("Monospace"));
+    memo_->setMinimumWidth(memo_->fontMetrics().horizontalAdvance(QString(88, 'x')));
+    {
+        TFieldBinding m;
+        m.kind = FieldKind::Result;
+        m.label = new QLabel(results);
+        m.control = memo_;
+        QPlainTextEdit* memo = memo_;
+        m.toControl = [memo, &r] {
+            QString text;
+            for (const auto& line : r.Narrative)
+                text += QString::fromStdString(line) + "\n";
+            memo->setPlainText(text);
+        };
+        addFieldTo(results, grid, std::move(m));
+    }
+    addPage(results, "Results");
+
+    for (const auto& def : defaultFields)
+        addDefaultField(bindField(def, b.DefaultsRecord, this));
+
+    btnPrior_ = panelButton("btnPrior", "Pr&ior", 174, this);
+    btnNext_ = panelButton("btnNext", "Ne&xt", 175, this);
+    connect(btnPrior_, &QPushButton::clicked, this, [this] { btnPriorClick(); });
+    connect(btnNext_, &QPushButton::clicked, this, [this] { btnNextClick(); });
+    addPanelButton(btnPrior_);
+    addPanelButton(btnNext_);
+    finishCreate();
+
+    // Menus
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu("&File");
+    file->addAction("&Load", this, [this] { mnuLoadClick(); })->setObjectName("mnuLoad");
+    file->addAction("&Save", this, [this] { mnuSaveClick(); })->setObjectName("mnuSave");
+    file->addSeparator();
+    file->addAction("&Print", this, [this] { btnPrintClick(); })->setObjectName("mnuPrint");
+    addOutputActions(file);
+    file->addSeparator();
+    file->addAction("E&xit", this, [this] { close(); })->setObjectName("mnuExit");
+    QMenu* reports = bar->addMenu("&Reports");
+    reports->addAction("&Narrative", this, [this] { showPage(pgResults); })
+        ->setObjectName("mnuNarrativeRpt");
+    QMenu* navigate = bar->addMenu("&Navigate");
+    navigate->addAction("General Info", this, [this] { showPage(pgGeneral); })
+        ->setObjectName("mnuGeneral");
+    navigate->addAction("Current Financing", this, [this] { showPage(pgCurrent); })
+        ->setObjectName("mnuCurrent");
+    navigate->addAction("Possible Financing", this, [this] { showPage(pgPossible); })
+        ->setObjectName("mnuPossible");
+    navigate->addSeparator();
+    navigate->addAction("Narrative", this, [this] { showPage(pgResults); })
+        ->setObjectName("mnuNarrative");
+    navigate->addSeparator();
+    navigate->addAction("Options", this, [this] { showPage(pgOptions); })
+        ->setObjectName("mnuOptions");
+    navigate->addSeparator();
+    navigate->addAction("Prior", this, [this] { btnPriorClick(); })->setObjectName("mnuPrior");
+    navigate->addAction("Next", this, [this] { btnNextClick(); })->setObjectName("mnuNext");
+    bar->addMenu("&Help");
+    layout()->setMenuBar(bar);
+    setMinimumWidth(640);
+}
+
+void TadvRefinance::showPage(int page) {
+    pageControl()->setCurrentIndex(page);
+}
+
+void TadvRefinance::btnNextClick() {
+    const int page = pageControl()->currentIndex();
+    if (page >= pgResults)
+        return;
+    showPage(page + 1);
+    // The page reached is Results: analyse. An error leaves the inputs as
+    // typed and the previous narrative showing.
+    if (page + 1 == pgResults)
+        btnCalcClick();
+}
+
+void TadvRefinance::showEvent(QShowEvent* event) {
+    TCalcForm::showEvent(event);
+    const bool hints = showButtonHints();
+    btnPrior_->setToolTip(hints ? QString("Prior step") : QString());
+    btnNext_->setToolTip(hints ? QString("Next step") : QString());
+}
+
+void TadvRefinance::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && pageControl()->currentIndex() < pgResults &&
+        !qobject_cast<QPushButton*>(focusWidget())) {
+        btnNextClick();
+        return;
+    }
+    TCalcForm::keyPressEvent(event);
+}
+
+void TadvRefinance::btnPriorClick() {
+    const int page = pageControl()->currentIndex();
+    if (page > pgGeneral)
+        showPage(page - 1);
+}
+
+void TadvRefinance::enablePanel(bool enabled) {
+    for (const char* name : {"btnPrint", "btnCopy", "btnReset", "btnUndo"})
+        if (auto* b = findChild<QPushButton*>(name))
+            b->setEnabled(enabled);
+}
+
+void TadvRefinance::pageChanged(int from, int to) {
+    // leave step
+    if (from == pgOptions)
+        enablePanel(true);
+    if (from == pgPossible)
+        btnNext_->setText("Ne&xt");
+    // enter step
+    btnPrior_->setEnabled(to != pgGeneral);
+    btnNext_->setEnabled(to <= pgPossible);
+    const char* focus = nullptr;
+    switch (to) {
+    case pgOptions:
+        enablePanel(false);
+        btnPrior_->setEnabled(false);
+        btnNext_->setEnabled(false);
+        break;
+    case pgPossible:
+        btnNext_->setText("&Calc");
+        focus = "oedPossibleLender";
+        break;
+    case pgCurrent:
+        focus = "oedCurrentLender";
+        break;
+    case pgGeneral:
+        focus = "oedAsset";
+        break;
+    default:
+        break;
+    }
+    if (focus)
+        if (auto* w = findChild<QWidget*>(focus))
+            w->setFocus();
+}
+
+void TadvRefinance::saveAnalysis(const QString& fileName) {
+    runCommand(this, [&] {
+        ControlsToRecord();
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+        } restore;
+        refinanceBuffer().SaveToFile(fileName.toStdString());
+    });
+}
+
+void TadvRefinance::loadAnalysis(const QString& fileName) {
+    runCommand(this, [&] {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+        } restore;
+        refinanceBuffer().LoadFromFile(fileName.toStdString());
+        RecordToControls();
+    });
+}
+
+namespace {
+const char* const fileFilter = "Refinance Advisor (*.ref)";
+
+// The "Data" folder of the store, else the program's folder.
+QString dataFolder() {
+    const std::string data = ProgramSettings().Data();
+    return data.empty() ? QCoreApplication::applicationDirPath() : QString::fromStdString(data);
+}
+
+void rememberFolder(const QString& fileName) {
+    const QString folder = QFileInfo(fileName).absolutePath();
+    ProgramSettings().SetData(QDir::toNativeSeparators(folder + "/").toStdString());
+}
+} // namespace
+
+void TadvRefinance::mnuSaveClick() {
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, "Save Analysis", dataFolder(), fileFilter, nullptr);
+    // a cancelled dialog writes nothing
+    if (chosen.isEmpty())
+        return;
+    const QString fileName = withFileExtension(chosen, TbufRefinance::FileExtension);
+    rememberFolder(fileName);
+    saveAnalysis(fileName);
+}
+
+void TadvRefinance::mnuLoadClick() {
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, "Load Analysis", dataFolder(), QString(fileFilter) + ";;All files (*)", nullptr);
+    if (chosen.isEmpty())
+        return;
+    rememberFolder(chosen);
+    loadAnalysis(chosen);
+}
+
+} // namespace quorvant

@@ -1,0 +1,770 @@
+#include "ui/framework/calc_form.h"
+
+#include "reports/print_paths.h"
+#include "ui/framework/error_box.h"
+#include "ui/framework/help_window.h"
+#include "ui/framework/locale_setup.h"
+#include "ui/framework/report_system.h"
+#include "storage/form_position.h"
+#include "storage/settings_store.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <any>
+#include <limits>
+
+namespace quorvant {
+
+namespace {
+
+// Help topics of the buttons.
+constexpr int helpCalc = 118, helpCopy = 27, helpPrint = 20, helpHelp = 18, helpReset = 129,
+              helpUndo = 29, helpClose = 381;
+
+QPushButton* makeButton(const char* name, const QString& caption, int help, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setProperty("helpTopic", help);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+bool titleBarOnSomeScreen(const QRect& frame) {
+    // the top of the frame, where the title bar is, must lie on a screen
+    const QPoint grip(frame.left() + std::min(frame.width() / 2, 60), frame.top() + 8);
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().contains(grip))
+            return true;
+    return false;
+}
+
+namespace {} // namespace
+
+QColor TCalcForm::markerColour(bool calculated) {
+    return calculated ? QColor(Qt::darkGreen) : QColor(Qt::red);
+}
+
+TCalcForm::TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCaption, int helpTopic,
+                     QWidget* parent)
+    : TCalcForm(std::move(buffer), kindCaption, helpTopic, TFormTraits{}, parent) {}
+
+TCalcForm::TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCaption, int helpTopic,
+                     const TFormTraits& traits, QWidget* parent)
+    : QWidget(parent, Qt::Window), buffer_(std::move(buffer)), traits_(traits), kind_(kindCaption),
+      helpTopic_(helpTopic) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kind_ + " " + QString::number(number_));
+
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("PageControl1");
+    calculatorPage_ = new QWidget;
+    calculatorPage_->setObjectName("pgCalculator");
+    optionsPage_ = new QWidget;
+    optionsPage_->setObjectName("pgOptions");
+    if (!traits_.questionPages)
+        pages_->addTab(calculatorPage_, "Calculator");
+    pages_->addTab(optionsPage_, "Options");
+
+    fieldGrid_ = new QGridLayout;
+    fieldGrid_->setColumnStretch(1, 1);
+    fieldGrid_->setHorizontalSpacing(8);
+
+    btnCalc_ = makeButton("btnCalc", "&Calc", helpCalc, this);
+    btnClose_ = makeButton("btnClose", "Close", helpClose, this);
+    btnHelp_ = makeButton("btnHelp", "&Help", helpHelp, this);
+    btnPrint_ = makeButton("btnPrint", "&Print", helpPrint, this);
+    btnCopy_ = makeButton("btnCopy", "Cop&y", helpCopy, this);
+    btnReset_ = makeButton("btnReset", "R&eset", helpReset, this);
+    btnUndo_ = makeButton("btnUndo", "&Undo", helpUndo, this);
+    connect(btnCalc_, &QPushButton::clicked, this, [this] { btnCalcClick(); });
+    connect(btnClose_, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+    connect(btnHelp_, &QPushButton::clicked, this, [this] { btnHelpClick(); });
+    connect(btnPrint_, &QPushButton::clicked, this, [this] { btnPrintClick(); });
+    connect(btnCopy_, &QPushButton::clicked, this, [this] { btnCopyClick(); });
+    connect(btnReset_, &QPushButton::clicked, this, [this] { btnResetClick(); });
+    connect(btnUndo_, &QPushButton::clicked, this, [this] { btnUndoClick(); });
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    connect(print, &QShortcut::activated, this, [this] { btnPrintClick(); });
+
+    // Options page
+    auto* rbLastCalc = new QRadioButton(optionsPage_);
+    rbLastCalc->setObjectName("rbLastCalc");
+    auto* rbDefaults = new QRadioButton(optionsPage_);
+    rbDefaults->setObjectName("rbDefaults");
+    auto* rbLocal = new QRadioButton(optionsPage_);
+    rbLocal->setObjectName("rbLocal");
+    auto* rbGlobal = new QRadioButton(optionsPage_);
+    rbGlobal->setObjectName("rbGlobal");
+    auto* rbPublisher = new QRadioButton(optionsPage_);
+    rbPublisher->setObjectName("rbPublisher");
+    gbWhenOpens_ = new QGroupBox(" &When calculator opens use : ", optionsPage_);
+    auto* wl = new QVBoxLayout(gbWhenOpens_);
+    wl->addWidget(rbLastCalc);
+    wl->addWidget(rbDefaults);
+    gbDefaultsAre_ = new QGroupBox(" &Defaults are : ", optionsPage_);
+    auto* dl = new QVBoxLayout(gbDefaultsAre_);
+    dl->addWidget(rbLocal);
+    dl->addWidget(rbGlobal);
+    dl->addWidget(rbPublisher);
+    gbLocalDefaults_ = new QGroupBox("Local Defaults", optionsPage_);
+    defaultsGrid_ = new QGridLayout(gbLocalDefaults_);
+    defaultsGrid_->setColumnStretch(1, 1);
+    TStartChoice& start = buffer_->StartChoice();
+    radios_.push_back(bindRadio(rbLastCalc, start.LastCalc));
+    radios_.push_back(bindRadio(rbDefaults, start.Defaults));
+    radios_.push_back(bindRadio(rbLocal, start.Local));
+    radios_.push_back(bindRadio(rbGlobal, start.Global));
+    radios_.push_back(bindRadio(rbPublisher, start.Publisher));
+    for (auto* rb : {rbLastCalc, rbDefaults, rbLocal, rbGlobal, rbPublisher})
+        connect(rb, &QRadioButton::clicked, this, [this] { UpdateOptionsPage(); });
+
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setSizeGripEnabled(false);
+    statusBar_->hide(); // shown once a window puts something in it
+
+    // FormCreate, after the widgets: the title, the kind's run count.
+    buffer_->SetTitle(reportTitle());
+    if (traits_.countRuns)
+        runCommand(this, [this] {
+            TStRegIniEx& store = ProgramSettings();
+            store.SetCurrentKey(KindKey(kind_.toStdString()));
+            // saturates: a counter at its limit stays there
+            const int runs = std::max(store.ReadInteger("Run times", 0), 0);
+            store.WriteInteger("Run times",
+                               runs < std::numeric_limits<int>::max() ? runs + 1 : runs);
+        });
+    calculated_ = false;
+}
+
+TCalcForm::~TCalcForm() {
+    if (buffer_)
+        buffer_->ReleaseLatestOfKind();
+    if (windowsItem_)
+        delete windowsItem_.data();
+}
+
+std::string TCalcForm::reportTitle() const {
+    return (traits_.numberInReportTitle ? windowTitle() : kind_).toStdString();
+}
+
+void TCalcForm::addPage(QWidget* page, const QString& caption) {
+    pages_->insertTab(pages_->indexOf(optionsPage_), page, caption);
+}
+
+void TCalcForm::addPanelButton(QPushButton* button) {
+    button->setAutoDefault(false);
+    panelButtons_.push_back(button);
+}
+
+void TCalcForm::pageChanged(int, int) {}
+
+void TCalcForm::addField(TFieldBinding field) {
+    addFieldTo(calculatorPage_, fieldGrid_, std::move(field));
+}
+
+void TCalcForm::addFieldTo(QWidget* page, QGridLayout* grid, TFieldBinding field) {
+    const int row = grid->rowCount();
+    field.label->setParent(page);
+    if (!field.control) {
+        grid->addWidget(field.label, row, 0, 1, 3);
+        fields_.push_back(std::move(field));
+        return;
+    }
+    grid->addWidget(field.label, row, 0);
+    grid->addWidget(field.control, row, 1);
+    // a maximized window does not stretch its fields across the screen
+    field.control->setMaximumWidth(std::max(field.control->minimumSizeHint().width(), 420));
+    if (field.asterisk) {
+        QFont f = field.asterisk->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.5);
+        field.asterisk->setFont(f);
+        // its room is kept while hidden, so the fields do not shift when it shows
+        QSizePolicy keep = field.asterisk->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        field.asterisk->setSizePolicy(keep);
+        grid->addWidget(field.asterisk, row, 2);
+    }
+    if (field.companion)
+        grid->addWidget(field.companion, row, 2);
+    fields_.push_back(std::move(field));
+}
+
+QStatusBar* TCalcForm::statusBar() const {
+    statusBar_->show();
+    return statusBar_;
+}
+
+void TCalcForm::addDefaultField(TFieldBinding field) {
+    const int row = defaultsGrid_->rowCount();
+    defaultsGrid_->addWidget(field.label, row, 0);
+    defaultsGrid_->addWidget(field.control, row, 1);
+    defaultFields_.push_back(std::move(field));
+}
+
+void TCalcForm::addNote(const QString& text) {
+    auto* note = new QLabel(text, calculatorPage_);
+    note->setObjectName("lNote");
+    note->setAlignment(Qt::AlignCenter);
+    fieldGrid_->addWidget(note, fieldGrid_->rowCount(), 0, 1, 3);
+}
+
+void TCalcForm::watchInputs() {
+    // results that no longer belong to the inputs show as stale
+    auto edited = [this] {
+        if (!transferring_)
+            resultsStale(true);
+    };
+    for (auto& f : fields_) {
+        if (f.kind == FieldKind::Result || !f.control)
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(f.control))
+            connect(edit, &QLineEdit::textEdited, this, edited);
+        else if (auto* combo = qobject_cast<QComboBox*>(f.control))
+            connect(combo, &QComboBox::activated, this, edited);
+        else if (auto* date = qobject_cast<QDateEdit*>(f.control))
+            connect(date, &QDateEdit::dateChanged, this, edited);
+    }
+}
+
+void TCalcForm::resultsStale(bool stale) {
+    stale_ = stale;
+    for (auto& f : fields_)
+        if (f.kind == FieldKind::Result && f.control)
+            f.control->setEnabled(!stale);
+    MarkSolvedField();
+}
+
+void TCalcForm::finishCreate() {
+    watchInputs();
+    // preview and PDF are always at hand: the window's context menu
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addOutputActions(this);
+    auto* buttons = new QGridLayout;
+    if (traits_.questionPages) {
+        // one row below the pages: Print, Copy, Reset, Undo, the window's
+        // own buttons, Help, Close
+        btnCalc_->hide();
+        std::vector<QPushButton*> row{btnPrint_, btnCopy_, btnReset_, btnUndo_};
+        row.insert(row.end(), panelButtons_.begin(), panelButtons_.end());
+        row.insert(row.end(), {btnHelp_, btnClose_});
+        for (std::size_t i = 0; i < row.size(); ++i)
+            buttons->addWidget(row[i], 0, static_cast<int>(i));
+    } else {
+        buttons->addWidget(btnCalc_, 0, 0);
+        buttons->addWidget(btnReset_, 0, 1);
+        buttons->addWidget(btnUndo_, 0, 2);
+        buttons->addWidget(btnCopy_, 1, 0);
+        buttons->addWidget(btnPrint_, 1, 1);
+        buttons->addWidget(btnHelp_, 1, 2);
+        buttons->addWidget(btnClose_, 0, 3, 2, 1);
+    }
+    auto* calcLayout = new QVBoxLayout(calculatorPage_);
+    calcLayout->addLayout(fieldGrid_);
+    calcLayout->addStretch(1);
+    if (!traits_.questionPages)
+        calcLayout->addLayout(buttons);
+
+    auto* optionsLayout = new QGridLayout(optionsPage_);
+    optionsLayout->addWidget(gbWhenOpens_, 0, 0);
+    optionsLayout->addWidget(gbDefaultsAre_, 1, 0);
+    optionsLayout->addWidget(gbLocalDefaults_, 0, 1, 2, 1);
+    optionsLayout->setRowStretch(2, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 0);
+    layout->addWidget(pages_);
+    if (traits_.questionPages)
+        layout->addLayout(buttons);
+    layout->addWidget(statusBar_);
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int i) { PageControl1Change(i); });
+
+    // The locale's masks replace the design masks outside the United States.
+    const TMasks& masks = ProgramMasks();
+    if (masks.CountryCode() != 1) {
+        for (auto* list : {&fields_, &defaultFields_})
+            for (auto& f : *list)
+                if (auto* edit = qobject_cast<TNumericEdit*>(f.control);
+                    edit && !edit->property("keepMask").toBool()) {
+                    switch (edit->kind()) {
+                    case TNumericEdit::Kind::Money:
+                        edit->setMask(QString::fromStdString(masks.MoneyMask()));
+                        break;
+                    case TNumericEdit::Kind::Rate:
+                        edit->setMask(QString::fromStdString(masks.RateMask()));
+                        break;
+                    case TNumericEdit::Kind::Count:
+                        edit->setMask(QString::fromStdString(masks.CountMask()));
+                        break;
+                    }
+                }
+    }
+    // Dates in the picture of the masks, four-digit years
+    const QString dateFormat = qtDateFormat(masks.DateMask(true));
+    for (auto& f : fields_)
+        if (auto* date = qobject_cast<QDateEdit*>(f.control))
+            date->setDisplayFormat(dateFormat);
+    linkTermFields();
+    // Tab walks the fields in page order, then the buttons
+    std::vector<QWidget*> chain;
+    for (auto& f : fields_)
+        if (f.kind != FieldKind::Result)
+            chain.push_back(f.control);
+    if (traits_.questionPages) {
+        for (QWidget* b : {static_cast<QWidget*>(btnPrint_), static_cast<QWidget*>(btnCopy_),
+                           static_cast<QWidget*>(btnReset_), static_cast<QWidget*>(btnUndo_)})
+            chain.push_back(b);
+        chain.insert(chain.end(), panelButtons_.begin(), panelButtons_.end());
+        chain.insert(chain.end(), {btnHelp_, btnClose_});
+    } else {
+        for (QWidget* b : {static_cast<QWidget*>(btnCalc_), static_cast<QWidget*>(btnReset_),
+                           static_cast<QWidget*>(btnUndo_), static_cast<QWidget*>(btnCopy_),
+                           static_cast<QWidget*>(btnPrint_), static_cast<QWidget*>(btnHelp_),
+                           static_cast<QWidget*>(btnClose_)})
+            chain.push_back(b);
+    }
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    // the labels carry the captions from the first transfer on
+    RecordToControls();
+    for (auto& f : defaultFields_)
+        f.toControl();
+    setMinimumWidth(440);
+}
+
+void TCalcForm::linkTermFields() {
+    auto* links = dynamic_cast<TDateTermLinks*>(buffer_.get());
+    TFieldBinding *days = nullptr, *start = nullptr, *end = nullptr;
+    for (auto& f : fields_) {
+        if (f.link == TermLink::Days)
+            days = &f;
+        else if (f.link == TermLink::Start)
+            start = &f;
+        else if (f.link == TermLink::End)
+            end = &f;
+    }
+    if (!links || !days || !start || !end)
+        return;
+    auto* daysEdit = qobject_cast<TNumericEdit*>(days->control);
+    const std::size_t daysAt = static_cast<std::size_t>(days - fields_.data());
+    const std::size_t startAt = static_cast<std::size_t>(start - fields_.data());
+    const std::size_t endAt = static_cast<std::size_t>(end - fields_.data());
+    // Days typed: a positive count moves the end date, a negative one the
+    // start date; 0 changes nothing.
+    connect(daysEdit, &QLineEdit::textEdited, this, [=, this] {
+        const double value = daysEdit->value();
+        if (value == 0)
+            return;
+        runCommand(this, [&] {
+            ControlsToRecord();
+            if (value < 1) {
+                if (links->SetStartFromDays() != BadDate)
+                    fields_[startAt].toControl();
+            } else if (links->SetEndFromDays() != BadDate) {
+                fields_[endAt].toControl();
+            }
+        });
+    });
+    // Leaving a date: the days between the two dates.
+    for (std::size_t at : {startAt, endAt})
+        connect(qobject_cast<QDateEdit*>(fields_[at].control), &QDateEdit::editingFinished, this,
+                [=, this] {
+                    runCommand(this, [&] {
+                        ControlsToRecord();
+                        links->SetDaysFromDates();
+                        fields_[daysAt].toControl();
+                    });
+                });
+}
+
+void TCalcForm::unmarkOnEdit() {
+    // every calculator turns its marker red on an edit (watchInputs)
+}
+
+QString TCalcForm::windowKey() const {
+    return QString::fromStdString(WindowKey(kind_.toStdString(), number_));
+}
+
+void TCalcForm::Initialize(int number, TCalcSlot* slot, bool savePositions, bool restorePositions,
+                           bool showButtonHints) {
+    number_ = number;
+    slot_ = slot;
+    savePositions_ = savePositions;
+    restorePositions_ = restorePositions;
+    showButtonHints_ = showButtonHints;
+    setWindowTitle(kind_ + " " + QString::number(number_));
+    buffer_->SetTitle(reportTitle());
+    // A stored position is the frame's, restored before the window shows so
+    // that the frame (not the client area) goes there; with none, the window
+    // manager places the window.
+    placedFromStore_ = false;
+    if (restorePositions_) {
+        runCommand(this, [this] {
+            TStRegIniEx& store = ProgramSettings();
+            store.SetCurrentKey(windowKey().toStdString());
+            if (!store.ValueExists("Left") || !store.ValueExists("Top"))
+                return;
+            FormPosition pos{x(), y(), width(), height(), WindowState::Normal};
+            RestoreFormPosition(pos, store);
+            const QRect frame(pos.left, pos.top, std::max(width(), 100), std::max(height(), 100));
+            if (titleBarOnSomeScreen(frame)) {
+                move(pos.left, pos.top);
+                placedFromStore_ = true;
+            }
+        });
+    }
+    show();
+}
+
+void TCalcForm::AttachToWindowsMenu(QMenu* windowsMenu) {
+    windowsMenu_ = windowsMenu;
+    windowsItem_ = windowsMenu->addAction(windowTitle());
+    connect(windowsItem_, &QAction::triggered, this, [this] {
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+    });
+}
+
+void TCalcForm::RecordToControls() {
+    transferring_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{transferring_};
+    for (auto& f : fields_)
+        if (f.toControl)
+            f.toControl();
+}
+
+QPushButton* TCalcForm::button(const char* name) const {
+    return findChild<QPushButton*>(name);
+}
+
+void TCalcForm::ControlsToRecord() {
+    for (auto& f : fields_)
+        if (f.toRecord && f.kind != FieldKind::Result)
+            f.toRecord();
+}
+
+void TCalcForm::DefaultsToControls() {
+    buffer_->ReadDefaults();
+    for (auto& f : defaultFields_)
+        f.toControl();
+    for (auto& r : radios_)
+        r.toControl();
+}
+
+void TCalcForm::ControlsToDefaults() {
+    for (auto& f : defaultFields_)
+        f.toRecord();
+    for (auto& r : radios_)
+        r.toRecord();
+    buffer_->WriteDefaults();
+}
+
+void TCalcForm::MarkSolvedField() {
+    const int solved = buffer_->SolvedField();
+    for (auto& f : fields_) {
+        if (!f.asterisk)
+            continue;
+        f.asterisk->setVisible(f.solvedAs == solved && solved != 0);
+        QPalette p = f.asterisk->palette();
+        p.setColor(QPalette::WindowText, markerColour(calculated_ && !stale_));
+        f.asterisk->setPalette(p);
+    }
+}
+
+void TCalcForm::UpdateOptionsPage() {
+    auto* rbDefaults = findChild<QRadioButton*>("rbDefaults");
+    auto* rbLocal = findChild<QRadioButton*>("rbLocal");
+    const bool defaults = rbDefaults->isChecked();
+    gbDefaultsAre_->setEnabled(defaults);
+    for (const char* name : {"rbLocal", "rbGlobal", "rbPublisher"})
+        findChild<QRadioButton*>(name)->setEnabled(defaults);
+    const bool local = gbDefaultsAre_->isEnabled() && rbLocal->isChecked();
+    gbLocalDefaults_->setEnabled(local);
+    for (auto& f : defaultFields_) {
+        f.label->setEnabled(local);
+        f.control->setEnabled(local);
+    }
+}
+
+void TCalcForm::chooseStartValues() {
+    TStartChoice& start = buffer_->StartChoice();
+    if (buffer_->HasLatestOfKind()) {
+        buffer_->CopyInputsFromLatest();
+        return;
+    }
+    if (start.LastCalc) {
+        try {
+            buffer_->ReadLastCalculation();
+        } catch (...) {
+            // an unreadable last calculation: the local defaults for this opening
+            start.LastCalc = false;
+            start.Defaults = true;
+            start.Local = true;
+            start.Global = start.Publisher = false;
+            for (auto& r : radios_)
+                r.toControl();
+        }
+    }
+    if (start.Defaults && start.Local)
+        buffer_->LoadLocalDefaults();
+    else if (start.Defaults && start.Global)
+        buffer_->LoadGlobalDefaults();
+}
+
+void TCalcForm::applyHints() {
+    const std::pair<QPushButton*, const char*> hints[] = {
+        {btnCalc_, "Calculate [Alt][C]"},
+        {btnClose_, "Close [Esc]"},
+        {btnHelp_, "Help [F1]"},
+        {btnPrint_, "Print schedule [Ctrl][P]"},
+        {btnCopy_, "Copy to clipboard."},
+        {btnReset_, "Set to application's defaults."},
+        {btnUndo_, "Undo changes since last calculation."}};
+    for (const auto& [button, hint] : hints)
+        button->setToolTip(showButtonHints_ ? QString(hint) : QString());
+}
+
+void TCalcForm::FormShow() {
+    if (traits_.questionPages)
+        pages_->setCurrentIndex(0);
+    else
+        pages_->setCurrentWidget(calculatorPage_);
+    lastPage_ = 0;
+    const char* captions[][2] = {{"rbLastCalc", "Last entered calculation"},
+                                 {"rbDefaults", "Defaults"},
+                                 {"rbLocal", "Local"},
+                                 {"rbGlobal", "Global"},
+                                 {"rbPublisher", "Publisher's"}};
+    for (const auto& c : captions)
+        findChild<QRadioButton*>(c[0])->setText(c[1]);
+    runCommand(this, [this] {
+        DefaultsToControls();
+        chooseStartValues();
+    });
+    RecordToControls();
+    applyHints();
+    for (auto& f : fields_)
+        if (f.kind != FieldKind::Result) {
+            f.control->setFocus();
+            break;
+        }
+}
+
+void TCalcForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TCalcForm::btnCalcClick() {
+    // the record holds the last calculation; a failed one leaves it so
+    const std::any kept = buffer_->KeepRecord();
+    const bool done = runCommand(this, [this] {
+        ControlsToRecord();
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+        } restore;
+        buffer_->Calculate();
+        RecordToControls();
+        buffer_->BecomeLatestOfKind();
+        calculated_ = true;
+        resultsStale(false);
+    });
+    if (!done) {
+        buffer_->RestoreRecord(kept);
+        resultsStale(true);
+    }
+}
+
+void TCalcForm::btnResetClick() {
+    runCommand(this, [this] {
+        buffer_->ResetRecord();
+        buffer_->ResetDefaultsRecord();
+        DefaultsToControls();
+        const TStartChoice& start = buffer_->StartChoice();
+        if (start.LastCalc)
+            buffer_->ReadLastCalculation();
+        else if (start.Defaults && start.Local)
+            buffer_->LoadLocalDefaults();
+        else if (start.Defaults && start.Global)
+            buffer_->LoadGlobalDefaults();
+        RecordToControls();
+    });
+}
+
+void TCalcForm::btnUndoClick() {
+    // back to the last calculation, results and all
+    RecordToControls();
+    resultsStale(false);
+}
+
+void TCalcForm::btnCopyClick() {
+    runCommand(this, [this] {
+        ControlsToRecord();
+        buffer_->CopyToClipboard();
+    });
+}
+
+void TCalcForm::btnPrintClick() {
+    // with no printer installed, the report set-up offers Preview and a PDF file
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        printPreview();
+        return;
+    }
+    runCommand(this, [this] {
+        ControlsToRecord();
+        printCalculatorReport(*buffer_);
+    });
+}
+
+void TCalcForm::printPreview() {
+    runCommand(this, [this] {
+        ControlsToRecord();
+        const std::string printer =
+            ProgramSettingsOpen() ? ProgramSettings().SelectedPrinter() : "Default Printer";
+        runReportSystem(
+            this, [this](TReportCanvas& canvas) { buffer_->PrintReport(canvas); },
+            buffer_->ReportMargins(), printer);
+    });
+}
+
+void TCalcForm::saveAsPdf() {
+    QString path = QFileDialog::getSaveFileName(this, "Save as PDF", QString(),
+                                                "PDF files (*.pdf);;All files (*)");
+    if (path.isEmpty())
+        return; // cancelled: nothing is written
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ".pdf"; // the file name only; a dotted folder keeps its name
+    saveAsPdfTo(path);
+}
+
+bool TCalcForm::saveAsPdfTo(const QString& path) {
+    return runCommand(this, [this, &path] {
+        ControlsToRecord();
+        printToPdfWithProgress(
+            this, [this](TReportCanvas& canvas) { buffer_->PrintReport(canvas); },
+            buffer_->ReportMargins(), path.toStdString());
+    });
+}
+
+void TCalcForm::addOutputActions(QWidget* menuOrWindow) {
+    auto* preview = new QAction("Print Pre&view...", menuOrWindow);
+    preview->setObjectName("mnuPrintPreview");
+    connect(preview, &QAction::triggered, this, [this] { printPreview(); });
+    auto* pdf = new QAction("Save as P&DF...", menuOrWindow);
+    pdf->setObjectName("mnuSaveAsPdf");
+    connect(pdf, &QAction::triggered, this, [this] { saveAsPdf(); });
+    menuOrWindow->addAction(preview);
+    menuOrWindow->addAction(pdf);
+}
+
+void TCalcForm::btnHelpClick() {
+    if (traits_.optionsHelpTopic && pages_->currentWidget() == optionsPage_) {
+        showHelp(traits_.optionsHelpTopic);
+        return;
+    }
+    showHelp(helpTopic_);
+}
+
+void TCalcForm::PageControl1Change(int index) {
+    runCommand(this, [this, index] {
+        if (pages_->widget(index) == calculatorPage_ && lastPage_ != index)
+            ControlsToDefaults();
+        else if (pages_->widget(index) == optionsPage_) {
+            DefaultsToControls();
+            UpdateOptionsPage();
+        }
+        // question pages: leaving the Options page for any page stores the defaults
+        if (traits_.questionPages && pages_->widget(lastPage_) == optionsPage_ &&
+            lastPage_ != index)
+            ControlsToDefaults();
+    });
+    const int from = lastPage_;
+    lastPage_ = index;
+    pageChanged(from, index);
+}
+
+void TCalcForm::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        close();
+        return;
+    case Qt::Key_F1: {
+        QWidget* focus = focusWidget();
+        const QVariant topic = focus ? focus->property("helpTopic") : QVariant();
+        showHelp(topic.isValid() ? topic.toInt() : helpTopic_);
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // on a button Enter presses that button; in a field it runs Calc
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
+            button->click();
+            return;
+        }
+        if (pages_->currentWidget() == calculatorPage_) {
+            btnCalcClick();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TCalcForm::closeEvent(QCloseEvent* event) {
+    runCommand(this, [this] {
+        // leaving from the Options page keeps its choices too
+        if (pages_->currentWidget() == optionsPage_)
+            ControlsToDefaults();
+        if (findChild<QRadioButton*>("rbLastCalc")->isChecked())
+            buffer_->WriteLastCalculation();
+        if (savePositions_) {
+            TStRegIniEx& store = ProgramSettings();
+            store.SetCurrentKey(windowKey().toStdString());
+            FormPosition pos{x(), y(), width(), height(), WindowState::Normal};
+            SaveFormPosition(pos, store);
+            store.Flush();
+        }
+    });
+    buffer_->ReleaseLatestOfKind();
+    if (slot_)
+        *slot_ = nullptr;
+    if (windowsItem_)
+        delete windowsItem_.data();
+    event->accept();
+}
+
+} // namespace quorvant

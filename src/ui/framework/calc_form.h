@@ -1,0 +1,182 @@
+#pragma once
+
+#include "calculators/calc_buffer.h"
+#include "ui/framework/field_binding.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QGridLayout;
+class QGroupBox;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+
+namespace quorvant {
+
+class TCalcForm;
+
+// Whether a window whose frame is `frame` shows its title bar on a screen.
+bool titleBarOnSomeScreen(const QRect& frame);
+
+// How a calculator window differs from the common shape. A question-and-
+// answer window (an advisor) has its own pages instead of the Calculator
+// page, its buttons on a panel below the pages, and no Calc button.
+struct TFormTraits {
+    bool questionPages = false;
+    // Counts the openings of the kind under "Run times".
+    bool countRuns = true;
+    // The report title carries the window number ("Loan Calculator 2").
+    bool numberInReportTitle = true;
+    // The help topic of the Options page; 0: the window's own.
+    int optionsHelpTopic = 0;
+};
+
+// A cell of the launcher's slot table: the window that holds it, or empty.
+using TCalcSlot = QPointer<TCalcForm>;
+
+// The conventions every calculator window shares: the Calculator and
+// Options pages, the seven buttons, the record/controls transfer from the
+// field table, start values, solved-field markers, positions, the Windows
+// menu entry. A calculator adds its field table, its buffer and its specifics.
+class TCalcForm : public QWidget {
+    Q_OBJECT
+public:
+    ~TCalcForm() override;
+
+    // The launcher is going: its slot is no longer this window's to clear.
+    void ForgetSlot() { slot_ = nullptr; }
+    // Called by the launcher right after it creates the window.
+    void Initialize(int number, TCalcSlot* slot, bool savePositions, bool restorePositions,
+                    bool showButtonHints);
+    void AttachToWindowsMenu(QMenu* windowsMenu);
+
+    void RecordToControls();
+    void ControlsToRecord();
+    void DefaultsToControls();
+    void ControlsToDefaults();
+    void MarkSolvedField();
+    void UpdateOptionsPage();
+
+    // The buttons' commands; errors are shown in the error box.
+    virtual void btnCalcClick();
+    virtual void btnResetClick();
+    virtual void btnUndoClick();
+    virtual void btnCopyClick();
+    virtual void btnPrintClick();
+    void btnHelpClick();
+    // The report set-up (preview, printer or PDF file), and a PDF file
+    // straight away; both work with no printer installed.
+    void printPreview();
+    void saveAsPdf();
+    bool saveAsPdfTo(const QString& path);
+    // "Print Preview..." and "Save as PDF..." added to a menu or a window.
+    void addOutputActions(QWidget* menuOrWindow);
+    void btnCloseClick() { close(); }
+
+    TCalcBuffer& buffer() const { return *buffer_; }
+    int number() const { return number_; }
+    bool calculated() const { return calculated_; }
+    QAction* windowsMenuItem() const { return windowsItem_; }
+    // Whether Initialize put the window at its stored position.
+    bool placedFromStore() const { return placedFromStore_; }
+    QTabWidget* pageControl() const { return pages_; }
+    const std::vector<TFieldBinding>& fields() const { return fields_; }
+
+    // Red until the first successful Calc, green after.
+    static QColor markerColour(bool calculated);
+
+protected:
+    // FormCreate: the calculator's buffer, its kind caption and help topic.
+    TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCaption, int helpTopic,
+              QWidget* parent);
+    TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCaption, int helpTopic,
+              const TFormTraits& traits, QWidget* parent);
+
+    // Question pages: a page inserted before the Options page, a field of the
+    // record placed in `grid` on `page` (a field without a control is a note
+    // across the grid), and a button of the panel, placed after "&Undo".
+    void addPage(QWidget* page, const QString& caption);
+    void addFieldTo(QWidget* page, QGridLayout* grid, TFieldBinding field);
+    void addPanelButton(QPushButton* button);
+    // Runs after every change of page, with the page left and the page shown.
+    virtual void pageChanged(int from, int to);
+    QWidget* optionsPage() const { return optionsPage_; }
+    bool showButtonHints() const { return showButtonHints_; }
+
+    // Adds a field of the Calculator page, or of the Local Defaults group.
+    void addField(TFieldBinding field);
+    void addDefaultField(TFieldBinding field);
+    // A centred note under the Calculator page's fields.
+    void addNote(const QString& text);
+    // Ends construction: lays out buttons and pages, applies the masks,
+    // links the fields of a term in days or dates.
+    void finishCreate();
+    // Editing any input turns the solved-field marker red (not calculated).
+    void unmarkOnEdit();
+    // Results shown greyed (and the marker red) while they do not belong to
+    // the inputs; cleared by a successful Calc or by Undo.
+    void resultsStale(bool stale);
+    bool resultsAreStale() const { return stale_; }
+
+    QWidget* calculatorPage() const { return calculatorPage_; }
+    // Shows the status strip, which stays hidden while nothing uses it.
+    QStatusBar* statusBar() const;
+    QPushButton* button(const char* name) const;
+    // True while RecordToControls moves the record into the controls.
+    bool transferring() const { return transferring_; }
+    void setCalculated(bool calculated) { calculated_ = calculated; }
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormShow();
+    void watchInputs();
+    void PageControl1Change(int index);
+    void chooseStartValues();
+    void linkTermFields();
+    void applyHints();
+    QString windowKey() const;
+    std::string reportTitle() const;
+
+    std::unique_ptr<TCalcBuffer> buffer_;
+    TFormTraits traits_;
+    std::vector<QPushButton*> panelButtons_;
+    QString kind_;
+    int helpTopic_;
+    int number_ = 1;
+    TCalcSlot* slot_ = nullptr;
+    bool savePositions_ = true, restorePositions_ = true, showButtonHints_ = true;
+    bool calculated_ = false;
+    bool placedFromStore_ = false;
+    // the inputs changed, or Calc failed, since the results were calculated
+    bool stale_ = false;
+    bool shown_ = false;
+    bool transferring_ = false;
+    QPointer<QAction> windowsItem_;
+    QPointer<QMenu> windowsMenu_;
+
+    QTabWidget* pages_;
+    QWidget* calculatorPage_;
+    QWidget* optionsPage_;
+    QGridLayout* fieldGrid_;
+    QGridLayout* defaultsGrid_;
+    QGroupBox* gbWhenOpens_;
+    QGroupBox* gbDefaultsAre_;
+    QGroupBox* gbLocalDefaults_;
+    QStatusBar* statusBar_;
+    QPushButton *btnCalc_, *btnClose_, *btnHelp_, *btnPrint_, *btnCopy_, *btnReset_, *btnUndo_;
+    std::vector<TFieldBinding> fields_;
+    std::vector<TFieldBinding> defaultFields_;
+    std::vector<TFieldBinding> radios_;
+    int lastPage_ = 0;
+};
+
+} // namespace quorvant

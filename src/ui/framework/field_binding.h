@@ -1,0 +1,235 @@
+#pragma once
+
+#include "calculators/choice.h"
+#include "calculators/weekday_name.h"
+#include "core/foundation/dates.h"
+#include "core/foundation/errors.h"
+#include "core/foundation/text_helpers.h"
+#include "ui/framework/numeric_edit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <variant>
+
+namespace quorvant {
+
+// The kinds of field a calculator page holds. A Result shows a money, count
+// or rate member (by its type) and is never read back; a Date is a day
+// number with its weekday name beside it; Days is a signed count of days;
+// Text is a line of text (a name) of at most maxLength characters.
+enum class FieldKind { Money, Rate, Count, List, Result, Date, Days, Text };
+
+// The part a field plays in a term given as days or as two dates: the
+// window keeps the three consistent as they are edited.
+enum class TermLink { None, Days, Start, End };
+
+// One field of a calculator's field table: its label, control, kind, help
+// topic, where its caption and value live in the record, and the unknown it
+// is marked for when solved.
+template <class R> struct TFieldDef {
+    const char* labelName;
+    const char* controlName;
+    FieldKind kind;
+    int helpTopic;
+    std::string& (*caption)(R&);
+    std::variant<double R::*, float R::*, std::int16_t R::*, std::int32_t R::*, TChoice R::*,
+                 std::string R::*>
+        value;
+    const char* asteriskName = nullptr;
+    int solvedAs = 0;
+    // A picture mask of its own, kept whatever the locale.
+    const char* mask = nullptr;
+    // A date's weekday name in the record, and the name of the field showing it.
+    std::string R::*dayName = nullptr;
+    const char* dayControlName = nullptr;
+    TermLink link = TermLink::None;
+    // The longest text a Text field takes.
+    int maxLength = 0;
+};
+
+inline QDate qdateOf(Date date) {
+    const DayMonthYear d = DateToDMY(date);
+    return QDate(d.year, d.month, d.day);
+}
+
+inline Date dateOf(const QDate& date) {
+    return date.isValid() ? DMYtoDate(date.day(), date.month(), date.year()) : BadDate;
+}
+
+// A date picture of the masks ("mm/dd/yyyy") as a Qt display format.
+inline QString qtDateFormat(const std::string& picture) {
+    QString f = QString::fromStdString(picture);
+    f.replace("mm", "MM");
+    return f;
+}
+
+// A field as the window holds it: the widgets and the two transfers.
+struct TFieldBinding {
+    QLabel* label = nullptr;
+    QWidget* control = nullptr;
+    QLabel* asterisk = nullptr;
+    QWidget* companion = nullptr; // beside the control: a date's weekday name
+    TermLink link = TermLink::None;
+    int solvedAs = 0;
+    FieldKind kind = FieldKind::Money;
+    std::function<void()> toControl;
+    std::function<void()> toRecord;
+};
+
+// Makes the widgets of one field and binds them to `record`.
+template <class R> TFieldBinding bindField(const TFieldDef<R>& def, R& record, QWidget* parent) {
+    TFieldBinding b;
+    b.kind = def.kind;
+    b.solvedAs = def.solvedAs;
+    b.label = new QLabel(parent);
+    b.label->setObjectName(def.labelName);
+    if (def.asteriskName) {
+        b.asterisk = new QLabel("*", parent);
+        b.asterisk->setObjectName(def.asteriskName);
+        b.asterisk->setVisible(false);
+    }
+    auto captionOf = def.caption;
+    QLabel* label = b.label;
+    auto setCaption = [label, captionOf, &record] {
+        label->setText(QString::fromStdString(captionOf(record)));
+    };
+    b.link = def.link;
+    if (def.kind == FieldKind::Date) {
+        auto* edit = new QDateEdit(parent);
+        edit->setDateRange(qdateOf(MinDate), qdateOf(MaxDate));
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto member = std::get<std::int32_t R::*>(def.value);
+        auto dayName = def.dayName;
+        QLineEdit* day = nullptr;
+        if (dayName) {
+            // read-only, not a tab stop: clicking it goes to the date
+            day = new QLineEdit(parent);
+            day->setObjectName(def.dayControlName);
+            day->setReadOnly(true);
+            day->setFocusPolicy(Qt::NoFocus);
+            day->setMaxLength(15);
+            QPalette pal = day->palette();
+            pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+            day->setPalette(pal);
+            b.companion = day;
+            QObject::connect(edit, &QDateEdit::dateChanged, day, [day](const QDate& d) {
+                day->setText(QString::fromStdString(weekdayName(dateOf(d))));
+            });
+        }
+        b.control = edit;
+        b.toControl = [=, &record] {
+            setCaption();
+            const Date d = record.*member;
+            if (IsValidDate(d))
+                edit->setDate(qdateOf(d));
+            if (day)
+                day->setText(QString::fromStdString(weekdayName(dateOf(edit->date()))));
+        };
+        b.toRecord = [=, &record] {
+            record.*member = dateOf(edit->date());
+            if (dayName)
+                record.*dayName = weekdayName(record.*member);
+        };
+    } else if (def.kind == FieldKind::Text) {
+        auto* edit = new QLineEdit(parent);
+        if (def.maxLength > 0)
+            edit->setMaxLength(def.maxLength);
+        auto member = std::get<std::string R::*>(def.value);
+        b.control = edit;
+        b.toControl = [=, &record] {
+            setCaption();
+            edit->setText(QString::fromStdString(record.*member));
+        };
+        b.toRecord = [=, &record] { record.*member = edit->text().toStdString(); };
+    } else if (def.kind == FieldKind::List) {
+        auto* combo = new QComboBox(parent);
+        auto member = std::get<TChoice R::*>(def.value);
+        b.control = combo;
+        b.toControl = [=, &record] {
+            setCaption();
+            const TChoice& c = record.*member;
+            combo->clear();
+            for (const auto& item : c.items)
+                combo->addItem(QString::fromStdString(item));
+            combo->setMaxVisibleItems(static_cast<int>(c.items.size()));
+            combo->setCurrentIndex(c.index);
+        };
+        b.toRecord = [=, &record] { (record.*member).index = combo->currentIndex(); };
+    } else {
+        // a result shows its member as what it is: a count, a rate or money
+        const bool countMember = std::holds_alternative<std::int16_t R::*>(def.value) ||
+                                 std::holds_alternative<std::int32_t R::*>(def.value);
+        const bool rateMember = std::holds_alternative<float R::*>(def.value);
+        const FieldKind shown = def.kind != FieldKind::Result ? def.kind
+                                : countMember                 ? FieldKind::Count
+                                : rateMember                  ? FieldKind::Rate
+                                                              : FieldKind::Money;
+        const auto kind = shown == FieldKind::Rate ? TNumericEdit::Kind::Rate
+                          : shown == FieldKind::Count || shown == FieldKind::Days
+                              ? TNumericEdit::Kind::Count
+                              : TNumericEdit::Kind::Money;
+        auto* edit = new TNumericEdit(kind, parent);
+        edit->setSigned(def.kind == FieldKind::Days);
+        if (def.mask) {
+            edit->setMask(def.mask);
+            edit->setProperty("keepMask", true);
+        }
+        edit->setReadOnly(def.kind == FieldKind::Result);
+        if (def.kind == FieldKind::Result) {
+            // a result: shown on the window's own colour, reached by mouse only
+            edit->setFocusPolicy(Qt::ClickFocus);
+            QPalette pal = edit->palette();
+            pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+            edit->setPalette(pal);
+        }
+        b.control = edit;
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(record.*member)>;
+                if constexpr (std::is_same_v<T, TChoice> || std::is_same_v<T, std::string>) {
+                } else {
+                    b.toControl = [=, &record] {
+                        setCaption();
+                        edit->setValue(static_cast<double>(record.*member));
+                    };
+                    b.toRecord = [=, &record] {
+                        const double v = edit->value();
+                        if constexpr (std::is_same_v<T, std::int16_t>) {
+                            if (v > std::numeric_limits<std::int16_t>::max())
+                                throw EQuorvantError(0, StripChar('&', captionOf(record)) +
+                                                            " can't be more than 32,767.");
+                        }
+                        record.*member = static_cast<T>(v);
+                    };
+                }
+            },
+            def.value);
+    }
+    b.control->setObjectName(def.controlName);
+    b.control->setProperty("helpTopic", def.helpTopic);
+    b.label->setBuddy(b.control);
+    return b;
+}
+
+// A radio button bound to a boolean of the record.
+inline TFieldBinding bindRadio(QRadioButton* radio, bool& state) {
+    TFieldBinding b;
+    b.control = radio;
+    // in an exclusive group, checking one unchecks the others
+    b.toControl = [radio, &state] {
+        if (state)
+            radio->setChecked(true);
+    };
+    b.toRecord = [radio, &state] { state = radio->isChecked(); };
+    return b;
+}
+
+} // namespace quorvant

@@ -1,0 +1,186 @@
+#include "ui/framework/help_window.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace quorvant {
+
+QString THelpWindow::pageOf(int topic) {
+    // topic numbers of the windows, buttons and fields, and their pages
+    static const std::map<int, QString> pages{
+        {HelpTopic::Contents, "contents.html"},
+        {HelpTopic::Search, "search.html"},
+        {HelpTopic::HelpOnHelp, "help_on_help.html"},
+        {HelpTopic::Options, "options.html"},
+        {HelpTopic::PrinterSetup, "printing.html#printer"},
+        {125, "loan.html"},
+        {118, "buttons.html#calc"},
+        {27, "buttons.html#copy"},
+        {20, "buttons.html#print"},
+        {18, "help_on_help.html"},
+        {129, "buttons.html#reset"},
+        {29, "buttons.html#undo"},
+        {381, "buttons.html#close"},
+        {6, "fields.html#amount"},
+        {97, "fields.html#periods"},
+        {9, "fields.html#rate"},
+        {4, "fields.html#payment"},
+        {127, "fields.html#payperiod"},
+        {13, "fields.html#compounding"},
+        {17, "fields.html#method"},
+        {12, "fields.html#amortizing"},
+        {32, "accelerated.html"},
+        {395, "accelerated.html#startperiod"},
+        {57, "accelerated.html#extra"},
+        {92, "balloon.html"},
+        {86, "balloon.html#balloon"},
+        {88, "balloon.html#dueperiod"},
+        {271, "balloon.html#payment"},
+        {90, "remaining.html"},
+        {34, "remaining.html#balanceafter"},
+        {7, "interest.html"},
+        {38, "interest.html#days"},
+        {40, "interest.html#startdate"},
+        {42, "interest.html#enddate"},
+        {44, "interest.html#ratebasis"},
+        {81, "fields.html#annualrate"},
+        {31, "refinance.html"},
+        {174, "refinance.html#prior"},
+        {175, "refinance.html#next"},
+        {244, "refinance.html#asset"},
+        {76, "refinance.html#deduct"},
+        {78, "refinance.html#pointsare"},
+        {74, "refinance.html#soldafter"},
+        {82, "refinance.html#taxbracket"},
+        {84, "refinance.html#discountrate"},
+        {63, "refinance.html#remaining"},
+        {347, "refinance.html#lender"},
+        {65, "refinance.html#newamount"},
+        {157, "refinance.html#numpmts"},
+        {70, "refinance.html#points"},
+        {71, "refinance.html#closing"},
+        {192, "refinance.html#penalty"},
+        {200, "global_options.html"},
+        {201, "launcher.html"},
+        {202, "keyboard.html"},
+        {203, "overview.html"},
+        // The Basic Amortization Schedule, its Options and loan details dialogs.
+        {436, "amortization.html"},
+        {1, "amortization.html#amount"},
+        {411, "amortization.html#periods"},
+        {16, "amortization.html#payperiod"},
+        {112, "amortization.html#origination"},
+        {113, "amortization.html#firstpayment"},
+        {70, "amortization.html#points"},
+        {330, "amort_options.html"},
+        {44, "amort_options.html#ratebasis"},
+        {115, "amort_options.html#points"},
+        {350, "loan_details.html"},
+        {348, "loan_details.html#buttons"},
+        {117, "saved_schedules.html"},
+    };
+    auto it = pages.find(topic);
+    return it == pages.end() ? QString("contents.html") : it->second;
+}
+
+THelpWindow::THelpWindow(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Quorvant Help");
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    browser_ = new QTextBrowser;
+    browser_->setSearchPaths({":/help"});
+    browser_->setOpenExternalLinks(true);
+    auto* contents = new QPushButton("&Contents");
+    auto* back = new QPushButton("&Back");
+    auto* forward = new QPushButton("&Forward");
+    searchEdit_ = new QLineEdit;
+    searchEdit_->setPlaceholderText("Search topics");
+    auto* close = new QPushButton("Close");
+    connect(contents, &QPushButton::clicked, this, [this] { showTopic(HelpTopic::Contents); });
+    connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QWidget::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QWidget::setEnabled);
+    connect(searchEdit_, &QLineEdit::returnPressed, this, [this] { search(searchEdit_->text()); });
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    // Enter in the search box searches; no button takes Enter as default
+    for (QPushButton* b : {contents, back, forward, close}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(contents);
+    bar->addWidget(back);
+    bar->addWidget(forward);
+    bar->addWidget(searchEdit_, 1);
+    bar->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(browser_);
+    resize(640, 520);
+}
+
+THelpWindow& THelpWindow::instance() {
+    // made again if a dialog it was lent to took it along when it went
+    static QPointer<THelpWindow> window;
+    if (!window)
+        window = new THelpWindow;
+    return *window;
+}
+
+void THelpWindow::showTopic(int topic) {
+    // A modal dialog blocks every window outside its own family: help opened
+    // from one joins it (still a window of its own), so it can be used.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == this)
+        modal = nullptr;
+    if (parentWidget() != modal)
+        setParent(modal, windowFlags() | Qt::Window);
+    browser_->setSource(QUrl(pageOf(topic)));
+    show();
+    raise();
+    activateWindow();
+}
+
+void THelpWindow::search(const QString& words) {
+    const QString needle = words.trimmed();
+    if (needle.isEmpty())
+        return;
+    QString html = "<h1>Topics containing \"" + needle.toHtmlEscaped() + "\"</h1><ul>";
+    int found = 0;
+    QDirIterator it(":/help", {"*.html"});
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString page = QString::fromUtf8(f.readAll());
+        QTextDocument doc;
+        doc.setHtml(page);
+        if (doc.toPlainText().contains(needle, Qt::CaseInsensitive)) {
+            const QString title = doc.metaInformation(QTextDocument::DocumentTitle);
+            html += "<li><a href=\"" + QFileInfo(f.fileName()).fileName() + "\">" +
+                    title.toHtmlEscaped() + "</a></li>";
+            ++found;
+        }
+    }
+    if (found == 0)
+        html += "<li>No topic contains these words.</li>";
+    browser_->setHtml(html + "</ul>");
+}
+
+void showHelp(int topic) {
+    THelpWindow::instance().showTopic(topic);
+}
+
+} // namespace quorvant

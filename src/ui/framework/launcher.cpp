@@ -1,0 +1,582 @@
+#include "ui/framework/launcher.h"
+
+#include "ui/amortization/amort_simple_window.h"
+#include "ui/amortization/progress_window.h"
+#include "ui/calculators/accelerated_pmt_window.h"
+#include "ui/calculators/balloon_pmt_window.h"
+#include "ui/calculators/interest_window.h"
+#include "ui/calculators/loan_window.h"
+#include "ui/calculators/refinance_window.h"
+#include "ui/calculators/remaining_balance_window.h"
+#include "core/foundation/text_forms.h"
+#include "core/foundation/version.h"
+#include "ui/framework/error_box.h"
+#include "ui/framework/global_options_dialog.h"
+#include "ui/framework/help_window.h"
+#include "ui/framework/kind_pictures.h"
+#include "ui/framework/small_dialogs.h"
+#include "storage/font_ex.h"
+#include "storage/form_position.h"
+#include "storage/settings_store.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFontDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace quorvant {
+
+namespace {
+// The help topic of the launcher window.
+constexpr int LauncherHelpTopic = 201;
+
+QString launcherVersionText() {
+    return QString(" Quorvant v.%1  03/05/2004").arg(VersionText);
+}
+const char* const Title = "Quorvant, for Easy Loan Analysis";
+
+struct Preference {
+    const char* name;
+    const char* caption;
+    bool (TStRegIniEx::*get)() const;
+    void (TStRegIniEx::*set)(bool);
+};
+const Preference preferences[] = {
+    {"mnuShowHints", "Show Hints", &TStRegIniEx::ShowHints, &TStRegIniEx::SetShowHints},
+    {"mnuShowButtonHints", "Show Button Hints", &TStRegIniEx::ShowButtonHints,
+     &TStRegIniEx::SetShowButtonHints},
+    {"mnuShowToolbarHints", "Show Toolbar Hints", &TStRegIniEx::ShowToolbarHints,
+     &TStRegIniEx::SetShowToolbarHints},
+    {"mnuSavePositions", "Save Positions", &TStRegIniEx::SavePositions,
+     &TStRegIniEx::SetSavePositions},
+    {"mnuRestorePositions", "Restore Positions", &TStRegIniEx::RestorePositions,
+     &TStRegIniEx::SetRestorePositions},
+    {"mnuColorBkgrnd", "Color Background", &TStRegIniEx::ColorBackground,
+     &TStRegIniEx::SetColorBackground},
+};
+} // namespace
+
+const std::vector<TCalcKind>& TfrmLoanCalcMain::Kinds() {
+    static const std::vector<TCalcKind> kinds{
+        {"Accelerated Payment Calculator", "btnAccPay", "Accelerated Pmt", "Accelerated Payment...",
+         "Calculates the effect of regular\rextra payments on a loan.",
+         [](QWidget* parent) -> TCalcForm* { return new TcalcAccPmt(parent); }},
+        {"Compound/Simple Interest Calculator", "btnCompSimpInt", "Comp/&Simple Int",
+         "Compound/Simple Interest...", "",
+         [](QWidget* parent) -> TCalcForm* { return new TcalcInterest(parent); }},
+        {"Balloon Payment Calculator", "btnBallPmt", " Balloon Payment", "Balloon Payment...",
+         "Calculate for the unknown value which results\rin specified balloon balance.",
+         [](QWidget* parent) -> TCalcForm* { return new TcalcBallPmt(parent); }},
+        {TbufLoan::KindCaption, "btnLoan", "       &Loan", "Loan Calculator...",
+         "Solve for any unknown\ramount of loan, rate, term or payment amount.",
+         [](QWidget* parent) -> TCalcForm* { return new TcalcLoan(parent); }},
+        {"Remaining Balance Calculator", "btnRemBal", " &Remaining Balance", "Remaining Balance...",
+         "Calculate the balloon or\rbalance of a loan.",
+         [](QWidget* parent) -> TCalcForm* { return new TcalcRemBal(parent); }},
+        {TbufSimpleAmort::KindCaption, "btnAmortization", "  Amorti&zation",
+         "Amortization Schedule...", "Create a flexible amortization schedule.",
+         [](QWidget* parent) -> TCalcForm* { return new TcalcAmortSimple(parent); }},
+        {"Refinance Advisor", "btnRefinance", "      Refinance", "Refinance...",
+         "Does it pay to refinance a loan?",
+         [](QWidget* parent) -> TCalcForm* { return new TadvRefinance(parent); }},
+    };
+    return kinds;
+}
+
+std::vector<TGradientBackground::Band> TGradientBackground::bands(int h, int colourCount) {
+    std::vector<Band> out;
+    if (h <= 0 || colourCount <= 0)
+        return out; // the band formula divides by the height
+    const int step = std::max(1, 256 / colourCount);
+    int blue = 255 - (colourCount - 1) * step;
+    int previous = 0;
+    int boundary = 0;
+    for (int y = 0; y <= h; ++y) {
+        int band = colourCount * (h - y) / h;
+        if (band == colourCount)
+            band = colourCount - 1;
+        if (band != previous || y == h) {
+            if (y > boundary)
+                out.push_back({boundary, y - boundary, std::clamp(blue, 0, 255)});
+            blue += step;
+            boundary = y;
+        }
+        previous = band;
+    }
+    return out;
+}
+
+void TGradientBackground::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!coloured_) {
+        p.fillRect(rect(), palette().color(QPalette::Button));
+        return;
+    }
+    for (const Band& b : bands(height()))
+        p.fillRect(0, b.top, width(), b.height, QColor(0, 0, b.blue));
+}
+
+TfrmLoanCalcMain::TfrmLoanCalcMain(TStRegIniEx& store, QWidget* parent)
+    : QMainWindow(parent), store_(store) {
+    setObjectName("frmLoanCalcMain");
+    setWindowTitle(Title);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    buildMenus();
+    buildButtons();
+    for (const auto& kind : Kinds())
+        store_.EnsureCalculatorKeys(kind.name.toStdString());
+    auto* status = statusBar();
+    status->setSizeGripEnabled(false);
+    auto panel = [status](const QString& text, int width) {
+        auto* l = new QLabel(text);
+        l->setAlignment(Qt::AlignCenter);
+        if (width > 0)
+            l->setFixedWidth(width);
+        status->addWidget(l, width > 0 ? 0 : 1);
+        return l;
+    };
+    panel(launcherVersionText(), 210);
+    panel("", 120);
+    panel("Tallowbrook Software", 0);
+    // a fixed-size window: no resizing, no maximize box
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    restorePosition();
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [] { showHelp(LauncherHelpTopic); });
+}
+
+void TfrmLoanCalcMain::restorePosition() {
+    // The stored position is the frame's; it is restored before the window
+    // shows, so the frame lands there (moving a mapped window before its frame
+    // is known would place the client area there and creep by a title bar).
+    const QPoint fallback =
+        QGuiApplication::primaryScreen()
+            ? QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(72, 72)
+            : QPoint(72, 72);
+    QPoint at = fallback;
+    if (preference("mnuRestorePositions")->isChecked()) {
+        store_.SetCurrentKey(ProductKey);
+        if (store_.ValueExists("Left") && store_.ValueExists("Top")) {
+            FormPosition pos{fallback.x(), fallback.y(), width(), height(), WindowState::Normal};
+            RestoreFormPosition(pos, store_);
+            // a position off every screen comes back onto the primary one
+            if (titleBarOnSomeScreen(QRect(pos.left, pos.top, std::max(width(), 200), 100)))
+                at = QPoint(pos.left, pos.top);
+        }
+    }
+    move(at);
+    intendedPosition_ = at;
+}
+
+QAction* TfrmLoanCalcMain::preference(const char* name) const {
+    return findChild<QAction*>(name);
+}
+
+QPushButton* TfrmLoanCalcMain::kindButton(const char* name) const {
+    return findChild<QPushButton*>(name);
+}
+
+QString TfrmLoanCalcMain::setting(const QString& name, const QString& fallback) const {
+    store_.SetCurrentKey(ProductKey);
+    return QString::fromStdString(store_.ReadString(name.toStdString(), fallback.toStdString()));
+}
+
+void TfrmLoanCalcMain::buildMenus() {
+    QMenu* file = menuBar()->addMenu("&File");
+    QAction* printerSetup = file->addAction("Printer setup...");
+    printerSetup->setObjectName("mnuPrinterSetup");
+    connect(printerSetup, &QAction::triggered, this, [this] {
+        TfrmSetPrinter dialog(store_, this);
+        dialog.exec();
+    });
+    QAction* exit = file->addAction("Exit");
+    exit->setObjectName("mnuExit");
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* calculators = menuBar()->addMenu("Calculators");
+    QMenu* schedules = menuBar()->addMenu("Schedules");
+    QMenu* advisors = menuBar()->addMenu("Advisors");
+    for (const char* caption :
+         {"Accelerated Payment...", "Balloon Payment...", "Compound/Simple Interest...",
+          "Loan Calculator...", "Remaining Balance...", "Amortization Schedule...",
+          "Refinance..."}) {
+        const auto& kinds = Kinds();
+        auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                 [&](const TCalcKind& k) { return k.menuCaption == caption; });
+        QMenu* menu = kind->button == std::string("btnAmortization") ? schedules
+                      : kind->button == std::string("btnRefinance")  ? advisors
+                                                                     : calculators;
+        QAction* item = menu->addAction(caption);
+        item->setEnabled(static_cast<bool>(kind->create));
+        const QString name = kind->name;
+        connect(item, &QAction::triggered, this, [this, name] { OpenCalculator(name); });
+    }
+
+    QMenu* prefs = menuBar()->addMenu("Preferences");
+    QAction* global = prefs->addAction("Global Options...");
+    global->setObjectName("mnuGlobalOptions");
+    connect(global, &QAction::triggered, this, [this] {
+        TfrmGlobalSettings dialog(store_, this);
+        dialog.exec();
+    });
+    for (const auto& pref : preferences) {
+        QAction* item = prefs->addAction(pref.caption);
+        item->setObjectName(pref.name);
+        item->setCheckable(true);
+        item->setChecked((store_.*pref.get)());
+        auto set = pref.set;
+        const std::string name = pref.name;
+        connect(item, &QAction::toggled, this, [this, set, name](bool on) {
+            runCommand(this, [&] {
+                (store_.*set)(on);
+                store_.Flush();
+            });
+            if (name == "mnuShowButtonHints")
+                applyButtonHints();
+            if (name == "mnuColorBkgrnd")
+                if (auto* bg = qobject_cast<TGradientBackground*>(centralWidget()))
+                    bg->setColoured(on);
+        });
+    }
+    QAction* font = prefs->addAction("Printer Font");
+    font->setObjectName("mnuPrinterFont");
+    connect(font, &QAction::triggered, this, [this] {
+        TFontEx printerFont(store_.Location());
+        const FontDescription d = printerFont.Font();
+        QFont current(QString::fromStdString(d.name), d.size);
+        current.setBold(d.bold);
+        current.setItalic(d.italic);
+        current.setUnderline(d.underline);
+        current.setStrikeOut(d.strikeOut);
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, current, this, "Printer Font");
+        if (ok)
+            runCommand(this, [&] {
+                printerFont.Assign({chosen.family().toStdString(), chosen.pointSize(),
+                                    chosen.bold(), chosen.italic(), chosen.underline(),
+                                    chosen.strikeOut()});
+            });
+    });
+
+    mnuWindows_ = menuBar()->addMenu("&Windows");
+    mnuWindows_->setObjectName("mnuWindows");
+    // never an empty menu: a disabled entry says that no calculator is open
+    connect(mnuWindows_, &QMenu::aboutToShow, this, [this] { updateWindowsMenu(); });
+
+    QMenu* help = menuBar()->addMenu("&Help");
+    auto item = [&](const char* name, const QString& caption, auto handler) {
+        QAction* a = help->addAction(caption);
+        if (name)
+            a->setObjectName(name);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    item("mnuContents", "Contents", [] { showHelp(HelpTopic::Contents); });
+    item("mnuTopicSearch", "Topic Search", [] { showHelp(HelpTopic::Search); });
+    item("mnuHelpOnHelp", "Help on Help", [] { showHelp(HelpTopic::HelpOnHelp); });
+    help->addSeparator();
+    item(nullptr, "Tallowbrook Software's Homepage",
+         [this] { openUrl("Maker Homepage", "https://www.tallowbrook.com/"); });
+    item(nullptr, "Quorvant' Homepage",
+         [this] { openUrl("Product Homepage", "https://www.tallowbrook.com/quorvant/"); });
+    item("mnuSupportGroups", "Support Groups Homepage...",
+         [this] { openUrl("Support Homepage", "https://www.tallowbrook.com/support/"); });
+    item("mnuEmailSupport", "Prepare an e-mail to support group...", [this] { emailSupport(); });
+    item("mnuWhatsNew", "What's new via email...", [this] { whatsNew(); });
+    help->addSeparator();
+    item("mnuTips", "Tips", [this] {
+        TTipDialog tip(this);
+        tip.exec();
+    });
+    help->addSeparator();
+    item("mnuPayPal", "PayPal contribution...", [this] { contribution(); });
+    help->addSeparator();
+    item("mnuAbout", "About", [this] {
+        TAboutBox about(store_, this);
+        about.exec();
+    });
+}
+
+void TfrmLoanCalcMain::buildButtons() {
+    auto* background = new TGradientBackground;
+    background->setColoured(store_.ColorBackground());
+    setCentralWidget(background);
+    auto group = [&](const QString& caption) {
+        auto* g = new QGroupBox(caption, background);
+        QFont f = g->font();
+        f.setBold(true);
+        f.setItalic(true);
+        g->setFont(f);
+        g->setAutoFillBackground(true);
+        new QVBoxLayout(g);
+        return g;
+    };
+    // buttons as wide as the longest caption in the button font, plus the
+    // picture and margins, so that no caption is cut at any resolution
+    QFontMetrics metrics(QPushButton().font());
+    int textWidth = 0;
+    for (const auto& kind : Kinds())
+        textWidth =
+            std::max(textWidth,
+                     metrics.horizontalAdvance(QString(kind.buttonCaption).remove('&').trimmed()));
+    const QSize buttonSize(std::max(151, textWidth + 22 + 30), std::max(39, metrics.height() + 20));
+    QGroupBox* loan = group(" Loan ");
+    QGroupBox* schedules = group(" Schedules - Cash Flows");
+    QGroupBox* advisors = group(" Advisors ");
+    for (const auto& kind : Kinds()) {
+        QGroupBox* target = kind.button == std::string("btnAmortization") ? schedules
+                            : kind.button == std::string("btnRefinance")  ? advisors
+                                                                          : loan;
+        auto* b = new QPushButton(kind.buttonCaption, target);
+        b->setObjectName(kind.button);
+        QFont plain = b->font();
+        plain.setBold(false);
+        plain.setItalic(false);
+        b->setFont(plain);
+        b->setFixedSize(buttonSize);
+        b->setAutoDefault(true); // Enter on a focused button presses it
+        b->setIcon(kindPicture(kind.button));
+        b->setIconSize(QSize(22, 22));
+        b->setStyleSheet("text-align: left; padding-left: 3px;");
+        b->setEnabled(static_cast<bool>(kind.create));
+        const QString name = kind.name;
+        connect(b, &QPushButton::clicked, this, [this, name] { OpenCalculator(name); });
+        target->layout()->addWidget(b);
+    }
+    // left: the Loan group; right: Schedules above Advisors
+    auto* columns = new QHBoxLayout(background);
+    columns->setContentsMargins(24, 14, 24, 14);
+    columns->addWidget(loan, 0, Qt::AlignTop);
+    columns->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(schedules);
+    right->addWidget(advisors);
+    right->addStretch(1);
+    columns->addLayout(right);
+    background->setMinimumSize(592, 326);
+    applyButtonHints();
+}
+
+void TfrmLoanCalcMain::applyButtonHints() {
+    const bool on = preference("mnuShowButtonHints")->isChecked();
+    for (const auto& kind : Kinds()) {
+        if (kind.hint.isEmpty())
+            continue;
+        QString hint = kind.hint;
+        hint.replace('\r', '\n');
+        kindButton(kind.button)->setToolTip(on ? hint : QString());
+    }
+}
+
+TCalcForm* TfrmLoanCalcMain::OpenCalculator(const QString& kindName) {
+    const auto& kinds = Kinds();
+    auto kind = std::find_if(kinds.begin(), kinds.end(),
+                             [&](const TCalcKind& k) { return k.name == kindName; });
+    if (kind == kinds.end() || !kind->create)
+        return nullptr;
+    auto& kindSlots = slots_[kindName];
+    int free = -1;
+    for (int i = 0; i < 2 && free < 0; ++i)
+        if (!kindSlots[static_cast<std::size_t>(i)])
+            free = i;
+    if (free < 0) {
+        QMessageBox::information(this, Title, "Maximum number of this calculator displayed.");
+        return nullptr;
+    }
+    TCalcForm* window = kind->create(this);
+    kindSlots[static_cast<std::size_t>(free)] = window;
+    window->Initialize(free + 1, &kindSlots[static_cast<std::size_t>(free)],
+                       preference("mnuSavePositions")->isChecked(),
+                       preference("mnuRestorePositions")->isChecked(),
+                       preference("mnuShowButtonHints")->isChecked());
+    window->AttachToWindowsMenu(mnuWindows_);
+    updateWindowsMenu();
+    // window 2 with no stored position of its own does not cover window 1
+    if (free == 1 && kindSlots[0] && !window->placedFromStore())
+        window->move(kindSlots[0]->pos() + QPoint(32, 32));
+    return window;
+}
+
+void TfrmLoanCalcMain::updateWindowsMenu() {
+    QAction* placeholder = mnuWindows_->findChild<QAction*>("mnuNoWindows");
+    bool others = false;
+    for (QAction* a : mnuWindows_->actions())
+        others = others || a != placeholder;
+    if (others && placeholder) {
+        mnuWindows_->removeAction(placeholder);
+        delete placeholder;
+    } else if (!others && !placeholder) {
+        placeholder = new QAction("(no calculators open)", mnuWindows_);
+        placeholder->setObjectName("mnuNoWindows");
+        placeholder->setEnabled(false);
+        mnuWindows_->addAction(placeholder);
+    }
+}
+
+void TfrmLoanCalcMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    setWindowTitle(Title);
+    applyButtonHints();
+    // Some window managers put the client area, not the frame, at a position
+    // asked for before the frame existed, and the frame's size arrives some
+    // time after the window shows: look again a few times in the first
+    // second, and once the frame is known put it where it was stored, so that
+    // saving and restoring agree.
+    for (int after : {100, 300, 600, 1000, 1600})
+        QTimer::singleShot(after, this, [this] { settleFrame(); });
+    // the first button has the focus, and Enter presses it
+    for (const auto& kind : Kinds())
+        if (QPushButton* b = kindButton(kind.button); b && b->isEnabled()) {
+            b->setFocus();
+            break;
+        }
+}
+
+void TfrmLoanCalcMain::settleFrame() {
+    if (!isVisible())
+        return;
+    // without a frame known (no window manager, or one whose word on the
+    // frame the window missed) there is nothing to correct
+    if (frameGeometry().topLeft() == geometry().topLeft())
+        return;
+    if (pos() != intendedPosition_)
+        move(intendedPosition_);
+}
+
+bool TfrmLoanCalcMain::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && firstActivation_) {
+        firstActivation_ = false;
+        if (store_.RunTimes() == 0) // the first run prepares the schedule database
+            QMetaObject::invokeMethod(
+                this, [this] { PrepareScheduleDatabase(store_.Database(), this); },
+                Qt::QueuedConnection);
+        if (qEnvironmentVariableIsEmpty("QUORVANT_NO_TIPS"))
+            QMetaObject::invokeMethod(
+                this, [this] { showTipOfTheDay(); }, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
+}
+
+void TfrmLoanCalcMain::showTipOfTheDay() {
+    TTipDialog tip(this);
+    tip.exec();
+}
+
+TfrmLoanCalcMain::~TfrmLoanCalcMain() {
+    // a calculator that outlives the launcher no longer reports to its slot
+    for (auto& [kind, pair] : slots_)
+        for (TCalcSlot& slot : pair)
+            if (slot)
+                slot->ForgetSlot();
+}
+
+void TfrmLoanCalcMain::closeEvent(QCloseEvent* event) {
+    // The calculators close first, while the launcher they report to is
+    // whole: each keeps its last calculation and position as when the user
+    // closes it. A calculator that stays open keeps the launcher open.
+    for (auto& [kind, pair] : slots_)
+        for (TCalcSlot& slot : pair)
+            if (slot && !slot->close()) {
+                event->ignore();
+                return;
+            }
+    if (preference("mnuSavePositions")->isChecked()) {
+        runCommand(this, [this] {
+            FormPosition pos{x(), y(), width(), height(), WindowState::Normal};
+            store_.SetCurrentKey(ProductKey);
+            SaveFormPosition(pos, store_);
+            store_.Flush();
+        });
+    }
+    event->accept();
+}
+
+void TfrmLoanCalcMain::openUrl(const QString& settingName, const QString& fallback) {
+    QDesktopServices::openUrl(QUrl(setting(settingName, fallback)));
+}
+
+void TfrmLoanCalcMain::emailSupport() {
+    const QString address = setting("Support E-mail", "support@tallowbrook.com");
+    const auto answer = QMessageBox::information(
+        this, Title,
+        messageText("This will open your default email program and start\ran email to our "
+                    "support group. You'll enter your\rquestion or comment, review the email "
+                    "and send.\r\rThis will probably not work for \"AOL\" users and\rother Web "
+                    "based email programs such as Hotmail.\r\rContinue?"),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+        QDesktopServices::openUrl(QUrl(
+            "mailto:" + address + "?Subject=Support%20Question:%20Quorvant&body=Quorvant%20" +
+                QString(VersionText) +
+                "%0A%0D%0A%0DPlease%"
+                "20enter%20your%20question%20below.%0A%0D%0A%0DPlease%20provide%20a%20specific%"
+                "20example%20when%20possible.%0A%0D%0A%0DUse%20a%20calculator's%20copy%20feature%"
+                "20so%20you%20can%20paste%20your%20results%20from%20a%20calculation%20into%20this%"
+                "20email.",
+            QUrl::TolerantMode));
+    } else {
+        QMessageBox::information(this, Title,
+                                 "Please write to our support group at " + address +
+                                     ".\n\nName the program and its version (Quorvant " +
+                                     VersionText +
+                                     ") "
+                                     "and state your question as clearly as you can.");
+    }
+}
+
+void TfrmLoanCalcMain::whatsNew() {
+    const QString address = setting("What's New E-mail", "whatsnew@tallowbrook.com");
+    const auto answer = QMessageBox::information(
+        this, Title,
+        "Your e-mail program will open with a message to our autoresponder.\n\nSend the "
+        "message as it is, without adding any text; an up to date \"What's New\" sheet comes "
+        "back in a few minutes.\n\nIf your e-mail program does not start, send an empty "
+        "message to " +
+            address + ".",
+        QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer == QMessageBox::Ok)
+        QDesktopServices::openUrl(
+            QUrl("mailto:" + address +
+                     "?Subject=Quorvant:%20What's%20New?&body=Don't%20add%20a%20message!%0A%"
+                     "0D%0A%0DJust%20send%20this%20one%20and%20you'll%20receive%20an%20up%"
+                     "20to%20date%20\"What's%20New\"%20sheet%20back%20in%20your%20e-mail%"
+                     "20in%20a%20few%20minutes.",
+                 QUrl::TolerantMode));
+}
+
+void TfrmLoanCalcMain::contribution() {
+    if (QMessageBox::information(this, Title,
+                                 "Quorvant is supported by voluntary contributions, made "
+                                 "through our web page.\n\nWould you like to go there now?",
+                                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    if (QMessageBox::question(this, Title, "Are you connected right now to the internet?",
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        openUrl("Product Homepage", "https://www.tallowbrook.com/quorvant/");
+    else
+        QMessageBox::information(
+            this, Title,
+            messageText("You must be connected to the internet\n\rin order to go to the Web "
+                        "page. Please connect\n\rand then make the PayPal menu selection "
+                        "again.\n\r"));
+}
+
+} // namespace quorvant

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ui/framework/calc_form.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <map>
+
+class QAction;
+class QMenu;
+class QPushButton;
+
+namespace quorvant {
+
+class TStRegIniEx;
+
+// A calculator kind the launcher opens: its button, menu item and window.
+struct TCalcKind {
+    QString name;          // the kind's caption, e.g. "Loan Calculator"
+    const char* button;    // button name
+    QString buttonCaption; // leading blanks included
+    QString menuCaption;
+    QString hint;
+    // Makes a window of the kind; empty while the calculator is not built.
+    std::function<TCalcForm*(QWidget*)> create;
+};
+
+// The launcher: menus, calculator buttons, preferences, help; opens up to two
+// windows of each calculator kind.
+class TfrmLoanCalcMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmLoanCalcMain(TStRegIniEx& store, QWidget* parent = nullptr);
+    ~TfrmLoanCalcMain() override;
+
+    // Opens one more window of a kind when a slot is free; the window, or
+    // nullptr when both slots are taken (the maximum message was shown).
+    TCalcForm* OpenCalculator(const QString& kind);
+    const std::array<TCalcSlot, 2>& kindSlots(const QString& kind) { return slots_[kind]; }
+    QMenu* windowsMenu() const { return mnuWindows_; }
+    QAction* preference(const char* name) const;
+    QPushButton* kindButton(const char* name) const;
+
+    // Shows the tip of the day the first time the launcher is activated.
+    void showTipOfTheDay();
+
+    static const std::vector<TCalcKind>& Kinds();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void restorePosition();
+    void settleFrame();
+    void updateWindowsMenu();
+    void buildButtons();
+    void applyButtonHints();
+    void openUrl(const QString& settingName, const QString& fallback);
+    void emailSupport();
+    void whatsNew();
+    void contribution();
+    QString setting(const QString& name, const QString& fallback) const;
+
+    TStRegIniEx& store_;
+    std::map<QString, std::array<TCalcSlot, 2>> slots_;
+    QMenu* mnuWindows_ = nullptr;
+    bool firstActivation_ = true;
+    bool shown_ = false;
+    QPoint intendedPosition_;
+};
+
+// The gradient background of the launcher: bands from near black at the top
+// to bright blue at the bottom. Nothing is painted for an empty area.
+class TGradientBackground : public QWidget {
+    Q_OBJECT
+public:
+    explicit TGradientBackground(QWidget* parent = nullptr) : QWidget(parent) {}
+    void setColoured(bool on) {
+        coloured_ = on;
+        update();
+    }
+    bool coloured() const { return coloured_; }
+    // The bands of a client height: first row, row count and blue of each.
+    struct Band {
+        int top, height, blue;
+    };
+    static std::vector<Band> bands(int height, int colourCount = 256);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool coloured_ = true;
+};
+
+} // namespace quorvant
