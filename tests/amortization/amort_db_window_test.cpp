@@ -1,7 +1,7 @@
 // The saved schedules window driven through its widgets over a database in a
 // temporary folder.
 
-#include "shell/shell_fixture.h"
+#include "ui/framework/shell_fixture.h"
 
 #include "ui/amortization/amort_db_window.h"
 #include "storage/dm_amort.h"

@@ -1,4 +1,4 @@
-#include "shell/shell_fixture.h"
+#include "ui/framework/shell_fixture.h"
 
 #include "ui/amortization/amort_db_window.h"
 #include "ui/amortization/amort_details_window.h"
