@@ -1,4 +1,7 @@
 // quorvant: the desktop program.
+#include "core/foundation/version.h"
+#include "storage/dbase/empty_database.h"
+#include "storage/settings_store.h"
 #include "ui/amortization/amort_db_window.h"
 #include "ui/amortization/amort_simple_window.h"
 #include "ui/calculators/accelerated_pmt_window.h"
@@ -7,13 +10,10 @@
 #include "ui/calculators/loan_window.h"
 #include "ui/calculators/refinance_window.h"
 #include "ui/calculators/remaining_balance_window.h"
-#include "core/foundation/version.h"
 #include "ui/framework/error_box.h"
 #include "ui/framework/launcher.h"
 #include "ui/framework/locale_setup.h"
 #include "ui/framework/main_form.h"
-#include "storage/dbase/empty_database.h"
-#include "storage/settings_store.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

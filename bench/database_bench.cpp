@@ -2,8 +2,8 @@
 // saving a 30-year daily schedule (10,950 rows), getting it back, listing
 // 1,000 loans and packing a database of 100,000 schedule rows.
 
-#include "storage/dm_amort.h"
 #include "storage/dbase/empty_database.h"
+#include "storage/dm_amort.h"
 
 #include <QTemporaryDir>
 

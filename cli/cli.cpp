@@ -1,12 +1,8 @@
 #include "cli/cli.h"
 
-#include "cli/accelerated_command.h"
-#include "cli/balloon_command.h"
+#include "cli/calculator_commands.h"
 #include "cli/db_command.h"
-#include "cli/interest_command.h"
-#include "cli/loan_command.h"
 #include "cli/refinance_command.h"
-#include "cli/remaining_command.h"
 #include "cli/schedule_command.h"
 
 #include <functional>

@@ -1,7 +1,5 @@
 #include "cli/db_command.h"
 
-#include "storage/dm_amort.h"
-#include "storage/schedule_file.h"
 #include "cli/cli.h"
 #include "cli/command_support.h"
 #include "cli/json.h"
@@ -11,6 +9,8 @@
 #include "storage/dbase/database_lock.h"
 #include "storage/dbase/empty_database.h"
 #include "storage/dbase/schedule_tables.h"
+#include "storage/dm_amort.h"
+#include "storage/schedule_file.h"
 
 #include <QTemporaryDir>
 

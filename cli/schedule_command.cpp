@@ -1,6 +1,7 @@
 #include "cli/schedule_command.h"
 
 #include "calculators/buf_simple_amort.h"
+#include "cli/batch_runner.h"
 #include "cli/cli.h"
 #include "cli/command_support.h"
 #include "cli/gui_context.h"
@@ -25,10 +26,13 @@ const char* const usageText =
     "         [--borrower-last NAME] [--borrower-first NAME] [--business NAME]\n"
     "       quorvant-cli schedule --load FILE.amo [--year-ending 12]\n"
     "         [--format text|csv|json] [--pdf FILE]\n"
+    "       quorvant-cli schedule --batch FILE.csv\n"
     "Values of the lists are the window's captions. --load shows a saved\n"
     "schedule as it was saved, without calculating it again. The borrower's\n"
     "names go into the saved file's account record, from which \"db save\"\n"
-    "makes a new account.\n";
+    "makes a new account. A batch file is CSV with a header line of the loan's\n"
+    "option names (without the dashes, in any order; a missing list column takes\n"
+    "the option's default) and gives one summary line per loan.\n";
 
 const char* const loanOptions[] = {"amount",        "periods",        "rate",        "origination",
                                    "first-payment", "payment-period", "compounding", "points",
@@ -102,21 +106,93 @@ std::string scheduleJson(TbufSimpleAmort& buffer) {
         .str();
 }
 
+// The loan options a batch file's columns may name, in the order the
+// columns are looked up below.
+std::vector<BatchInput> batchInputs() {
+    using K = BatchInput::Kind;
+    return {{"amount", K::Number},
+            {"periods", K::Count, {}, 0, 65535},
+            {"rate", K::Number},
+            {"origination", K::Text},
+            {"first-payment", K::Text},
+            {"payment-period", K::List, PaymentPeriodCaptions, 5},
+            {"compounding", K::List, CompoundingCaptions, 6},
+            {"points", K::Number},
+            {"method", K::List, AmortizingMethodCaptions, 0},
+            {"rate-basis", K::List, RateBasisCaptions, 0},
+            {"points-how", K::List, FeesPaidCaptions, 1}};
+}
+
+// One summary line per loan: the scalar members of the JSON result.
+int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
+    TbufSimpleAmort buffer;
+    TAccountRecord account;
+    buffer.SetAccountRecord(&account);
+    BatchRunner runner("schedule", batchInputs(),
+                       {"payment", "final_payment", "total_payments", "total_interest",
+                        "total_principal", "payments", "last_payment_date"});
+    return runner.run(path, out, err, [&](const BatchRow& row, BatchLine& line) {
+        auto required = [&](std::size_t k, const char* name) {
+            if (!row.given(k))
+                throw UsageError(std::string(name) + " is required");
+        };
+        auto date = [&](std::size_t k, const char* name) {
+            required(k, name);
+            const Date d = ParseIsoDate(std::string(*row.given(k)));
+            if (d == BadDate)
+                throw UsageError(std::string(name) + ": '" + std::string(*row.given(k)) +
+                                 "' is not a date (YYYY-MM-DD)");
+            return d;
+        };
+        required(0, "amount");
+        required(1, "periods");
+        required(2, "rate");
+        auto& r = buffer.Record;
+        r.PV = row.number(0);
+        const long periods = row.count(1);
+        if (periods < 1)
+            throw UsageError("periods: at least 1");
+        r.NumPmts = static_cast<std::uint16_t>(periods);
+        r.Rate = static_cast<float>(row.number(2));
+        r.OrgDate = date(3, "origination");
+        r.FirstPmtDate = date(4, "first_payment");
+        r.PYR.index = row.listIndex(5);
+        r.CmpPYR.index = row.listIndex(6);
+        r.Points = static_cast<float>(row.number(7));
+        auto& s = buffer.Settings;
+        s.AmortMethod = static_cast<std::uint8_t>(row.listIndex(8));
+        s.RateBasisCode = static_cast<std::uint8_t>(row.listIndex(9));
+        s.PointsHow = static_cast<std::uint8_t>(row.listIndex(10) + 1);
+        buffer.Calculate();
+        const auto& results = buffer.Results;
+        line.number(results.SolvedPayment);
+        line.number(money(results.FinalPayment));
+        line.number(money(results.TotalPayments));
+        line.number(money(results.FinanceCharge));
+        line.number(money(results.TotalPrincipal));
+        line.integer(results.LastRowNo);
+        line.text(IsoDateText(results.LastPmtDate));
+    });
+}
+
 } // namespace
 
 int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool json = wantsJson(args);
     try {
-        Options opts(args,
-                     {"amount", "periods", "rate", "origination", "first-payment", "payment-period",
-                      "compounding", "points", "method", "rate-basis", "points-how", "year-ending",
-                      "format", "pdf", "save", "load", "borrower-last", "borrower-first",
-                      "business"},
-                     {"json", "help"});
+        Options opts(
+            args,
+            {"amount",         "periods",       "rate",           "origination", "first-payment",
+             "payment-period", "compounding",   "points",         "method",      "rate-basis",
+             "points-how",     "year-ending",   "format",         "pdf",         "save",
+             "load",           "borrower-last", "borrower-first", "business",    "batch"},
+            {"json", "help"});
         if (opts.flag("help")) {
             out << usageText;
             return exitOk;
         }
+        if (auto batch = opts.text("batch"))
+            return runBatch(*batch, out, err);
         const std::string format = opts.text("format").value_or(json ? "json" : "text");
         if (format != "text" && format != "csv" && format != "json")
             throw UsageError("--format: '" + format + "' is not text, csv or json");

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "calculators/buf_loan.h"
-#include "calculators/calc_buffer.h"
 #include "calculators/choice.h"
+#include "calculators/described_buffer.h"
 #include "core/equations/tequ_accelerated_pmt.h"
 #include "reports/report_canvas.h"
 
@@ -59,43 +59,20 @@ using TAccPmtDefaults = TLoanDefaults;
 // The Accelerated Payment calculator buffer: the periods a loan runs, and
 // the interest saved, when an extra amount is paid every period from a
 // chosen period on. Both results are always computed.
-class TbufAcceleratedPmt : public TCalcBuffer {
+class TbufAcceleratedPmt : public TDescribedBuffer<TAccPmtRecord, TAccPmtDefaults> {
 public:
     TbufAcceleratedPmt();
-    ~TbufAcceleratedPmt() override;
 
-    TAccPmtRecord Record;
-
-    std::any KeepRecord() const override { return Record; }
-    void RestoreRecord(const std::any& kept) override {
-        Record = std::any_cast<const TAccPmtRecord&>(kept);
-    }
-    TAccPmtDefaults DefaultsRecord;
+    static const Description& Fields();
 
     // The record changes only when the calculation succeeds.
     void Calculate() override;
 
-    void ResetRecord() override;
-    void ResetDefaultsRecord() override;
-    void LoadLocalDefaults() override;
-    void LoadGlobalDefaults() override;
-    static void CopyInputs(const TAccPmtRecord& source, TAccPmtRecord& target);
+    static void CopyInputs(const TAccPmtRecord& source, TAccPmtRecord& target) {
+        TDescribedBuffer::CopyInputs(source, target, Fields());
+    }
 
-    void ReadLastCalculation() override;
-    void WriteLastCalculation() const override;
-    void ReadDefaults() override;
-    void WriteDefaults() const override;
-
-    std::string ClipboardText() const;
-    void CopyToClipboard() const override;
-    void PrintReport(TReportCanvas& canvas) const override;
-
-    bool HasLatestOfKind() const override;
-    void CopyInputsFromLatest() override;
-    void BecomeLatestOfKind() override;
-    void ReleaseLatestOfKind() override;
     int SolvedField() const override { return 0; }
-    TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
 
     static constexpr int HelpTopic = 32;
     static constexpr const char* KindCaption = "Accelerated Payment Calculator";

@@ -1,154 +1,152 @@
 #include "calculators/buf_balloon_pmt.h"
 
-#include "calculators/printer_font.h"
-#include "calculators/record_persistence.h"
+#include "calculators/common_fields.h"
+
 #include "core/foundation/float_guard.h"
-#include "core/foundation/text_forms.h"
-#include "core/foundation/text_helpers.h"
 #include "core/foundation/typed_rate.h"
-#include "reports/clipboard.h"
-#include "reports/label_value_frame.h"
-#include "storage/settings_store.h"
 
 namespace quorvant {
 
 namespace {
-// The record of the Balloon Payment window that calculated last in this run.
-const TBallPmtRecord* latestBallPmt = nullptr;
+
+using R = TBallPmtRecord;
+using D = TBallPmtDefaults;
+
+// The Calculator page, in transfer order. The due period and the rate keep
+// their own masks whatever the locale.
+const TFieldDef<R> ballPmtFields[] = {
+    {.labelName = "lPV",
+     .controlName = "oedPV",
+     .kind = FieldKind::Money,
+     .helpTopic = 6,
+     .caption = rowCaption<R, R::lPV>,
+     .value = &R::PV,
+     .asteriskName = "lAsteriskPV",
+     .solvedAs = buAmount,
+     .option = "amount",
+     .json = "amount",
+     .jsonRank = 1},
+    {.labelName = "lRate",
+     .controlName = "oedRate",
+     .kind = FieldKind::Rate,
+     .helpTopic = 81,
+     .caption = rowCaption<R, R::lRate>,
+     .value = &R::Rate,
+     .asteriskName = "lAsteriskRate",
+     .solvedAs = buRate,
+     .mask = "##.####",
+     .option = "rate",
+     .json = "rate",
+     .jsonRank = 2},
+    {.labelName = "lPeriodDue",
+     .controlName = "oedPeriodDue",
+     .kind = FieldKind::Count,
+     .helpTopic = 88,
+     .caption = rowCaption<R, R::lPeriodDue>,
+     .value = &R::PeriodDue,
+     .asteriskName = "lAsteriskPeriodDue",
+     .solvedAs = buDuePeriod,
+     .mask = "ii,iii",
+     .clipboard = {.width = 12, .labelWidth = 28},
+     .report = {.width = 12, .labelWidth = 28},
+     .option = "due-period",
+     .json = "due_period",
+     .jsonRank = 3},
+    {.labelName = "lPmt",
+     .controlName = "oedPmt",
+     .kind = FieldKind::Money,
+     .helpTopic = 271,
+     .caption = rowCaption<R, R::lPmt>,
+     .value = &R::Pmt,
+     .asteriskName = "lAsteriskPmt",
+     .solvedAs = buPayment,
+     .option = "payment",
+     .json = "payment",
+     .jsonRank = 4},
+    {.labelName = "lFV",
+     .controlName = "oedFV",
+     .kind = FieldKind::Money,
+     .helpTopic = 86,
+     .caption = rowCaption<R, R::lFV>,
+     .value = &R::FV,
+     .asteriskName = "lAsteriskFV",
+     .solvedAs = buBalloon,
+     .option = "balloon",
+     .json = "balloon",
+     .jsonRank = 5},
+    paymentPeriodField(&R::PYR, rowCaption<R, R::lPYR>, 8),
+    compoundingField(&R::CmpPYR, rowCaption<R, R::lCmpPYR>, 9),
+    timingField(&R::PmtMthd, rowCaption<R, R::lPmtMthd>, 10),
+    {.labelName = "lInterest",
+     .controlName = "oedInterest",
+     .kind = FieldKind::Result,
+     .helpTopic = 0,
+     .caption = rowCaption<R, R::lInterest>,
+     .value = &R::Interest,
+     .persisted = false,
+     .copied = false,
+     .json = "total_interest",
+     .jsonRank = 6},
+};
+
+// The Local Defaults of the Options page.
+const TFieldDef<D> ballPmtDefaultFields[] = {
+    {.labelName = "lDefaultPmtMthd",
+     .controlName = "cbxDefaultPmtMthd",
+     .kind = FieldKind::List,
+     .helpTopic = 17,
+     .caption = rowCaption<D, 0>,
+     .value = &D::PmtMthd,
+     .list = PaymentMethodCaptions,
+     .global = GlobalValue::PaymentMethod,
+     .option = "timing"},
+    {.labelName = "lDefaultCmpPYR",
+     .controlName = "cbxDefaultCmpPYR",
+     .kind = FieldKind::List,
+     .helpTopic = 13,
+     .caption = rowCaption<D, 1>,
+     .value = &D::CmpPYR,
+     .list = CompoundingCaptions,
+     .listDefault = 6,
+     .global = GlobalValue::Compounding,
+     .option = "compounding"},
+    {.labelName = "lDefaultPYR",
+     .controlName = "cbxDefaultPYR",
+     .kind = FieldKind::List,
+     .helpTopic = 127,
+     .caption = rowCaption<D, 2>,
+     .value = &D::PYR,
+     .list = PaymentPeriodCaptions,
+     .listDefault = 5,
+     .global = GlobalValue::PaymentPeriod,
+     .option = "payment-period"},
+    {.labelName = "lDefaultRate",
+     .controlName = "oedDefaultRate",
+     .kind = FieldKind::Rate,
+     .helpTopic = 271,
+     .caption = rowCaption<D, 3>,
+     .value = &D::Rate,
+     .mask = "##.####",
+     .global = GlobalValue::AnnualRate,
+     .option = "rate"},
+};
+
+const TbufBalloonPmt::Description ballPmtDescription{.kindCaption = TbufBalloonPmt::KindCaption,
+                                                     .helpTopic = TbufBalloonPmt::HelpTopic,
+                                                     .fields = ballPmtFields,
+                                                     .defaults = ballPmtDefaultFields,
+                                                     .command = "balloon",
+                                                     .solvedRank = 7};
+
 } // namespace
 
-TbufBalloonPmt::TbufBalloonPmt() {
+const TbufBalloonPmt::Description& TbufBalloonPmt::Fields() {
+    return ballPmtDescription;
+}
+
+TbufBalloonPmt::TbufBalloonPmt() : TDescribedBuffer(ballPmtDescription) {
     ResetRecord();
     ResetDefaultsRecord();
-}
-
-TbufBalloonPmt::~TbufBalloonPmt() {
-    ReleaseLatestOfKind();
-}
-
-bool TbufBalloonPmt::HasLatestOfKind() const {
-    return latestBallPmt != nullptr;
-}
-void TbufBalloonPmt::CopyInputsFromLatest() {
-    if (latestBallPmt && latestBallPmt != &Record)
-        CopyInputs(*latestBallPmt, Record);
-}
-void TbufBalloonPmt::BecomeLatestOfKind() {
-    latestBallPmt = &Record;
-}
-void TbufBalloonPmt::ReleaseLatestOfKind() {
-    if (latestBallPmt == &Record)
-        latestBallPmt = nullptr;
-}
-
-void TbufBalloonPmt::ResetRecord() {
-    auto& r = Record;
-    for (std::size_t i = 0; i < r.captions.size(); ++i)
-        r.captions[i] = TBallPmtRecord::DefaultCaptions[i];
-    r.PV = 0;
-    r.Rate = 0;
-    r.PeriodDue = 0;
-    r.Pmt = 0;
-    r.FV = 0;
-    r.PYR = TChoice(PaymentPeriodCaptions, 5);
-    r.CmpPYR = TChoice(CompoundingCaptions, 6);
-    r.PmtMthd = TChoice(PaymentMethodCaptions, 0);
-    r.Interest = 0;
-}
-
-void TbufBalloonPmt::ResetDefaultsRecord() {
-    auto& d = DefaultsRecord;
-    d.Start.reset();
-    for (std::size_t i = 0; i < d.captions.size(); ++i)
-        d.captions[i] = TBallPmtDefaults::DefaultCaptions[i];
-    d.PmtMthd = TChoice(PaymentMethodCaptions, 0);
-    d.CmpPYR = TChoice(CompoundingCaptions, 6);
-    d.PYR = TChoice(PaymentPeriodCaptions, 5);
-    d.Rate = 0;
-}
-
-void TbufBalloonPmt::LoadGlobalDefaults() {
-    const GlobalDefaults& g = ProgramSettings().Globals();
-    Record.PmtMthd.index = g.PaymentMethod;
-    Record.CmpPYR.index = g.CompoundingPeriod;
-    Record.PYR.index = g.PaymentPeriod;
-    Record.Rate = g.AnnualRate;
-}
-
-void TbufBalloonPmt::LoadLocalDefaults() {
-    Record.PmtMthd.index = DefaultsRecord.PmtMthd.index;
-    Record.CmpPYR.index = DefaultsRecord.CmpPYR.index;
-    Record.PYR.index = DefaultsRecord.PYR.index;
-    Record.Rate = DefaultsRecord.Rate;
-}
-
-void TbufBalloonPmt::CopyInputs(const TBallPmtRecord& source, TBallPmtRecord& target) {
-    target.PV = source.PV;
-    target.Rate = source.Rate;
-    target.PeriodDue = source.PeriodDue;
-    target.Pmt = source.Pmt;
-    target.FV = source.FV;
-    target.PYR.index = source.PYR.index;
-    target.CmpPYR.index = source.CmpPYR.index;
-    target.PmtMthd.index = source.PmtMthd.index;
-}
-
-void TbufBalloonPmt::ReadLastCalculation() {
-    TStRegIniEx& store = ProgramSettings();
-    store.SetCurrentKey(KindKey(KindCaption));
-    auto& r = Record;
-    const auto& c = r.captions;
-    using R = TBallPmtRecord;
-    r.PV = readMoney(store, c[R::lPV], r.PV);
-    r.Rate = readRate(store, c[R::lRate], r.Rate);
-    r.PeriodDue = readCount(store, c[R::lPeriodDue], r.PeriodDue);
-    readChoice(store, c[R::lPYR], r.PYR);
-    readChoice(store, c[R::lCmpPYR], r.CmpPYR);
-    readChoice(store, c[R::lPmtMthd], r.PmtMthd);
-    r.Pmt = readMoney(store, c[R::lPmt], r.Pmt);
-    r.FV = readMoney(store, c[R::lFV], r.FV);
-}
-
-void TbufBalloonPmt::WriteLastCalculation() const {
-    TStRegIniEx& store = ProgramSettings();
-    store.SetCurrentKey(KindKey(KindCaption));
-    const auto& r = Record;
-    const auto& c = r.captions;
-    using R = TBallPmtRecord;
-    store.WriteFloat(c[R::lPV], r.PV);
-    store.WriteFloat(c[R::lRate], r.Rate);
-    store.WriteInteger(c[R::lPeriodDue], r.PeriodDue);
-    store.WriteInteger(c[R::lPYR], r.PYR.index);
-    store.WriteInteger(c[R::lCmpPYR], r.CmpPYR.index);
-    store.WriteInteger(c[R::lPmtMthd], r.PmtMthd.index);
-    store.WriteFloat(c[R::lPmt], r.Pmt);
-    store.WriteFloat(c[R::lFV], r.FV);
-    store.Flush();
-}
-
-void TbufBalloonPmt::ReadDefaults() {
-    TStRegIniEx& store = ProgramSettings();
-    store.SetCurrentKey(KindKey(KindCaption));
-    auto& d = DefaultsRecord;
-    const std::string p = "Default";
-    d.Rate = readRate(store, p + d.captions[3], d.Rate);
-    readChoice(store, p + d.captions[2], d.PYR);
-    readChoice(store, p + d.captions[1], d.CmpPYR);
-    readChoice(store, p + d.captions[0], d.PmtMthd);
-    readStartChoice(store, d.Start);
-}
-
-void TbufBalloonPmt::WriteDefaults() const {
-    TStRegIniEx& store = ProgramSettings();
-    store.SetCurrentKey(KindKey(KindCaption));
-    const auto& d = DefaultsRecord;
-    const std::string p = "Default";
-    store.WriteFloat(p + d.captions[3], d.Rate);
-    store.WriteInteger(p + d.captions[2], d.PYR.index);
-    store.WriteInteger(p + d.captions[1], d.CmpPYR.index);
-    store.WriteInteger(p + d.captions[0], d.PmtMthd.index);
-    writeStartChoice(store, d.Start);
-    store.Flush();
 }
 
 void TbufBalloonPmt::Calculate() {
@@ -168,51 +166,6 @@ void TbufBalloonPmt::Calculate() {
         result.Interest = MoneyToFloat(equation_.TotalInterest());
     });
     Record = result;
-}
-
-std::string TbufBalloonPmt::ClipboardText() const {
-    const auto& r = Record;
-    using R = TBallPmtRecord;
-    auto caption = [&](int row) {
-        return StripChar('&', r.captions[static_cast<std::size_t>(row)]);
-    };
-    std::string text = title_ + "\r\n\r\n";
-    auto line = [&](int row, const std::string& value) {
-        text += labelValueLine(caption(row), value) + "\r\n";
-    };
-    line(R::lPV, formatMoney(r.PV, 2, 16));
-    line(R::lRate, formatNumber(r.Rate, 2, 16));
-    text += padRight(caption(R::lPeriodDue), 28) + " " + formatInteger(r.PeriodDue, 12) + "\r\n";
-    line(R::lPmt, formatMoney(r.Pmt, 2, 16));
-    line(R::lFV, formatMoney(r.FV, 2, 16));
-    line(R::lPYR, padLeft(r.PYR.text(), 16));
-    line(R::lCmpPYR, padLeft(r.CmpPYR.text(), 16));
-    line(R::lPmtMthd, padLeft(r.PmtMthd.text(), 16));
-    line(R::lInterest, formatMoney(r.Interest, 2, 16));
-    return text;
-}
-
-void TbufBalloonPmt::CopyToClipboard() const {
-    putOnClipboard(ClipboardText());
-}
-
-void TbufBalloonPmt::PrintReport(TReportCanvas& canvas) const {
-    const auto& r = Record;
-    using R = TBallPmtRecord;
-    const TReportFont font = reportFont();
-    beginLabelValueReport(canvas, title_, font.name, font.size);
-    auto label = [&](int row, int width = 24) {
-        return padRight(StripChar('&', r.captions[static_cast<std::size_t>(row)]), width);
-    };
-    printLabelValue(canvas, label(R::lPV), formatMoney(r.PV, 2, 16));
-    printLabelValue(canvas, label(R::lRate), formatNumber(r.Rate, 4, 16));
-    printLabelValue(canvas, label(R::lPeriodDue, 28), formatInteger(r.PeriodDue, 12));
-    printLabelValue(canvas, label(R::lPmt), formatMoney(r.Pmt, 2, 16));
-    printLabelValue(canvas, label(R::lFV), formatMoney(r.FV, 2, 16));
-    printLabelValue(canvas, label(R::lPYR), r.PYR.text());
-    printLabelValue(canvas, label(R::lCmpPYR), r.CmpPYR.text());
-    printLabelValue(canvas, label(R::lPmtMthd), r.PmtMthd.text());
-    printLabelValue(canvas, label(R::lInterest), formatMoney(r.Interest, 2, 16));
 }
 
 } // namespace quorvant

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/advisors/balloon_equation.h"
-#include "calculators/calc_buffer.h"
 #include "calculators/choice.h"
+#include "calculators/described_buffer.h"
+#include "core/advisors/balloon_equation.h"
 #include "reports/report_canvas.h"
 
 #include <array>
@@ -66,44 +66,21 @@ struct TBallPmtDefaults {
 // of amount, rate, due period, payment or balloon left at zero. The equation
 // lives as long as the buffer, so a Calc with none left at zero solves again
 // for the field solved last.
-class TbufBalloonPmt : public TCalcBuffer {
+class TbufBalloonPmt : public TDescribedBuffer<TBallPmtRecord, TBallPmtDefaults> {
 public:
     TbufBalloonPmt();
-    ~TbufBalloonPmt() override;
 
-    TBallPmtRecord Record;
-
-    std::any KeepRecord() const override { return Record; }
-    void RestoreRecord(const std::any& kept) override {
-        Record = std::any_cast<const TBallPmtRecord&>(kept);
-    }
-    TBallPmtDefaults DefaultsRecord;
+    static const Description& Fields();
 
     // The record changes only when the calculation succeeds.
     void Calculate() override;
 
-    void ResetRecord() override;
-    void ResetDefaultsRecord() override;
-    void LoadLocalDefaults() override;
-    void LoadGlobalDefaults() override;
-    static void CopyInputs(const TBallPmtRecord& source, TBallPmtRecord& target);
+    static void CopyInputs(const TBallPmtRecord& source, TBallPmtRecord& target) {
+        TDescribedBuffer::CopyInputs(source, target, Fields());
+    }
 
-    void ReadLastCalculation() override;
-    void WriteLastCalculation() const override;
-    void ReadDefaults() override;
-    void WriteDefaults() const override;
-
-    std::string ClipboardText() const;
-    void CopyToClipboard() const override;
-    void PrintReport(TReportCanvas& canvas) const override;
-
-    bool HasLatestOfKind() const override;
-    void CopyInputsFromLatest() override;
-    void BecomeLatestOfKind() override;
-    void ReleaseLatestOfKind() override;
     // The unknown of the last SetInputs (set before the equation solves).
     int SolvedField() const override { return solved_; }
-    TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
 
     static constexpr int HelpTopic = 92;
     static constexpr const char* KindCaption = "Balloon Payment Calculator";

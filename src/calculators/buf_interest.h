@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calculators/calc_buffer.h"
 #include "calculators/choice.h"
+#include "calculators/described_buffer.h"
 #include "core/equations/tequ_fv.h"
 #include "core/equations/tequ_rate.h"
 #include "core/foundation/dates.h"
@@ -69,18 +69,12 @@ struct TInterestDefaults {
 // The Compound/Simple Interest calculator buffer: what one amount grows to
 // over a number of days at an annual rate, with the interest, the annual
 // percentage yield and the daily periodic rate.
-class TbufInterest : public TCalcBuffer, public TDateTermLinks {
+class TbufInterest : public TDescribedBuffer<TInterestRecord, TInterestDefaults>,
+                     public TDateTermLinks {
 public:
     TbufInterest();
-    ~TbufInterest() override;
 
-    TInterestRecord Record;
-
-    std::any KeepRecord() const override { return Record; }
-    void RestoreRecord(const std::any& kept) override {
-        Record = std::any_cast<const TInterestRecord&>(kept);
-    }
-    TInterestDefaults DefaultsRecord;
+    static const Description& Fields();
 
     // Raises 405 for an amount that is not positive and 404 for 0 days,
     // before any arithmetic. The record changes only on success.
@@ -95,29 +89,20 @@ public:
 
     // The picture dates are written with in the clipboard text and report.
     std::string DatePicture = "mm/dd/yyyy";
-    std::string DateText(Date date) const;
+    std::string DateText(Date date) const override;
 
+    // Today as both dates; the rate basis from the Global Options' days a
+    // year; the weekday names kept with the last calculation.
     void ResetRecord() override;
-    void ResetDefaultsRecord() override;
-    void LoadLocalDefaults() override;
     void LoadGlobalDefaults() override;
-    static void CopyInputs(const TInterestRecord& source, TInterestRecord& target);
-
     void ReadLastCalculation() override;
     void WriteLastCalculation() const override;
-    void ReadDefaults() override;
-    void WriteDefaults() const override;
 
-    std::string ClipboardText() const;
-    void CopyToClipboard() const override;
-    void PrintReport(TReportCanvas& canvas) const override;
+    static void CopyInputs(const TInterestRecord& source, TInterestRecord& target) {
+        TDescribedBuffer::CopyInputs(source, target, Fields());
+    }
 
-    bool HasLatestOfKind() const override;
-    void CopyInputsFromLatest() override;
-    void BecomeLatestOfKind() override;
-    void ReleaseLatestOfKind() override;
     int SolvedField() const override { return 0; }
-    TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
 
     // Rate-basis codes of the two items.
     static constexpr int Actual360 = 3;

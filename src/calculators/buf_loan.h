@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calculators/calc_buffer.h"
 #include "calculators/choice.h"
+#include "calculators/described_buffer.h"
 #include "core/equations/tequ_loan.h"
 #include "core/equations/tequ_rate.h"
 #include "reports/report_canvas.h"
@@ -52,46 +52,21 @@ struct TLoanDefaults {
 
 // The Loan calculator buffer. It is itself the loan equation, so the field
 // solved for survives from one Calc to the next.
-class TbufLoan : public TequLoan, public TCalcBuffer {
+class TbufLoan : public TequLoan, public TDescribedBuffer<TLoanRecord, TLoanDefaults> {
 public:
     TbufLoan();
-    ~TbufLoan() override;
 
-    TLoanRecord Record;
-
-    std::any KeepRecord() const override { return Record; }
-    void RestoreRecord(const std::any& kept) override {
-        Record = std::any_cast<const TLoanRecord&>(kept);
-    }
-    TLoanDefaults DefaultsRecord;
+    static const Description& Fields();
 
     // Solves the record for the one main field left at zero. The record
     // changes only when the calculation succeeds.
     void Calculate() override;
 
-    void ResetRecord() override;
-    void ResetDefaultsRecord() override;
-    void LoadLocalDefaults() override;
-    void LoadGlobalDefaults() override;
-    static void CopyInputs(const TLoanRecord& source, TLoanRecord& target);
+    static void CopyInputs(const TLoanRecord& source, TLoanRecord& target) {
+        TDescribedBuffer::CopyInputs(source, target, Fields());
+    }
 
-    // Persistence under the kind's key of the settings store.
-    void ReadLastCalculation() override;
-    void WriteLastCalculation() const override;
-    void ReadDefaults() override;
-    void WriteDefaults() const override;
-
-    // The text Copy puts on the clipboard.
-    std::string ClipboardText() const;
-    void CopyToClipboard() const override;
-    void PrintReport(TReportCanvas& canvas) const override;
-
-    bool HasLatestOfKind() const override;
-    void CopyInputsFromLatest() override;
-    void BecomeLatestOfKind() override;
-    void ReleaseLatestOfKind() override;
     int SolvedField() const override { return Unknown(); }
-    TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
 
     static constexpr int HelpTopic = 125;
     static constexpr const char* KindCaption = "Loan Calculator";

@@ -1,8 +1,8 @@
 #include "calculators/buf_refinance.h"
 
-#include "core/advisors/advisor_exception.h"
 #include "calculators/printer_font.h"
 #include "calculators/record_persistence.h"
+#include "core/advisors/advisor_exception.h"
 #include "core/foundation/atomic_file.h"
 #include "core/foundation/text_forms.h"
 #include "core/foundation/text_helpers.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/advisors/refinance_engine.h"
 #include "calculators/calc_buffer.h"
 #include "calculators/choice.h"
 #include "calculators/refinance_record.h"
+#include "core/advisors/refinance_engine.h"
 #include "reports/report_canvas.h"
 
 #include <array>

@@ -1,156 +1,112 @@
 #include "calculators/buf_remaining_balance.h"
 
+#include "calculators/common_fields.h"
+
+#include "calculators/method_defaults.h"
 #include "core/engines/schedule_exception.h"
 #include "core/engines/simple_schedule_factory.h"
-#include "calculators/printer_font.h"
-#include "calculators/record_persistence.h"
 #include "core/equations/period_tables.h"
 #include "core/foundation/float_guard.h"
-#include "core/foundation/text_forms.h"
 #include "core/foundation/text_helpers.h"
 #include "core/foundation/typed_rate.h"
-#include "reports/clipboard.h"
-#include "reports/label_value_frame.h"
-#include "storage/settings_store.h"
 
 namespace quorvant {
 
 namespace {
-// The record of the Remaining Balance window that calculated last in this run.
-const TRemBalRecord* latestRemBal = nullptr;
 
 constexpr int monthlyIndex = 5;    // payment periods: "Monthly"
 constexpr int semiannualIndex = 9; // compounding periods: "Semiannually"
+
+using R = TRemBalRecord;
+
+// The Calculator page, in transfer order.
+const TFieldDef<R> remBalFields[] = {
+    {.labelName = "lPV",
+     .controlName = "oedPV",
+     .kind = FieldKind::Money,
+     .helpTopic = 6,
+     .caption = rowCaption<R, R::lPV>,
+     .value = &R::PV,
+     .option = "amount",
+     .json = "amount",
+     .jsonRank = 3},
+    {.labelName = "lNumPmts",
+     .controlName = "oedNumPmts",
+     .kind = FieldKind::Count,
+     .helpTopic = 97,
+     .caption = rowCaption<R, R::lNumPmts>,
+     .value = &R::NumPmts,
+     .option = "periods",
+     .json = "periods",
+     .jsonRank = 4},
+    {.labelName = "lRate",
+     .controlName = "oedRate",
+     .kind = FieldKind::Rate,
+     .helpTopic = 9,
+     .caption = rowCaption<R, R::lRate>,
+     .value = &R::Rate,
+     .option = "rate",
+     .json = "rate",
+     .jsonRank = 5},
+    paymentPeriodField(&R::PYR, rowCaption<R, R::lPYR>, 7),
+    compoundingField(&R::CmpPYR, rowCaption<R, R::lCmpPYR>, 8),
+    timingField(&R::PmtMthd, rowCaption<R, R::lPmtMthd>, 9),
+    amortMethodField(&R::AmortMthd, rowCaption<R, R::lAmortMthd>, 10),
+    {.labelName = "lBalAfter",
+     .controlName = "oedBalAfter",
+     .kind = FieldKind::Count,
+     .helpTopic = 34,
+     .caption = rowCaption<R, R::lBalAfter>,
+     .value = &R::BalAfter,
+     .clipboard = {.width = 12, .labelWidth = 28},
+     .report = {.width = 12, .labelWidth = 28},
+     .option = "after",
+     .json = "after",
+     .jsonRank = 6},
+    {.labelName = "lFV",
+     .controlName = "oedFV",
+     .kind = FieldKind::Result,
+     .helpTopic = 0,
+     .caption = rowCaption<R, R::lFV>,
+     .value = &R::FV,
+     .persisted = false,
+     .json = "remaining_balance",
+     .jsonRank = 1},
+    {.labelName = "lPmt",
+     .controlName = "oedPmt",
+     .kind = FieldKind::Result,
+     .helpTopic = 0,
+     .caption = rowCaption<R, R::lPmt>,
+     .value = &R::Pmt,
+     .persisted = false,
+     .json = "payment",
+     .jsonRank = 2},
+};
+// the texts give the balance's payment number right after the rate
+constexpr int remBalTextOrder[] = {0, 1, 2, 7, 3, 4, 5, 6, 8, 9};
+
+const TbufRemainingBalance::Description remBalDescription{
+    .kindCaption = TbufRemainingBalance::KindCaption,
+    .helpTopic = TbufRemainingBalance::HelpTopic,
+    .fields = remBalFields,
+    .defaults = MethodDefaultFields<81>,
+    .textOrder = remBalTextOrder,
+    .command = "remaining"};
+
 } // namespace
 
-TbufRemainingBalance::TbufRemainingBalance() {
+const TbufRemainingBalance::Description& TbufRemainingBalance::Fields() {
+    return remBalDescription;
+}
+
+TbufRemainingBalance::TbufRemainingBalance() : TDescribedBuffer(remBalDescription) {
     ResetRecord();
     ResetDefaultsRecord();
 }
 
-TbufRemainingBalance::~TbufRemainingBalance() {
-    ReleaseLatestOfKind();
-}
-
-bool TbufRemainingBalance::HasLatestOfKind() const {
-    return latestRemBal != nullptr;
-}
-void TbufRemainingBalance::CopyInputsFromLatest() {
-    if (latestRemBal && latestRemBal != &Record)
-        CopyInputs(*latestRemBal, Record);
-}
-void TbufRemainingBalance::BecomeLatestOfKind() {
-    latestRemBal = &Record;
-}
-void TbufRemainingBalance::ReleaseLatestOfKind() {
-    if (latestRemBal == &Record)
-        latestRemBal = nullptr;
-}
-
 void TbufRemainingBalance::ResetRecord() {
-    auto& r = Record;
-    for (std::size_t i = 0; i < r.captions.size(); ++i)
-        r.captions[i] = TRemBalRecord::DefaultCaptions[i];
-    // a result: the payment's caption without its question mark
-    r.captions[TRemBalRecord::lPmt] = StripChar('?', r.captions[TRemBalRecord::lPmt]);
-    r.PV = 0;
-    r.NumPmts = 0;
-    r.Rate = 0;
-    r.PYR = TChoice(PaymentPeriodCaptions, 5);
-    r.CmpPYR = TChoice(CompoundingCaptions, 6);
-    r.PmtMthd = TChoice(PaymentMethodCaptions, 0);
-    r.AmortMthd = TChoice(AmortizingMethodCaptions, 0);
-    r.BalAfter = 0;
-    r.FV = 0;
-    r.Pmt = 0;
-}
-
-void TbufRemainingBalance::ResetDefaultsRecord() {
-    auto& d = DefaultsRecord;
-    for (std::size_t i = 0; i < d.captions.size(); ++i)
-        d.captions[i] = TLoanDefaults::DefaultCaptions[i];
-    d.AmortMthd = TChoice(AmortizingMethodCaptions, 0);
-    d.PmtMthd = TChoice(PaymentMethodCaptions, 0);
-    d.CmpPYR = TChoice(CompoundingCaptions, 6);
-    d.PYR = TChoice(PaymentPeriodCaptions, 5);
-    d.Rate = 0;
-    d.Start.reset();
-}
-
-void TbufRemainingBalance::LoadGlobalDefaults() {
-    const GlobalDefaults& g = ProgramSettings().Globals();
-    Record.AmortMthd.index = g.AmortizingMethod;
-    Record.PmtMthd.index = g.PaymentMethod;
-    Record.CmpPYR.index = g.CompoundingPeriod;
-    Record.PYR.index = g.PaymentPeriod;
-    Record.Rate = g.AnnualRate;
-}
-
-void TbufRemainingBalance::LoadLocalDefaults() {
-    Record.AmortMthd.index = DefaultsRecord.AmortMthd.index;
-    Record.PmtMthd.index = DefaultsRecord.PmtMthd.index;
-    Record.CmpPYR.index = DefaultsRecord.CmpPYR.index;
-    Record.PYR.index = DefaultsRecord.PYR.index;
-    Record.Rate = DefaultsRecord.Rate;
-}
-
-void TbufRemainingBalance::CopyInputs(const TRemBalRecord& source, TRemBalRecord& target) {
-    target.PV = source.PV;
-    target.NumPmts = source.NumPmts;
-    target.Rate = source.Rate;
-    target.PYR.index = source.PYR.index;
-    target.CmpPYR.index = source.CmpPYR.index;
-    target.PmtMthd.index = source.PmtMthd.index;
-    target.AmortMthd.index = source.AmortMthd.index;
-    target.BalAfter = source.BalAfter;
-    target.FV = source.FV;
-    target.Pmt = source.Pmt;
-}
-
-void TbufRemainingBalance::ReadLastCalculation() {
-    TStRegIniEx& store = ProgramSettings();
-    store.SetCurrentKey(KindKey(KindCaption));
-    auto& r = Record;
-    const auto& c = r.captions;
-    using R = TRemBalRecord;
-    r.PV = readMoney(store, c[R::lPV], r.PV);
-    r.NumPmts = readCount(store, c[R::lNumPmts], r.NumPmts);
-    r.Rate = readRate(store, c[R::lRate], r.Rate);
-    r.BalAfter = readCount(store, c[R::lBalAfter], r.BalAfter);
-    readChoice(store, c[R::lPYR], r.PYR);
-    readChoice(store, c[R::lCmpPYR], r.CmpPYR);
-    readChoice(store, c[R::lPmtMthd], r.PmtMthd);
-    readChoice(store, c[R::lAmortMthd], r.AmortMthd);
-}
-
-void TbufRemainingBalance::WriteLastCalculation() const {
-    TStRegIniEx& store = ProgramSettings();
-    store.SetCurrentKey(KindKey(KindCaption));
-    const auto& r = Record;
-    const auto& c = r.captions;
-    using R = TRemBalRecord;
-    store.WriteFloat(c[R::lPV], r.PV);
-    store.WriteInteger(c[R::lNumPmts], r.NumPmts);
-    store.WriteFloat(c[R::lRate], r.Rate);
-    store.WriteInteger(c[R::lBalAfter], r.BalAfter);
-    store.WriteInteger(c[R::lPYR], r.PYR.index);
-    store.WriteInteger(c[R::lCmpPYR], r.CmpPYR.index);
-    store.WriteInteger(c[R::lPmtMthd], r.PmtMthd.index);
-    store.WriteInteger(c[R::lAmortMthd], r.AmortMthd.index);
-    store.Flush();
-}
-
-void TbufRemainingBalance::ReadDefaults() {
-    TStRegIniEx& store = ProgramSettings();
-    store.SetCurrentKey(KindKey(KindCaption));
-    readMethodDefaults(store, DefaultsRecord);
-}
-
-void TbufRemainingBalance::WriteDefaults() const {
-    TStRegIniEx& store = ProgramSettings();
-    store.SetCurrentKey(KindKey(KindCaption));
-    writeMethodDefaults(store, DefaultsRecord);
-    store.Flush();
+    TDescribedBuffer::ResetRecord();
+    Record.captions[TRemBalRecord::lPmt] = StripChar('?', Record.captions[TRemBalRecord::lPmt]);
 }
 
 void TbufRemainingBalance::Calculate() {
@@ -188,53 +144,6 @@ void TbufRemainingBalance::Calculate() {
         // a loan its payments pay off before the term owes nothing after that
         r.FV = k - 1 > schedule->LastIndex() ? 0.0 : schedule->BalanceAt(k - 1);
     });
-}
-
-std::string TbufRemainingBalance::ClipboardText() const {
-    const auto& r = Record;
-    using R = TRemBalRecord;
-    auto caption = [&](int row) {
-        return StripChar('&', r.captions[static_cast<std::size_t>(row)]);
-    };
-    std::string text = title_ + "\r\n\r\n";
-    auto line = [&](const std::string& label, const std::string& value) {
-        text += labelValueLine(label, value) + "\r\n";
-    };
-    line(caption(R::lPV), formatMoney(r.PV, 2, 16));
-    line(caption(R::lNumPmts), formatInteger(r.NumPmts, 16));
-    line(caption(R::lRate), formatNumber(r.Rate, 2, 16));
-    text += padRight(caption(R::lBalAfter), 28) + " " + formatInteger(r.BalAfter, 12) + "\r\n";
-    line(caption(R::lPYR), padLeft(r.PYR.text(), 16));
-    line(caption(R::lCmpPYR), padLeft(r.CmpPYR.text(), 16));
-    line(caption(R::lPmtMthd), padLeft(r.PmtMthd.text(), 16));
-    line(caption(R::lAmortMthd), padLeft(r.AmortMthd.text(), 16));
-    line(r.captions[R::lFV], formatMoney(r.FV, 2, 16));
-    line(caption(R::lPmt), formatMoney(r.Pmt, 2, 16));
-    return text;
-}
-
-void TbufRemainingBalance::CopyToClipboard() const {
-    putOnClipboard(ClipboardText());
-}
-
-void TbufRemainingBalance::PrintReport(TReportCanvas& canvas) const {
-    const auto& r = Record;
-    using R = TRemBalRecord;
-    const TReportFont font = reportFont();
-    beginLabelValueReport(canvas, title_, font.name, font.size);
-    auto label = [&](int row, int width = 24) {
-        return padRight(StripChar('&', r.captions[static_cast<std::size_t>(row)]), width);
-    };
-    printLabelValue(canvas, label(R::lPV), formatMoney(r.PV, 2, 16));
-    printLabelValue(canvas, label(R::lNumPmts), formatInteger(r.NumPmts, 16));
-    printLabelValue(canvas, label(R::lRate), formatNumber(r.Rate, 4, 16));
-    printLabelValue(canvas, label(R::lBalAfter, 28), formatInteger(r.BalAfter, 12));
-    printLabelValue(canvas, label(R::lPYR), r.PYR.text());
-    printLabelValue(canvas, label(R::lCmpPYR), r.CmpPYR.text());
-    printLabelValue(canvas, label(R::lPmtMthd), r.PmtMthd.text());
-    printLabelValue(canvas, label(R::lAmortMthd), r.AmortMthd.text());
-    printLabelValue(canvas, padRight(r.captions[R::lFV], 24), formatMoney(r.FV, 2, 16));
-    printLabelValue(canvas, label(R::lPmt), formatMoney(r.Pmt, 2, 16));
 }
 
 } // namespace quorvant

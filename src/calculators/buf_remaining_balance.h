@@ -1,8 +1,8 @@
 #pragma once
 
 #include "calculators/buf_loan.h"
-#include "calculators/calc_buffer.h"
 #include "calculators/choice.h"
+#include "calculators/described_buffer.h"
 #include "core/equations/tequ_loan.h"
 #include "core/equations/tequ_rate.h"
 #include "reports/report_canvas.h"
@@ -51,45 +51,25 @@ using TRemBalDefaults = TLoanDefaults;
 
 // The Remaining Balance calculator buffer: the level payment of a loan, and
 // the balance its amortization schedule leaves after payment k.
-class TbufRemainingBalance : public TCalcBuffer {
+class TbufRemainingBalance : public TDescribedBuffer<TRemBalRecord, TRemBalDefaults> {
 public:
     TbufRemainingBalance();
-    ~TbufRemainingBalance() override;
 
-    TRemBalRecord Record;
+    static const Description& Fields();
 
-    std::any KeepRecord() const override { return Record; }
-    void RestoreRecord(const std::any& kept) override {
-        Record = std::any_cast<const TRemBalRecord&>(kept);
-    }
-    TRemBalDefaults DefaultsRecord;
+    // The payment is a result here: its caption asks no question.
+    void ResetRecord() override;
 
     // The Canadian method forces Monthly payments and Semiannual
     // compounding into the record, and the payment is kept once found,
     // even when the schedule then fails.
     void Calculate() override;
 
-    void ResetRecord() override;
-    void ResetDefaultsRecord() override;
-    void LoadLocalDefaults() override;
-    void LoadGlobalDefaults() override;
-    static void CopyInputs(const TRemBalRecord& source, TRemBalRecord& target);
+    static void CopyInputs(const TRemBalRecord& source, TRemBalRecord& target) {
+        TDescribedBuffer::CopyInputs(source, target, Fields());
+    }
 
-    void ReadLastCalculation() override;
-    void WriteLastCalculation() const override;
-    void ReadDefaults() override;
-    void WriteDefaults() const override;
-
-    std::string ClipboardText() const;
-    void CopyToClipboard() const override;
-    void PrintReport(TReportCanvas& canvas) const override;
-
-    bool HasLatestOfKind() const override;
-    void CopyInputsFromLatest() override;
-    void BecomeLatestOfKind() override;
-    void ReleaseLatestOfKind() override;
     int SolvedField() const override { return 0; }
-    TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
 
     static constexpr int HelpTopic = 90;
     static constexpr const char* KindCaption = "Remaining Balance Calculator";

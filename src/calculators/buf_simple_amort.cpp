@@ -1,8 +1,8 @@
 #include "calculators/buf_simple_amort.h"
 
+#include "calculators/record_persistence.h"
 #include "core/engines/flex_schedule_factory.h"
 #include "core/engines/schedule_exception.h"
-#include "calculators/record_persistence.h"
 #include "core/foundation/float_guard.h"
 #include "core/foundation/typed_rate.h"
 #include "storage/settings_store.h"

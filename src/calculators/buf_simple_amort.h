@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/engines/flex_row.h"
 #include "calculators/calc_buffer.h"
 #include "calculators/choice.h"
+#include "core/engines/flex_row.h"
 #include "core/foundation/dates.h"
 #include "core/foundation/money.h"
 #include "reports/report_canvas.h"

@@ -3,10 +3,10 @@
 
 #include "ui/framework/shell_fixture.h"
 
-#include "ui/amortization/amort_db_window.h"
-#include "storage/dm_amort.h"
 #include "storage/dbase/dbf_date.h"
 #include "storage/dbase/empty_database.h"
+#include "storage/dm_amort.h"
+#include "ui/amortization/amort_db_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
+#include "storage/dbase/empty_database.h"
 #include "storage/dm_amort.h"
 #include "ui/amortization/list_all_accounts_window.h"
-#include "storage/dbase/empty_database.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

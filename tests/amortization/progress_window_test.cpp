@@ -1,8 +1,8 @@
-#include "storage/dm_amort.h"
-#include "ui/amortization/progress_window.h"
 #include "storage/dbase/database_check.h"
 #include "storage/dbase/dbf_table.h"
 #include "storage/dbase/empty_database.h"
+#include "storage/dm_amort.h"
+#include "ui/amortization/progress_window.h"
 
 #include <QTemporaryDir>
 

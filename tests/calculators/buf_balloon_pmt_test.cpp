@@ -1,5 +1,5 @@
-#include "core/engines/schedule_exception.h"
 #include "calculators/buf_balloon_pmt.h"
+#include "core/engines/schedule_exception.h"
 
 #include <gtest/gtest.h>
 

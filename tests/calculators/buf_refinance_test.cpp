@@ -1,5 +1,5 @@
-#include "core/advisors/advisor_exception.h"
 #include "calculators/buf_refinance.h"
+#include "core/advisors/advisor_exception.h"
 #include "core/foundation/text_forms.h"
 #include "ui/framework/shell_fixture.h"
 

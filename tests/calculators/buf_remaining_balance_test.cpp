@@ -1,5 +1,5 @@
-#include "core/engines/schedule_exception.h"
 #include "calculators/buf_remaining_balance.h"
+#include "core/engines/schedule_exception.h"
 #include "core/equations/loan_exception.h"
 
 #include <gtest/gtest.h>

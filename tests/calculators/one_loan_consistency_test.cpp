@@ -4,12 +4,12 @@
 // same total interest, and these agree with a replay of the loan in whole
 // cents (interest on each balance rounded to the cent, halves away from zero,
 // the last payment settling what is left).
-#include "calculators/buf_simple_amort.h"
 #include "calculators/buf_accelerated_pmt.h"
 #include "calculators/buf_balloon_pmt.h"
 #include "calculators/buf_loan.h"
 #include "calculators/buf_refinance.h"
 #include "calculators/buf_remaining_balance.h"
+#include "calculators/buf_simple_amort.h"
 #include "core/equations/period_tables.h"
 #include "core/foundation/dates.h"
 #include "core/foundation/errors.h"

@@ -1,9 +1,9 @@
 #include "ui/amortization/amort_db_window.h"
 
+#include "storage/dbase/dbf_date.h"
 #include "ui/amortization/list_all_accounts_window.h"
 #include "ui/framework/error_box.h"
 #include "ui/framework/help_window.h"
-#include "storage/dbase/dbf_date.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,17 +1,17 @@
 #include "ui/amortization/amort_simple_window.h"
 
+#include "core/foundation/date_text.h"
+#include "core/foundation/text_forms.h"
+#include "reports/painter_canvas.h"
+#include "storage/schedule_file.h"
+#include "storage/settings_store.h"
 #include "ui/amortization/amort_db_window.h"
 #include "ui/amortization/amort_details_window.h"
 #include "ui/amortization/amort_settings_window.h"
 #include "ui/amortization/progress_window.h"
-#include "storage/schedule_file.h"
-#include "core/foundation/date_text.h"
-#include "core/foundation/text_forms.h"
-#include "reports/painter_canvas.h"
 #include "ui/framework/error_box.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/locale_setup.h"
-#include "storage/settings_store.h"
 
 #include <QAbstractTableModel>
 #include <QAction>

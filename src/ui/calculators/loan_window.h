@@ -1,17 +1,17 @@
 #pragma once
 
 #include "calculators/buf_loan.h"
-#include "ui/framework/calc_form.h"
+#include "ui/framework/described_calc_form.h"
 
 namespace quorvant {
 
 // The Loan calculator window.
-class TcalcLoan : public TCalcForm {
+class TcalcLoan : public TDescribedCalcForm<TbufLoan> {
     Q_OBJECT
 public:
     explicit TcalcLoan(QWidget* parent = nullptr);
 
-    TbufLoan& loanBuffer() const { return static_cast<TbufLoan&>(buffer()); }
+    TbufLoan& loanBuffer() const { return typedBuffer(); }
 };
 
 } // namespace quorvant

@@ -1,7 +1,7 @@
 #include "ui/calculators/refinance_window.h"
 
-#include "ui/framework/error_box.h"
 #include "storage/settings_store.h"
+#include "ui/framework/error_box.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #include "ui/framework/calc_form.h"
 
 #include "reports/print_paths.h"
+#include "storage/form_position.h"
+#include "storage/settings_store.h"
 #include "ui/framework/error_box.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/locale_setup.h"
 #include "ui/framework/report_system.h"
-#include "storage/form_position.h"
-#include "storage/settings_store.h"
 
 #include <QAbstractButton>
 #include <QAction>

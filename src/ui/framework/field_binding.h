@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculators/choice.h"
+#include "calculators/field_description.h"
 #include "calculators/weekday_name.h"
 #include "core/foundation/dates.h"
 #include "core/foundation/errors.h"
@@ -20,40 +21,6 @@
 #include <variant>
 
 namespace quorvant {
-
-// The kinds of field a calculator page holds. A Result shows a money, count
-// or rate member (by its type) and is never read back; a Date is a day
-// number with its weekday name beside it; Days is a signed count of days;
-// Text is a line of text (a name) of at most maxLength characters.
-enum class FieldKind { Money, Rate, Count, List, Result, Date, Days, Text };
-
-// The part a field plays in a term given as days or as two dates: the
-// window keeps the three consistent as they are edited.
-enum class TermLink { None, Days, Start, End };
-
-// One field of a calculator's field table: its label, control, kind, help
-// topic, where its caption and value live in the record, and the unknown it
-// is marked for when solved.
-template <class R> struct TFieldDef {
-    const char* labelName;
-    const char* controlName;
-    FieldKind kind;
-    int helpTopic;
-    std::string& (*caption)(R&);
-    std::variant<double R::*, float R::*, std::int16_t R::*, std::int32_t R::*, TChoice R::*,
-                 std::string R::*>
-        value;
-    const char* asteriskName = nullptr;
-    int solvedAs = 0;
-    // A picture mask of its own, kept whatever the locale.
-    const char* mask = nullptr;
-    // A date's weekday name in the record, and the name of the field showing it.
-    std::string R::*dayName = nullptr;
-    const char* dayControlName = nullptr;
-    TermLink link = TermLink::None;
-    // The longest text a Text field takes.
-    int maxLength = 0;
-};
 
 inline QDate qdateOf(Date date) {
     const DayMonthYear d = DateToDMY(date);

@@ -1,10 +1,10 @@
 #include "ui/framework/global_options_dialog.h"
 
 #include "core/foundation/captions.h"
+#include "storage/settings_store.h"
 #include "ui/framework/error_box.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/numeric_edit.h"
-#include "storage/settings_store.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,5 +1,10 @@
 #include "ui/framework/launcher.h"
 
+#include "core/foundation/text_forms.h"
+#include "core/foundation/version.h"
+#include "storage/font_ex.h"
+#include "storage/form_position.h"
+#include "storage/settings_store.h"
 #include "ui/amortization/amort_simple_window.h"
 #include "ui/amortization/progress_window.h"
 #include "ui/calculators/accelerated_pmt_window.h"
@@ -8,16 +13,11 @@
 #include "ui/calculators/loan_window.h"
 #include "ui/calculators/refinance_window.h"
 #include "ui/calculators/remaining_balance_window.h"
-#include "core/foundation/text_forms.h"
-#include "core/foundation/version.h"
 #include "ui/framework/error_box.h"
 #include "ui/framework/global_options_dialog.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/kind_pictures.h"
 #include "ui/framework/small_dialogs.h"
-#include "storage/font_ex.h"
-#include "storage/form_position.h"
-#include "storage/settings_store.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>

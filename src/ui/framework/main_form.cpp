@@ -1,7 +1,7 @@
 #include "ui/framework/main_form.h"
 
-#include "ui/framework/launcher.h"
 #include "storage/settings_store.h"
+#include "ui/framework/launcher.h"
 
 #include <QApplication>
 #include <QMessageBox>

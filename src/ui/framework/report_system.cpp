@@ -4,8 +4,8 @@
 #include "core/foundation/errors.h"
 #include "printing/direct_print.h"
 #include "printing/printer_choice.h"
-#include "ui/framework/report_setup_dialog.h"
 #include "storage/settings_store.h"
+#include "ui/framework/report_setup_dialog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

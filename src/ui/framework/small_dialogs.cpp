@@ -2,8 +2,8 @@
 
 #include "core/foundation/version.h"
 #include "printing/printer_choice.h"
-#include "ui/framework/help_window.h"
 #include "storage/settings_store.h"
+#include "ui/framework/help_window.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

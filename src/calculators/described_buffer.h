@@ -1,0 +1,332 @@
+#pragma once
+
+#include "calculators/calc_buffer.h"
+#include "calculators/field_description.h"
+#include "calculators/printer_font.h"
+#include "calculators/record_persistence.h"
+#include "core/foundation/dates.h"
+#include "core/foundation/text_forms.h"
+#include "core/foundation/text_helpers.h"
+#include "reports/clipboard.h"
+#include "reports/label_value_frame.h"
+#include "storage/settings_store.h"
+
+#include <any>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace quorvant {
+
+// What every calculator buffer does the same way, over its description:
+// Reset, the Options page's defaults, input copying, the last calculation
+// and the defaults in the settings, the clipboard text and the printed
+// report. A buffer adds its Calculate and what is truly its own.
+template <class R, class D> class TDescribedBuffer : public TCalcBuffer {
+public:
+    using Record_t = R;
+    using Defaults_t = D;
+    using Description = TCalcDescription<R, D>;
+
+    explicit TDescribedBuffer(const Description& description) : description_(description) {}
+    ~TDescribedBuffer() override { ReleaseLatestOfKind(); }
+    TDescribedBuffer(const TDescribedBuffer& other)
+        : TCalcBuffer(other), Record(other.Record), DefaultsRecord(other.DefaultsRecord),
+          description_(other.description_) {}
+    TDescribedBuffer& operator=(const TDescribedBuffer& other) {
+        TCalcBuffer::operator=(other);
+        Record = other.Record;
+        DefaultsRecord = other.DefaultsRecord;
+        return *this;
+    }
+
+    R Record;
+    D DefaultsRecord;
+
+    const Description& Describe() const { return description_; }
+
+    std::any KeepRecord() const override { return Record; }
+    void RestoreRecord(const std::any& kept) override { Record = std::any_cast<const R&>(kept); }
+
+    void ResetRecord() override {
+        resetCaptions(Record);
+        for (const auto& f : description_.fields)
+            resetValue(Record, f);
+    }
+    void ResetDefaultsRecord() override {
+        resetCaptions(DefaultsRecord);
+        for (const auto& f : description_.defaults)
+            resetValue(DefaultsRecord, f);
+        DefaultsRecord.Start.reset();
+    }
+
+    // Each default of the Options page goes to the field of the same option.
+    void LoadLocalDefaults() override {
+        for (const auto& d : description_.defaults)
+            if (const TFieldDef<R>* f = fieldOfOption(d.option))
+                copyValue(DefaultsRecord, d.value, Record, f->value);
+    }
+    void LoadGlobalDefaults() override {
+        const GlobalDefaults& g = ProgramSettings().Globals();
+        for (const auto& d : description_.defaults) {
+            const TFieldDef<R>* f = fieldOfOption(d.option);
+            if (!f || d.global == GlobalValue::None)
+                continue;
+            if (d.global == GlobalValue::AnnualRate)
+                Record.*std::get<float R::*>(f->value) = g.AnnualRate;
+            else
+                (Record.*std::get<TChoice R::*>(f->value)).index = globalIndex(g, d.global);
+        }
+    }
+
+    // Every value of the record, inputs and results (captions and item lists stay).
+    static void CopyInputs(const R& source, R& target, const Description& description) {
+        for (const auto& f : description.fields) {
+            if (!f.copied)
+                continue;
+            copyValue(source, f.value, target, f.value);
+            if (f.dayName)
+                target.*f.dayName = source.*f.dayName;
+        }
+    }
+
+    bool HasLatestOfKind() const override { return latest_ != nullptr; }
+    void CopyInputsFromLatest() override {
+        if (latest_ && latest_ != &Record)
+            CopyInputs(*latest_, Record, description_);
+    }
+    void BecomeLatestOfKind() override { latest_ = &Record; }
+    void ReleaseLatestOfKind() override {
+        if (latest_ == &Record)
+            latest_ = nullptr;
+    }
+
+    TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
+
+    void ReadLastCalculation() override {
+        TStRegIniEx& store = ProgramSettings();
+        store.SetCurrentKey(KindKey(description_.kindCaption));
+        for (const auto& f : description_.fields)
+            if (f.persisted)
+                readValue(store, f.caption(Record), Record, f);
+    }
+    void WriteLastCalculation() const override {
+        TStRegIniEx& store = ProgramSettings();
+        store.SetCurrentKey(KindKey(description_.kindCaption));
+        for (const auto& f : description_.fields)
+            if (f.persisted)
+                writeValue(store, f.caption(const_cast<R&>(Record)), Record, f);
+        store.Flush();
+    }
+    void ReadDefaults() override {
+        TStRegIniEx& store = ProgramSettings();
+        store.SetCurrentKey(KindKey(description_.kindCaption));
+        for (const auto& f : description_.defaults)
+            readValue(store, "Default" + f.caption(DefaultsRecord), DefaultsRecord, f);
+        readStartChoice(store, DefaultsRecord.Start);
+    }
+    void WriteDefaults() const override {
+        TStRegIniEx& store = ProgramSettings();
+        store.SetCurrentKey(KindKey(description_.kindCaption));
+        for (const auto& f : description_.defaults)
+            writeValue(store, "Default" + f.caption(const_cast<D&>(DefaultsRecord)), DefaultsRecord,
+                       f);
+        writeStartChoice(store, DefaultsRecord.Start);
+        store.Flush();
+    }
+
+    // The text Copy puts on the clipboard: the title, then a line per field.
+    std::string ClipboardText() const {
+        std::string text = title_ + "\r\n\r\n";
+        for (const auto& f : textFields()) {
+            const std::string label = StripChar('&', f.caption(const_cast<R&>(Record)));
+            if (f.kind == FieldKind::Date) {
+                const Date date = Record.*std::get<std::int32_t R::*>(f.value);
+                text += padRight(label, f.clipboard.labelWidth >= 0 ? f.clipboard.labelWidth : 24) +
+                        " " + padLeft(f.dayName ? Record.*f.dayName : std::string(), 15) + " " +
+                        padLeft(DateText(date), 10) + "\r\n";
+                continue;
+            }
+            const int width = f.clipboard.labelWidth >= 0 ? f.clipboard.labelWidth
+                                                          : description_.clipboardLabelWidth;
+            text += padRight(label, width) + " " + valueText(f, f.clipboard, false) + "\r\n";
+        }
+        return text;
+    }
+    void CopyToClipboard() const override { putOnClipboard(ClipboardText()); }
+
+    // The printed report: the title, then the label and value of each field.
+    void PrintReport(TReportCanvas& canvas) const override {
+        const TReportFont font = reportFont();
+        beginLabelValueReport(canvas, title_, font.name, font.size);
+        for (const auto& f : textFields()) {
+            const std::string label = StripChar('&', f.caption(const_cast<R&>(Record)));
+            if (f.kind == FieldKind::Date) {
+                // caption and weekday name in the label column, the date as the value
+                const Date date = Record.*std::get<std::int32_t R::*>(f.value);
+                printLabelValue(canvas,
+                                padRight(label, 25) + " " +
+                                    padLeft(f.dayName ? Record.*f.dayName : std::string(), 10),
+                                padLeft(DateText(date), 10));
+                continue;
+            }
+            const int width =
+                f.report.labelWidth >= 0 ? f.report.labelWidth : description_.reportLabelWidth;
+            printLabelValue(canvas, padRight(label, width), valueText(f, f.report, true));
+        }
+    }
+
+    // A date as the calculator's texts show it.
+    virtual std::string DateText(Date) const { return std::string(); }
+
+    // The field whose option is `option`; nullptr when there is none.
+    const TFieldDef<R>* fieldOfOption(const char* option) const {
+        if (!option)
+            return nullptr;
+        for (const auto& f : description_.fields)
+            if (f.option && std::strcmp(f.option, option) == 0)
+                return &f;
+        return nullptr;
+    }
+
+private:
+    // The fields in the order of the texts.
+    std::vector<TFieldDef<R>> textFields() const {
+        if (description_.textOrder.empty())
+            return {description_.fields.begin(), description_.fields.end()};
+        std::vector<TFieldDef<R>> ordered;
+        for (const int i : description_.textOrder)
+            ordered.push_back(description_.fields[static_cast<std::size_t>(i)]);
+        return ordered;
+    }
+
+    template <class X> static void resetCaptions(X& record) {
+        for (std::size_t i = 0; i < record.captions.size(); ++i)
+            record.captions[i] = X::DefaultCaptions[i];
+    }
+
+    template <class X> static void resetValue(X& record, const TFieldDef<X>& f) {
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(record.*member)>;
+                if constexpr (std::is_same_v<T, TChoice>)
+                    record.*member = TChoice(f.list, f.listDefault);
+                else if constexpr (std::is_same_v<T, std::string>)
+                    (record.*member).clear();
+                else
+                    record.*member = 0;
+            },
+            f.value);
+    }
+
+    template <class X, class Y>
+    static void copyValue(const X& from, const TFieldMember<X>& source, Y& to,
+                          const TFieldMember<Y>& target) {
+        std::visit(
+            [&](auto s) {
+                using S = std::remove_cvref_t<decltype(from.*s)>;
+                std::visit(
+                    [&](auto t) {
+                        using T = std::remove_cvref_t<decltype(to.*t)>;
+                        if constexpr (std::is_same_v<S, TChoice> && std::is_same_v<T, TChoice>)
+                            (to.*t).index = (from.*s).index;
+                        else if constexpr (std::is_same_v<S, T>)
+                            to.*t = from.*s;
+                    },
+                    target);
+            },
+            source);
+    }
+
+    static int globalIndex(const GlobalDefaults& g, GlobalValue value) {
+        switch (value) {
+        case GlobalValue::PaymentPeriod:
+            return g.PaymentPeriod;
+        case GlobalValue::Compounding:
+            return g.CompoundingPeriod;
+        case GlobalValue::PaymentMethod:
+            return g.PaymentMethod;
+        case GlobalValue::AmortMethod:
+            return g.AmortizingMethod;
+        default:
+            return 0;
+        }
+    }
+
+    template <class X>
+    static void readValue(const RegistryStore& store, const std::string& name, X& record,
+                          const TFieldDef<X>& f) {
+        std::visit(
+            [&](auto member) {
+                auto& v = record.*member;
+                using T = std::remove_reference_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, TChoice>) {
+                    readChoice(store, name, v);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    v = readMoney(store, name, v);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    v = readRate(store, name, v);
+                } else if constexpr (std::is_same_v<T, std::int16_t>) {
+                    v = readCount(store, name, v);
+                } else if constexpr (std::is_same_v<T, std::int32_t>) {
+                    const std::int32_t read = store.ReadInteger(name, v);
+                    // a stored date outside the calendar keeps the current one
+                    if (f.kind != FieldKind::Date || IsValidDate(read))
+                        v = read;
+                } else {
+                    v = store.ReadString(name, v);
+                }
+            },
+            f.value);
+    }
+
+    template <class X>
+    static void writeValue(RegistryStore& store, const std::string& name, const X& record,
+                           const TFieldDef<X>& f) {
+        std::visit(
+            [&](auto member) {
+                const auto& v = record.*member;
+                using T = std::remove_cvref_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, TChoice>)
+                    store.WriteInteger(name, v.index);
+                else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>)
+                    store.WriteFloat(name, v);
+                else if constexpr (std::is_same_v<T, std::string>)
+                    store.WriteString(name, v);
+                else
+                    store.WriteInteger(name, v);
+            },
+            f.value);
+    }
+
+    std::string valueText(const TFieldDef<R>& f, const TValueForm& form, bool report) const {
+        return std::visit(
+            [&](auto member) -> std::string {
+                const auto& v = Record.*member;
+                using T = std::remove_cvref_t<decltype(v)>;
+                const int width = form.width >= 0 ? form.width : 16;
+                if constexpr (std::is_same_v<T, TChoice>) {
+                    return form.width >= 0 || !report ? padLeft(v.text(), width) : v.text();
+                } else if constexpr (std::is_same_v<T, double>) {
+                    return formatMoney(v, form.decimals >= 0 ? form.decimals : 2, width);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    return formatNumber(v,
+                                        form.decimals >= 0 ? form.decimals
+                                        : report           ? 4
+                                                           : 2,
+                                        width);
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    return padLeft(v, width);
+                } else {
+                    return formatInteger(v, width);
+                }
+            },
+            f.value);
+    }
+
+    const Description& description_;
+    static inline const R* latest_ = nullptr;
+};
+
+} // namespace quorvant
