@@ -1,12 +1,12 @@
 // The saved schedules window driven through its widgets over a database in a
 // temporary folder.
 
-#include "shell/shell_fixture.h"
+#include "ui/framework/shell_fixture.h"
 
-#include "ui/amortization/amort_db_window.h"
-#include "storage/dm_amort.h"
 #include "storage/dbase/dbf_date.h"
 #include "storage/dbase/empty_database.h"
+#include "storage/dm_amort.h"
+#include "ui/amortization/amort_db_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,17 +1,17 @@
-#include "shell/shell_fixture.h"
+#include "ui/framework/shell_fixture.h"
 
+#include "storage/dbase/dbf_table.h"
+#include "storage/dbase/empty_database.h"
+#include "storage/dm_amort.h"
+#include "storage/settings_store.h"
 #include "ui/amortization/amort_db_window.h"
 #include "ui/amortization/amort_details_window.h"
 #include "ui/amortization/amort_settings_window.h"
 #include "ui/amortization/amort_simple_window.h"
-#include "storage/dm_amort.h"
 #include "ui/amortization/progress_window.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/launcher.h"
 #include "ui/framework/numeric_edit.h"
-#include "storage/dbase/dbf_table.h"
-#include "storage/dbase/empty_database.h"
-#include "storage/settings_store.h"
 
 #include <QAction>
 #include <QComboBox>
