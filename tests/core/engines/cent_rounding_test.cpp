@@ -1,4 +1,4 @@
-#include "amortization/engines/flex_test_support.h"
+#include "core/engines/flex_test_support.h"
 #include "core/engines/sch_simple_normal_amort.h"
 #include "core/engines/sch_simple_rules78_amort.h"
 
@@ -14,8 +14,14 @@ namespace {
 
 void setSimple(TschSimpleBaseAmort& s, int term, double amount, double payment, float rate,
                int method) {
-    s.SetLoan(static_cast<std::uint16_t>(term), 6, amount, payment, rate, 6,
-              static_cast<std::uint8_t>(method), 0, 0, 0, 1, false, 0);
+    s.SetLoan({.Term = static_cast<std::uint16_t>(term),
+               .PmtFreq = PaymentFrequency::Monthly,
+               .Amount = amount,
+               .Payment = payment,
+               .AnnualRate = rate,
+               .CompFreq = Compounding::Monthly,
+               .Method = codes::amortizingMethodFromCode(method),
+               .OddInterestMode = 0});
 }
 
 // The level monthly payment of `amount` at `annualPct` over n months, to the cent.
