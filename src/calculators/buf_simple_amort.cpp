@@ -1,8 +1,8 @@
 #include "calculators/buf_simple_amort.h"
 
+#include "calculators/record_persistence.h"
 #include "core/engines/flex_schedule_factory.h"
 #include "core/engines/schedule_exception.h"
-#include "calculators/record_persistence.h"
 #include "core/foundation/float_guard.h"
 #include "core/foundation/typed_rate.h"
 #include "storage/settings_store.h"
@@ -199,23 +199,24 @@ void TbufSimpleAmort::Calculate(RowList* rows) {
         engine->Calculate();
         engine->CopyRows(&built);
 
-        results.SolvedPayment = MoneyToFloat(engine->LoanPayment);
-        results.LastLoanYear = engine->LastLoanYear;
-        results.LastRowNo = engine->LastRowNo;
-        results.LastPmtDate = engine->LastPmtDate;
-        results.FinalPayment = engine->FinalPayment;
-        results.TotalPayments = engine->TotalPayments;
-        results.TotalPrincipal = engine->TotalPrincipal;
-        results.FinanceCharge = engine->FinanceCharge;
-        results.FirstPayment = engine->FirstPayment;
-        results.LoanPayment = engine->LoanPayment;
-        results.OddInterest = engine->OddInterest;
-        results.OddDays = engine->OddDays;
-        results.WholePeriods = engine->WholePeriods;
-        results.OddFraction = engine->OddFraction;
-        results.DaysToLast = engine->DaysToLast;
-        results.PointsAmount = engine->PointsAmount;
-        results.FinalAdjustAmount = engine->FinalAdjustAmount;
+        const TScheduleResults solved = engine->Results();
+        results.SolvedPayment = MoneyToFloat(solved.LoanPayment);
+        results.LastLoanYear = solved.LastLoanYear;
+        results.LastRowNo = solved.LastRowNo;
+        results.LastPmtDate = solved.LastPmtDate;
+        results.FinalPayment = solved.FinalPayment;
+        results.TotalPayments = solved.TotalPayments;
+        results.TotalPrincipal = solved.TotalPrincipal;
+        results.FinanceCharge = solved.FinanceCharge;
+        results.FirstPayment = solved.FirstPayment;
+        results.LoanPayment = solved.LoanPayment;
+        results.OddInterest = solved.OddInterest;
+        results.OddDays = solved.OddDays;
+        results.WholePeriods = solved.WholePeriods;
+        results.OddFraction = solved.OddFraction;
+        results.DaysToLast = solved.DaysToLast;
+        results.PointsAmount = solved.PointsAmount;
+        results.FinalAdjustAmount = solved.FinalAdjustAmount;
         results.DaysToFirst = record.FirstPmtDate - record.OrgDate;
     });
 

@@ -339,6 +339,38 @@ void TschFlexAmort::AdjustFinalPayment() {
     DaysToLast = LastPmtDate - OrigDate;
 }
 
+TScheduleResults TschFlexAmort::Results() const {
+    TScheduleResults r;
+    r.LoanTerm = LoanTerm;
+    r.LoanAmount = LoanAmount;
+    r.LoanPayment = LoanPayment;
+    r.LoanRate = LoanRate;
+    r.Unknown = Unknown;
+    r.AdvanceStart = AdvanceStart;
+    r.PointsAmount = PointsAmount;
+    r.FirstPeriodKind = FirstPeriodKind;
+    r.WholePeriods = WholePeriods;
+    r.OddDays = OddDays;
+    r.OddFraction = OddFraction;
+    r.OddInterest = OddInterest;
+    r.OddInterestDue = OddInterestDue;
+    r.FirstPayment = FirstPayment;
+    r.FinanceCharge = FinanceCharge;
+    r.EndBalance = EndBalance;
+    r.FinalAdjustAmount = FinalAdjustAmount;
+    r.FinalPayment = FinalPayment;
+    r.TotalPayments = TotalPayments;
+    r.TotalPrincipal = TotalPrincipal;
+    r.LastInterest = LastInterest;
+    r.LastPrincipal = LastPrincipal;
+    r.LastPayment = LastPayment;
+    r.LastRowNo = LastRowNo;
+    r.LastPmtDate = LastPmtDate;
+    r.LastLoanYear = LastLoanYear;
+    r.DaysToLast = DaysToLast;
+    return r;
+}
+
 void TschFlexAmort::CopyRows(RowList* dest) const {
     if (dest == nullptr)
         throw EScheduleException(220);
