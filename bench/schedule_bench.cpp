@@ -78,9 +78,14 @@ void BM_SimpleSchedule(benchmark::State& state) {
     const double payment = pay == 1 ? 34.76 : (method == 1 ? 1250.70 : 1264.14);
     auto s = CreateSimpleSchedule(method);
     for (auto _ : state) {
-        s->SetLoan(static_cast<std::uint16_t>(term), static_cast<std::uint8_t>(pay), 200000,
-                   payment, 0.065f, static_cast<std::uint8_t>(comp),
-                   static_cast<std::uint8_t>(method), 0, 0, 0, 1, false, 0);
+        s->SetLoan({.Term = static_cast<std::uint16_t>(term),
+                    .PmtFreq = codes::paymentFrequencyFromCode(pay),
+                    .Amount = 200000,
+                    .Payment = payment,
+                    .AnnualRate = 0.065f,
+                    .CompFreq = codes::compoundingFromCode(comp),
+                    .Method = codes::amortizingMethodFromCode(method),
+                    .OddInterestMode = 0});
         s->Calculate();
         benchmark::DoNotOptimize(s->Rows.back());
     }

@@ -115,13 +115,20 @@ void TbufAcceleratedPmt::Calculate() {
     guardedCalculation([&] {
         const int freq = r.PYR.index + 1;
         const Money amount = MoneyFromFloat(r.PV);
-        equation_.SetInputs(r.NumPmts, r.IncAfter, r.AmortMthd.index, r.PmtMthd.index,
-                            r.CmpPYR.index, freq, MoneyFromFloat(r.ExtraPd),
-                            static_cast<double>(RateFromFloat(r.Rate)), amount);
+        const AmortizingMethod method =
+            equation_.SetInputs({.Term = r.NumPmts,
+                                 .StartPeriod = r.IncAfter,
+                                 .Method = codes::amortizingMethodFromIndex(r.AmortMthd.index),
+                                 .Timing = r.PmtMthd.index,
+                                 .CompFreq = codes::compoundingFromIndex(r.CmpPYR.index),
+                                 .PmtFreq = codes::paymentFrequencyFromIndex(r.PYR.index),
+                                 .Extra = MoneyFromFloat(r.ExtraPd),
+                                 .AnnualRate = static_cast<double>(RateFromFloat(r.Rate)),
+                                 .Amount = amount});
         equation_.Calculate();
         // A level payment that does not exceed one period's interest never
         // reduces the balance: the regular loan is never paid off.
-        if (r.AmortMthd.index == amNormal || r.AmortMthd.index == amCanadian) {
+        if (method == AmortizingMethod::Normal || method == AmortizingMethod::Canadian) {
             TequRate rates;
             const long double i = rates.PeriodicRate(freq, r.CmpPYR.index, equation_.Basis(),
                                                      RateFromFloat(r.Rate) / 100.0L);

@@ -152,10 +152,15 @@ TbufBalloonPmt::TbufBalloonPmt() : TDescribedBuffer(ballPmtDescription) {
 void TbufBalloonPmt::Calculate() {
     TBallPmtRecord result = Record;
     // the unknown is kept before the equation solves, as the window marks it
-    solved_ = equation_.SetInputs(0, result.PeriodDue, MoneyFromFloat(result.PV),
-                                  static_cast<double>(RateFromFloat(result.Rate)),
-                                  MoneyFromFloat(result.Pmt), MoneyFromFloat(result.FV),
-                                  result.PYR.index + 1, result.CmpPYR.index, result.PmtMthd.index);
+    solved_ = equation_.SetInputs({.Term = 0,
+                                   .DuePeriod = result.PeriodDue,
+                                   .Amount = MoneyFromFloat(result.PV),
+                                   .AnnualRate = static_cast<double>(RateFromFloat(result.Rate)),
+                                   .Payment = MoneyFromFloat(result.Pmt),
+                                   .BalloonAmount = MoneyFromFloat(result.FV),
+                                   .PmtFreq = codes::paymentFrequencyFromIndex(result.PYR.index),
+                                   .CompFreq = codes::compoundingFromIndex(result.CmpPYR.index),
+                                   .Timing = result.PmtMthd.index});
     equation_.Calculate();
     guardedCalculation([&] {
         result.PV = MoneyToFloat(equation_.Amount());

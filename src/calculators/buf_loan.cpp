@@ -108,7 +108,7 @@ void TbufLoan::Calculate() {
         float Rate;
         int PYR, CmpPYR;
     } out{in.PV, in.Pmt, in.Interest, in.NumPmts, in.Rate, in.PYR.index, in.CmpPYR.index};
-    if (in.AmortMthd.index == amCanadian) {
+    if (codes::amortizingMethodFromIndex(in.AmortMthd.index) == AmortizingMethod::Canadian) {
         // the Canadian method: monthly payments compounded semiannually, as
         // the schedule and the Remaining Balance calculator have it
         out.PYR = monthlyIndex;
@@ -121,8 +121,12 @@ void TbufLoan::Calculate() {
             const int comp = out.CmpPYR == CompSimple ? freq : out.CmpPYR;
             const long double annualRate = RateFromFloat(in.Rate) / 100.0L;
             const long double r = rateConverter_.PeriodicRate(freq, comp, rateBasis_, annualRate);
-            SetInputs(in.NumPmts, in.PmtMthd.index, MoneyFromFloat(in.PV), static_cast<double>(r),
-                      MoneyFromFloat(in.Pmt), in.AmortMthd.index);
+            SetInputs({.Term = in.NumPmts,
+                       .Timing = in.PmtMthd.index,
+                       .Amount = MoneyFromFloat(in.PV),
+                       .Rate = static_cast<double>(r),
+                       .Payment = MoneyFromFloat(in.Pmt),
+                       .Method = codes::amortizingMethodFromIndex(in.AmortMthd.index)});
             TequLoan::CalculateUnguarded();
             out.PV = MoneyToFloat(Amount());
             out.NumPmts = static_cast<std::int16_t>(Term());
@@ -155,16 +159,20 @@ Money TbufLoan::settledInterest(int freq, int comp, float rate, int timing, int 
     // The interest of the loan is that of its schedule, the last payment
     // settling what is left: the figure the schedule, Remaining Balance and
     // Accelerated Payment show for the same loan.
-    if (method == amNoInterest)
+    if (codes::amortizingMethodFromIndex(method) == AmortizingMethod::NoInterest)
         return 0;
     auto& schedule = schedules_[static_cast<std::size_t>(method)];
     if (!schedule)
         schedule = CreateSimpleSchedule(method);
-    schedule->SetLoan(
-        static_cast<std::uint16_t>(Term()), static_cast<std::uint8_t>(freq), MoneyToFloat(Amount()),
-        MoneyToFloat(Payment()), static_cast<float>(RateFromFloat(rate) / 100.0L),
-        static_cast<std::uint8_t>(comp), static_cast<std::uint8_t>(method),
-        static_cast<std::uint8_t>(timing), static_cast<std::uint8_t>(rateBasis_), 2, 1, false, 0);
+    schedule->SetLoan({.Term = static_cast<std::uint16_t>(Term()),
+                       .PmtFreq = codes::paymentFrequencyFromCode(freq),
+                       .Amount = MoneyToFloat(Amount()),
+                       .Payment = MoneyToFloat(Payment()),
+                       .AnnualRate = static_cast<float>(RateFromFloat(rate) / 100.0L),
+                       .CompFreq = codes::compoundingFromCode(comp),
+                       .Method = codes::amortizingMethodFromIndex(method),
+                       .Timing = static_cast<std::uint8_t>(timing),
+                       .RateBasisCode = codes::rateBasisFromCode(rateBasis_)});
     return schedule->SettledInterest();
 }
 

@@ -283,11 +283,26 @@ void TbufRefinance::Calculate() {
         throw EQuorvantError(0, "Cannot analyse: " + why + ".");
     // Lists by item index: points paid with the first payment are code 2,
     // financed points 3; payment periods are frequency codes from 1.
-    analysis_.Analyse(r.Asset, r.Deduct.index, r.PointsAre.index + 2, r.SoldAfter, r.ProTaxBracket,
-                      r.DiscountRate, r.PossibleLender, r.NewPV, r.NumPmts, r.PossibleRate,
-                      r.PossiblePYR.index + 1, r.Points, r.Misc, r.Penalty, r.CurrentLender,
-                      r.CurrentLoanBalance, r.PmtsRemaining, r.CurrentRate, r.CurrentPYR.index + 1,
-                      r.InvestDifference.index);
+    analysis_.Analyse({.Asset = r.Asset,
+                       .Deductible = r.Deduct.index,
+                       .PointsAre = codes::pointsPaidFromCode(r.PointsAre.index + 2),
+                       .YearsToSale = r.SoldAfter,
+                       .TaxRate = r.ProTaxBracket,
+                       .DiscountRate = r.DiscountRate,
+                       .NewLender = r.PossibleLender,
+                       .NewAmount = r.NewPV,
+                       .NewTerm = r.NumPmts,
+                       .NewRate = r.PossibleRate,
+                       .NewFreq = codes::paymentFrequencyFromIndex(r.PossiblePYR.index),
+                       .PointsPct = r.Points,
+                       .ClosingCosts = r.Misc,
+                       .PrepaymentPenalty = r.Penalty,
+                       .CurrentLender = r.CurrentLender,
+                       .CurrentBalance = r.CurrentLoanBalance,
+                       .CurrentTerm = r.PmtsRemaining,
+                       .CurrentRate = r.CurrentRate,
+                       .CurrentFreq = codes::paymentFrequencyFromIndex(r.CurrentPYR.index),
+                       .InvestDifference = r.InvestDifference.index});
     Record.Narrative = analysis_.Narrative();
 }
 

@@ -1,7 +1,6 @@
 #include "calculators/buf_remaining_balance.h"
 
 #include "calculators/common_fields.h"
-
 #include "calculators/method_defaults.h"
 #include "core/engines/schedule_exception.h"
 #include "core/engines/simple_schedule_factory.h"
@@ -115,7 +114,7 @@ void TbufRemainingBalance::Calculate() {
     const std::unique_ptr<TschSimpleBaseAmort> schedule = CreateSimpleSchedule(r.AmortMthd.index);
     int freq = r.PYR.index + 1;
     int comp = r.CmpPYR.index;
-    if (r.AmortMthd.index == amCanadian) {
+    if (codes::amortizingMethodFromIndex(r.AmortMthd.index) == AmortizingMethod::Canadian) {
         // the Canadian method: monthly payments compounded semiannually
         r.PYR.index = monthlyIndex;
         freq = monthlyIndex + 1;
@@ -128,16 +127,23 @@ void TbufRemainingBalance::Calculate() {
         const long double rate =
             rateConverter_.PeriodicRate(freq, comp, rateBasis_, RateFromFloat(r.Rate) / 100.0L);
         // the payment is always the unknown: a zero amount, term or rate is 708
-        loan_.SetInputs(n, r.PmtMthd.index, MoneyFromFloat(r.PV), static_cast<double>(rate), 0,
-                        r.AmortMthd.index);
+        loan_.SetInputs({.Term = n,
+                         .Timing = r.PmtMthd.index,
+                         .Amount = MoneyFromFloat(r.PV),
+                         .Rate = static_cast<double>(rate),
+                         .Payment = 0,
+                         .Method = codes::amortizingMethodFromIndex(r.AmortMthd.index)});
         loan_.Calculate();
         r.Pmt = MoneyToFloat(loan_.Payment());
-        schedule->SetLoan(static_cast<std::uint16_t>(n), static_cast<std::uint8_t>(freq), r.PV,
-                          r.Pmt, static_cast<float>(RateFromFloat(r.Rate) / 100.0L),
-                          static_cast<std::uint8_t>(comp),
-                          static_cast<std::uint8_t>(r.AmortMthd.index),
-                          static_cast<std::uint8_t>(r.PmtMthd.index),
-                          static_cast<std::uint8_t>(rateBasis_), 2, 1, false, 0);
+        schedule->SetLoan({.Term = static_cast<std::uint16_t>(n),
+                           .PmtFreq = codes::paymentFrequencyFromCode(freq),
+                           .Amount = r.PV,
+                           .Payment = r.Pmt,
+                           .AnnualRate = static_cast<float>(RateFromFloat(r.Rate) / 100.0L),
+                           .CompFreq = codes::compoundingFromCode(comp),
+                           .Method = codes::amortizingMethodFromIndex(r.AmortMthd.index),
+                           .Timing = static_cast<std::uint8_t>(r.PmtMthd.index),
+                           .RateBasisCode = codes::rateBasisFromCode(rateBasis_)});
         schedule->Calculate();
         if (k < 1 || k > n)
             throw EScheduleException(201);

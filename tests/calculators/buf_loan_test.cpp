@@ -78,7 +78,7 @@ TEST(TbufLoan, SolvedRateIsShownAsAnAnnualPercentage) {
 }
 
 TEST(TbufLoan, FailedCalculationLeavesTheRecordAsTyped) {
-    auto b = loanOf(0, 12, 10, 100, 5, 6, 0, amFixedPrincipal);
+    auto b = loanOf(0, 12, 10, 100, 5, 6, 0, codes::code(AmortizingMethod::FixedPrincipal));
     try {
         b.Calculate();
         FAIL();

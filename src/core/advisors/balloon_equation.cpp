@@ -23,19 +23,17 @@ Money rounded(long double units) {
 
 } // namespace
 
-int TequBalloonPmt::SetInputs(std::int32_t term, std::int32_t duePeriod, Money amount,
-                              double annualRate, Money payment, Money balloonAmount, int pmtFreq,
-                              int compFreq, int timing) {
+int TequBalloonPmt::SetInputs(const TBalloonPmtInputs& in) {
     calculated_ = false;
-    term_ = term;
-    duePeriod_ = duePeriod;
-    amount_ = amount;
-    annualRate_ = annualRate;
-    payment_ = payment;
-    balloonAmount_ = balloonAmount;
-    pmtFreq_ = pmtFreq;
-    compFreq_ = compFreq;
-    timing_ = timing;
+    term_ = in.Term;
+    duePeriod_ = in.DuePeriod;
+    amount_ = in.Amount;
+    annualRate_ = in.AnnualRate;
+    payment_ = in.Payment;
+    balloonAmount_ = in.BalloonAmount;
+    pmtFreq_ = in.PmtFreq;
+    compFreq_ = in.CompFreq;
+    timing_ = in.Timing;
     balloonMode_ = balloonAmount_ > 0 || duePeriod_ > 0;
 
     const Money cent = MoneyScale / 100;
@@ -72,9 +70,14 @@ void TequBalloonPmt::Calculate() {
     }
     guardedCalculation([this] {
         totalInterest_ = 0;
-        const long double r =
-            rateConv_.PeriodicRate(pmtFreq_, compFreq_, rateBasis_, annualRate_ / 100.0);
-        loan_.SetInputs(duePeriod_, timing_, amount_, static_cast<double>(r), payment_, method_);
+        const long double r = rateConv_.PeriodicRate(codes::code(pmtFreq_), codes::code(compFreq_),
+                                                     rateBasis_, annualRate_ / 100.0);
+        loan_.SetInputs({.Term = duePeriod_,
+                         .Timing = timing_,
+                         .Amount = amount_,
+                         .Rate = static_cast<double>(r),
+                         .Payment = payment_,
+                         .Method = method_});
         if (!balloonMode_) {
             if (unknown_ == buPayment)
                 payment_ = loan_.Payment();
@@ -107,11 +110,16 @@ void TequBalloonPmt::runSchedule(long double payment, long double amount, long d
     // no row at the period asked for.
     if (length < 0 || length > std::numeric_limits<std::uint16_t>::max())
         throw EScheduleException(201);
-    schedule_.SetLoan(static_cast<std::uint16_t>(length), static_cast<std::uint8_t>(pmtFreq_),
-                      static_cast<double>(amount), static_cast<double>(payment),
-                      static_cast<float>(annualRate), static_cast<std::uint8_t>(compFreq_),
-                      static_cast<std::uint8_t>(method_), static_cast<std::uint8_t>(timing_),
-                      static_cast<std::uint8_t>(rateBasis_), 2, 0, false, 0);
+    schedule_.SetLoan({.Term = static_cast<std::uint16_t>(length),
+                       .PmtFreq = pmtFreq_,
+                       .Amount = static_cast<double>(amount),
+                       .Payment = static_cast<double>(payment),
+                       .AnnualRate = static_cast<float>(annualRate),
+                       .CompFreq = compFreq_,
+                       .Method = method_,
+                       .Timing = static_cast<std::uint8_t>(timing_),
+                       .RateBasisCode = codes::rateBasisFromCode(rateBasis_),
+                       .FinalAdjust = 0});
     schedule_.Calculate();
 }
 

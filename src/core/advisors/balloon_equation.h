@@ -22,6 +22,21 @@ enum BalloonUnknown : int {
     buBalloon = 10,
 };
 
+// The loan the balloon equation is given. The one of amount, annual rate,
+// due period, payment and balloon left at zero is the unknown; without a due
+// period or balloon the loan runs its term.
+struct TBalloonPmtInputs {
+    std::int32_t Term = 0;
+    std::int32_t DuePeriod = 0;
+    Money Amount = 0;
+    double AnnualRate = 0; // percent
+    Money Payment = 0;
+    Money BalloonAmount = 0;
+    PaymentFrequency PmtFreq = PaymentFrequency::Monthly;
+    Compounding CompFreq = Compounding::Monthly;
+    int Timing = 0; // 0 arrears, 1 advance
+};
+
 // The balloon payment equation: level payments until the due period, at which
 // one final payment (the balloon) clears the loan. Of amount, annual rate, due
 // period, payment and balloon, the one left at zero is found, by reading an
@@ -32,8 +47,7 @@ class TequBalloonPmt {
 public:
     // Stores the inputs and decides the unknown; raises 211 when more than
     // one value is zero. With none zero the unknown of the last call stays.
-    int SetInputs(std::int32_t term, std::int32_t duePeriod, Money amount, double annualRate,
-                  Money payment, Money balloonAmount, int pmtFreq, int compFreq, int timing);
+    int SetInputs(const TBalloonPmtInputs& in);
     // Solves for the unknown and the total interest up to the balloon.
     // Raises 232 with no unknown, 238, 230 when a search finds no answer, 201
     // for a due period the schedule does not reach, and the loan equation's errors.
@@ -46,11 +60,11 @@ public:
     Money Payment() const { return payment_; }
     Money BalloonAmount() const { return balloonAmount_; }
     int Timing() const { return timing_; }
-    int PmtFreq() const { return pmtFreq_; }
-    int CompFreq() const { return compFreq_; }
+    PaymentFrequency PmtFreq() const { return pmtFreq_; }
+    Compounding CompFreq() const { return compFreq_; }
     Money TotalInterest() const { return totalInterest_; }
     int RateBasis() const { return rateBasis_; }
-    int Method() const { return method_; }
+    AmortizingMethod Method() const { return method_; }
     int Unknown() const { return unknown_; }
     bool BalloonMode() const { return balloonMode_; }
     bool Calculated() const { return calculated_; }
@@ -101,11 +115,11 @@ private:
     Money payment_ = 0;
     Money balloonAmount_ = 0;
     int timing_ = 0;
-    int pmtFreq_ = 0;
-    int compFreq_ = 0;
+    PaymentFrequency pmtFreq_ = PaymentFrequency::Monthly;
+    Compounding compFreq_ = Compounding::Monthly;
     Money totalInterest_ = 0;
     int rateBasis_ = 0;
-    int method_ = amNormal;
+    AmortizingMethod method_ = AmortizingMethod::Normal;
     int unknown_ = buNone;
     bool balloonMode_ = false;
     bool calculated_ = false;

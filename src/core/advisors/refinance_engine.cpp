@@ -45,35 +45,28 @@ long double fraction(float percent) {
 
 } // namespace
 
-void TRefinanceAnalysis::Analyse(const std::string& asset, int deductibleCode, int pointsAre,
-                                 std::int16_t yearsToSale, float taxRate, float discountRate,
-                                 const std::string& newLender, double newAmount,
-                                 std::int16_t newTerm, float newRate, int newFreq, float pointsPct,
-                                 double closingCosts, double prepaymentPenalty,
-                                 const std::string& currentLender, double currentBalance,
-                                 std::int16_t currentTerm, float currentRate, int currentFreq,
-                                 int investDifference) {
-    asset_ = cut30(asset);
-    deductible_ = deductibleCode;
-    pointsAre_ = pointsAre;
-    yearsToSale_ = yearsToSale;
-    taxRate_ = taxRate;
-    discountRate_ = discountRate;
-    newLender_ = cut30(newLender);
-    newAmount_ = newAmount;
-    newAmountEntered_ = newAmount;
-    newTerm_ = newTerm;
-    newRate_ = newRate;
-    newFreq_ = newFreq;
-    pointsPct_ = pointsPct;
-    closingCosts_ = closingCosts;
-    prepaymentPenalty_ = prepaymentPenalty;
-    currentLender_ = cut30(currentLender);
-    currentBalance_ = currentBalance;
-    currentTerm_ = currentTerm;
-    currentRate_ = currentRate;
-    currentFreq_ = currentFreq;
-    investDifference_ = investDifference;
+void TRefinanceAnalysis::Analyse(const TRefinanceInputs& in) {
+    asset_ = cut30(in.Asset);
+    deductible_ = in.Deductible;
+    pointsAre_ = in.PointsAre;
+    yearsToSale_ = in.YearsToSale;
+    taxRate_ = in.TaxRate;
+    discountRate_ = in.DiscountRate;
+    newLender_ = cut30(in.NewLender);
+    newAmount_ = in.NewAmount;
+    newAmountEntered_ = in.NewAmount;
+    newTerm_ = in.NewTerm;
+    newRate_ = in.NewRate;
+    newFreq_ = in.NewFreq;
+    pointsPct_ = in.PointsPct;
+    closingCosts_ = in.ClosingCosts;
+    prepaymentPenalty_ = in.PrepaymentPenalty;
+    currentLender_ = cut30(in.CurrentLender);
+    currentBalance_ = in.CurrentBalance;
+    currentTerm_ = in.CurrentTerm;
+    currentRate_ = in.CurrentRate;
+    currentFreq_ = in.CurrentFreq;
+    investDifference_ = in.InvestDifference;
 
     validate();
     points_ = 0;
@@ -82,7 +75,7 @@ void TRefinanceAnalysis::Analyse(const std::string& asset, int deductibleCode, i
     paymentInvestGain_ = differenceInvestGain_ = taxCost_ = 0;
     currentPrincipalPaid_ = newPrincipalPaid_ = netSavings_ = 0;
 
-    const int ppy = PeriodsPerYear(currentFreq_);
+    const int ppy = PeriodsPerYear(codes::code(currentFreq_));
     int horizon = std::max<int>(currentTerm_, newTerm_);
     if (ppy * yearsToSale_ < horizon)
         horizon = ppy * yearsToSale_;
@@ -98,8 +91,8 @@ void TRefinanceAnalysis::Analyse(const std::string& asset, int deductibleCode, i
 }
 
 void TRefinanceAnalysis::validate() const {
-    const int currentPpy = PeriodsPerYear(currentFreq_);
-    const int newPpy = PeriodsPerYear(newFreq_);
+    const int currentPpy = PeriodsPerYear(codes::code(currentFreq_));
+    const int newPpy = PeriodsPerYear(codes::code(newFreq_));
     if (currentTerm_ / currentPpy > 40)
         throw EAdvisorException(114);
     if (newTerm_ / newPpy > 40)
@@ -119,10 +112,14 @@ void TRefinanceAnalysis::validate() const {
 }
 
 void TRefinanceAnalysis::runSchedule(double amount, double payment, float annualPercent, int length,
-                                     int freq) {
-    const auto f = static_cast<std::uint8_t>(freq);
-    schedule_.SetLoan(static_cast<std::uint16_t>(length), f, amount, payment,
-                      static_cast<float>(fraction(annualPercent)), f, 0, 0, 0, 2, 1, false, 0);
+                                     PaymentFrequency freq) {
+    // compounded as often as paid
+    schedule_.SetLoan({.Term = static_cast<std::uint16_t>(length),
+                       .PmtFreq = freq,
+                       .Amount = amount,
+                       .Payment = payment,
+                       .AnnualRate = static_cast<float>(fraction(annualPercent)),
+                       .CompFreq = codes::compoundingFromCode(codes::code(freq))});
     schedule_.Calculate();
 }
 
@@ -144,8 +141,8 @@ double TRefinanceAnalysis::balanceAfter(int k) const {
 void TRefinanceAnalysis::loanCosts() {
     const double t = static_cast<double>(1.0L - fraction(taxRate_));
     // the current loan
-    const long double r1 =
-        rateConv_.PeriodicRate(currentFreq_, currentFreq_, rateBasis_, fraction(currentRate_));
+    const long double r1 = rateConv_.PeriodicRate(
+        codes::code(currentFreq_), codes::code(currentFreq_), rateBasis_, fraction(currentRate_));
     currentPayment_ = MoneyToFloat(LevelPayment(currentTerm_, r1, MoneyFromFloat(currentBalance_)));
     runSchedule(currentBalance_, currentPayment_, currentRate_, currentTerm_, currentFreq_);
     const int k1 = std::min<int>(currentTerm_, horizon_);
@@ -158,9 +155,9 @@ void TRefinanceAnalysis::loanCosts() {
 
     // the new loan
     points_ = cents(fraction(pointsPct_) * newAmount_);
-    const long double r2 =
-        rateConv_.PeriodicRate(newFreq_, newFreq_, rateBasis_, fraction(newRate_));
-    if (pointsAre_ == pointsAmortized)
+    const long double r2 = rateConv_.PeriodicRate(codes::code(newFreq_), codes::code(newFreq_),
+                                                  rateBasis_, fraction(newRate_));
+    if (pointsAre_ == PointsPaid::Amortized)
         newAmount_ += points_;
     newPayment_ = MoneyToFloat(LevelPayment(newTerm_, r2, MoneyFromFloat(newAmount_)));
     runSchedule(newAmount_, newPayment_, newRate_, newTerm_, newFreq_);
@@ -176,13 +173,13 @@ void TRefinanceAnalysis::loanCosts() {
     auto pointsAfterTax = [&](double points) {
         if (!isDeductible())
             return points;
-        if (pointsAre_ == pointsWithFirst)
+        if (pointsAre_ == PointsPaid::WithFirst)
             return cents(points * t);
         return cents(static_cast<long double>(points) * k2 / newTerm_ * t);
     };
     points_ = pointsAfterTax(points_);
     newCost_ += closingCosts_;
-    if (pointsAre_ != pointsAmortized)
+    if (pointsAre_ != PointsPaid::Amortized)
         newCost_ += points_;
     if (k2 < newTerm_)
         newCost_ += prepaymentPenalty_; // the new loan is still running at the sale
@@ -191,8 +188,9 @@ void TRefinanceAnalysis::loanCosts() {
 
     // a new loan of just the current balance, costed as the new loan is
     if (currentBalance_ < newAmountEntered_) {
-        double g =
-            pointsAre_ == pointsAmortized ? cents(fraction(pointsPct_) * currentBalance_) : 0.0;
+        double g = pointsAre_ == PointsPaid::Amortized
+                       ? cents(fraction(pointsPct_) * currentBalance_)
+                       : 0.0;
         sameAmountPayment_ =
             MoneyToFloat(LevelPayment(newTerm_, r2, MoneyFromFloat(currentBalance_ + g)));
         runSchedule(currentBalance_ + g, sameAmountPayment_, newRate_, newTerm_, newFreq_);
@@ -212,8 +210,8 @@ void TRefinanceAnalysis::paymentInvestment() {
         return;
     const int m1 = std::min<int>(horizon_, currentTerm_);
     const int m2 = std::min<int>(horizon_, newTerm_);
-    const double i = static_cast<double>(
-        rateConv_.PeriodicRate(currentFreq_, currentFreq_, rateBasis_, fraction(discountRate_)));
+    const double i = static_cast<double>(rateConv_.PeriodicRate(
+        codes::code(currentFreq_), codes::code(currentFreq_), rateBasis_, fraction(discountRate_)));
     auto fv = [&](int n, long double x) { return futureValue_.FVLumpSum(n, false, x, i); };
     auto pv = [&](int n, long double x) { return TequPV::PVLumpSum(n, false, x, i); };
     // the gain in whole cents, so that no gain is exactly 0
@@ -266,8 +264,8 @@ void TRefinanceAnalysis::differenceInvestment() {
     const double a = std::fabs(currentBalance_ - newAmountEntered_);
     if (a < 0.01)
         return;
-    const double c = static_cast<double>(
-        rateConv_.PeriodicRate(newFreq_, newFreq_, rateBasis_, fraction(discountRate_)));
+    const double c = static_cast<double>(rateConv_.PeriodicRate(
+        codes::code(newFreq_), codes::code(newFreq_), rateBasis_, fraction(discountRate_)));
     long double g = futureValue_.FVLumpSum(horizon_, false, a, c) - a;
     if (discountRate_ > 0)
         g = TequPV::PVLumpSum(horizon_, false, g, c);
@@ -280,7 +278,8 @@ void TRefinanceAnalysis::differenceInvestment() {
 
 // Both costs are after tax already: the lost deduction is not counted again.
 void TRefinanceAnalysis::bottomLine() {
-    const double amortizedPoints = points_ > 0 && pointsAre_ == pointsAmortized ? points_ : 0.0;
+    const double amortizedPoints =
+        points_ > 0 && pointsAre_ == PointsPaid::Amortized ? points_ : 0.0;
     netSavings_ = cents(static_cast<long double>(currentCost_) - newCost_ - amortizedPoints +
                         paymentInvestGain_ + differenceInvestGain_);
 }
@@ -320,7 +319,7 @@ std::string TRefinanceAnalysis::paragraph1() const {
 
 std::string TRefinanceAnalysis::paragraph2() const {
     const bool taxed = isDeductible() && taxRate_ != 0;
-    const bool amortizedPoints = points_ > 0 && pointsAre_ == pointsAmortized;
+    const bool amortizedPoints = points_ > 0 && pointsAre_ == PointsPaid::Amortized;
     const std::string taxSentence = ". However, the interest savings will increase "
                                     "your taxes by " +
                                     M(taxCost_) + " due to the lost deduction. ";
@@ -328,10 +327,10 @@ std::string TRefinanceAnalysis::paragraph2() const {
     if (currentBalance_ >= newAmountEntered_ && currentCost_ >= newCost_) {
         p = "     Your current financing will cost you " + M(currentCost_) +
             ". The possible refinancing will cost you " + M(newCost_) + ".";
-        if (points_ > 0 && pointsAre_ == pointsWithFirst && closingCosts_ > 0)
+        if (points_ > 0 && pointsAre_ == PointsPaid::WithFirst && closingCosts_ > 0)
             p += " The cost for the possible financing includes " + M(points_) +
                  " for points and " + M(closingCosts_) + " in miscellaneous closing costs.";
-        else if (points_ > 0 && pointsAre_ == pointsWithFirst)
+        else if (points_ > 0 && pointsAre_ == PointsPaid::WithFirst)
             p += " The cost for the possible financing includes " + M(points_) + " for points.";
         else if (closingCosts_ > 0)
             p += " The cost for the possible financing includes " + M(closingCosts_) +
@@ -354,7 +353,7 @@ std::string TRefinanceAnalysis::paragraph2() const {
         p = "     Your current financing will cost you " + M(currentCost_) +
             ". The possible refinancing will cost you " + M(newCost_) + ".  You will LOSE " +
             M(currentCost_ - newCost_) + ". ";
-        if (points_ > 0 && pointsAre_ == pointsWithFirst)
+        if (points_ > 0 && pointsAre_ == PointsPaid::WithFirst)
             p += " This includes " + M(points_) +
                  " in points, payable at the time you refinance the loan. ";
         else if (points_ > 0)

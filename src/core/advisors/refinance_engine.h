@@ -3,12 +3,38 @@
 #include "core/engines/sch_simple_normal_amort.h"
 #include "core/equations/tequ_fv.h"
 #include "core/equations/tequ_rate.h"
+#include "core/foundation/loan_codes.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace quorvant {
+
+// The current loan, the proposed one and the owner's circumstances, by name.
+// Money in currency units, rates in annual percent, terms in periods.
+struct TRefinanceInputs {
+    std::string Asset;
+    int Deductible = 0;                           // 0 the interest is tax deductible, 1 it is not
+    PointsPaid PointsAre = PointsPaid::WithFirst; // with the first payment, or amortized
+    std::int16_t YearsToSale = 0;
+    float TaxRate = 0;
+    float DiscountRate = 0; // 0: the amounts are not discounted
+    std::string NewLender;
+    double NewAmount = 0;
+    std::int16_t NewTerm = 0;
+    float NewRate = 0;
+    PaymentFrequency NewFreq = PaymentFrequency::Monthly;
+    float PointsPct = 0;
+    double ClosingCosts = 0;
+    double PrepaymentPenalty = 0;
+    std::string CurrentLender;
+    double CurrentBalance = 0;
+    std::int16_t CurrentTerm = 0; // payments remaining
+    float CurrentRate = 0;
+    PaymentFrequency CurrentFreq = PaymentFrequency::Monthly;
+    int InvestDifference = 0; // 1: the extra amount borrowed is invested
+};
 
 // The refinance analysis: keeping the current loan against taking a proposed
 // new one, over the periods until the property is sold (the horizon). Costs
@@ -19,27 +45,20 @@ namespace quorvant {
 // The result is a narrative of three paragraphs ending in the bottom line.
 class TRefinanceAnalysis {
 public:
-    // Codes of Deductible and PointsAre.
+    // The code of Deductible.
     static constexpr int deductible = 0;
-    static constexpr int pointsWithFirst = 2;
-    static constexpr int pointsAmortized = 3;
     // Wrap width of the narrative.
     static constexpr std::size_t narrativeWidth = 85;
 
     // Stores the inputs, analyses and fills Narrative. Raises
     // EAdvisorException 114 to 121 before touching any result; errors of the
     // loan equation and the schedule engine propagate.
-    void Analyse(const std::string& asset, int deductible, int pointsAre, std::int16_t yearsToSale,
-                 float taxRate, float discountRate, const std::string& newLender, double newAmount,
-                 std::int16_t newTerm, float newRate, int newFreq, float pointsPct,
-                 double closingCosts, double prepaymentPenalty, const std::string& currentLender,
-                 double currentBalance, std::int16_t currentTerm, float currentRate,
-                 int currentFreq, int investDifference);
+    void Analyse(const TRefinanceInputs& in);
 
     // Inputs as stored.
     const std::string& Asset() const { return asset_; }
     int Deductible() const { return deductible_; }
-    int PointsAre() const { return pointsAre_; }
+    PointsPaid PointsAre() const { return pointsAre_; }
     std::int16_t YearsToSale() const { return yearsToSale_; }
     float TaxRate() const { return taxRate_; }
     float DiscountRate() const { return discountRate_; }
@@ -48,7 +67,7 @@ public:
     double NewAmountEntered() const { return newAmountEntered_; }
     std::int16_t NewTerm() const { return newTerm_; }
     float NewRate() const { return newRate_; }
-    int NewFreq() const { return newFreq_; }
+    PaymentFrequency NewFreq() const { return newFreq_; }
     float PointsPct() const { return pointsPct_; }
     double Points() const { return points_; }
     double ClosingCosts() const { return closingCosts_; }
@@ -57,7 +76,7 @@ public:
     double CurrentBalance() const { return currentBalance_; }
     std::int16_t CurrentTerm() const { return currentTerm_; }
     float CurrentRate() const { return currentRate_; }
-    int CurrentFreq() const { return currentFreq_; }
+    PaymentFrequency CurrentFreq() const { return currentFreq_; }
     int InvestDifference() const { return investDifference_; }
     int RateBasis() const { return rateBasis_; }
     std::int16_t Horizon() const { return horizon_; }
@@ -90,7 +109,8 @@ private:
     std::string paragraph2() const;
     std::string paragraph3() const;
 
-    void runSchedule(double amount, double payment, float annualPercent, int length, int freq);
+    void runSchedule(double amount, double payment, float annualPercent, int length,
+                     PaymentFrequency freq);
     // Interest of the last schedule within k periods, discounted when a
     // discount rate is given; the balance it leaves, never below 0.
     double interestWithin(int k);
@@ -100,7 +120,7 @@ private:
 
     std::string asset_;
     int deductible_ = 0;
-    int pointsAre_ = pointsWithFirst;
+    PointsPaid pointsAre_ = PointsPaid::WithFirst;
     std::int16_t yearsToSale_ = 0;
     float taxRate_ = 0;
     float discountRate_ = 0;
@@ -109,7 +129,7 @@ private:
     double newAmountEntered_ = 0;
     std::int16_t newTerm_ = 0;
     float newRate_ = 0;
-    int newFreq_ = 0;
+    PaymentFrequency newFreq_ = PaymentFrequency::Monthly;
     float pointsPct_ = 0;
     double points_ = 0;
     double closingCosts_ = 0;
@@ -118,7 +138,7 @@ private:
     double currentBalance_ = 0;
     std::int16_t currentTerm_ = 0;
     float currentRate_ = 0;
-    int currentFreq_ = 0;
+    PaymentFrequency currentFreq_ = PaymentFrequency::Monthly;
     int investDifference_ = 0;
     int rateBasis_ = 0;
     std::int16_t horizon_ = 0;

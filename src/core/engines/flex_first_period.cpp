@@ -121,10 +121,13 @@ void TschFlexAmort::StartSchedule() {
             // the payment is solved again for the balance with the odd interest in it
             TequLoan loan;
             loan.SetInputs(
-                LoanTerm, AdvanceStart ? 1 : 0, balance,
-                static_cast<double>(OwnRate.PeriodicRateOnDate(
-                    PaymentFreq, CompoundFreq, YearOf(row0.Date), ConvBasis, LoanRate / 100.0L)),
-                0, codes::code(AmortMethod));
+                {.Term = LoanTerm,
+                 .Timing = AdvanceStart ? 1 : 0,
+                 .Amount = balance,
+                 .Rate = static_cast<double>(OwnRate.PeriodicRateOnDate(
+                     PaymentFreq, CompoundFreq, YearOf(row0.Date), ConvBasis, LoanRate / 100.0L)),
+                 .Payment = 0,
+                 .Method = AmortMethod});
             loan.SetTerm(LoanTerm - IOPeriods);
             LoanPayment = loan.Payment();
         }

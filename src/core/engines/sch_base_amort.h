@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/engines/abstract_schedule.h"
+#include "core/engines/schedule_codes.h"
 #include "core/equations/tequ_fv.h"
 #include "core/equations/tequ_rate.h"
 
@@ -14,13 +15,13 @@ namespace quorvant {
 template <class Row> class TschBaseAmort : public TAbstractSchedule<Row> {
 public:
     // The loan, as SetLoan of the simple engines stores it.
-    double Amount = 0;                // loan amount (opening balance)
-    double Payment = 0;               // periodic payment
-    float AnnualRate = 0;             // nominal annual rate as a fraction (0.085 is 8.5%)
-    std::uint16_t Term = 0;           // number of payments
-    std::uint8_t FinalAdjust = 0;     // 0 none, 1 adjust the last payment, 2 reclassify
-    std::uint8_t Method = 0;          // amortizing method code, stored only
-    std::uint8_t CompFreq = 0;        // compounding code
+    double Amount = 0;            // loan amount (opening balance)
+    double Payment = 0;           // periodic payment
+    float AnnualRate = 0;         // nominal annual rate as a fraction (0.085 is 8.5%)
+    std::uint16_t Term = 0;       // number of payments
+    std::uint8_t FinalAdjust = 0; // 0 none, 1 adjust the last payment, 2 reclassify
+    AmortizingMethod Method = AmortizingMethod::Normal; // stored only
+    std::uint8_t CompFreq = 0;                          // compounding code
     int PeriodsUsed = 0;              // period number of the last row after Calculate
     std::uint8_t PmtFreq = 0;         // payment frequency code
     std::uint8_t Timing = 0;          // 0 arrears, nonzero advance

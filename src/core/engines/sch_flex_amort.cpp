@@ -94,9 +94,12 @@ void TschFlexAmort::Calculate() {
 
         // The loan equation solves the unknown; its errors reach the caller.
         TequLoan loan;
-        Unknown = static_cast<std::uint8_t>(loan.SetInputs(LoanTerm, AdvanceStart ? 1 : 0,
-                                                           LoanAmount, static_cast<double>(r),
-                                                           LoanPayment, codes::code(AmortMethod)));
+        Unknown = static_cast<std::uint8_t>(loan.SetInputs({.Term = LoanTerm,
+                                                            .Timing = AdvanceStart ? 1 : 0,
+                                                            .Amount = LoanAmount,
+                                                            .Rate = static_cast<double>(r),
+                                                            .Payment = LoanPayment,
+                                                            .Method = AmortMethod}));
         if (Unknown != luTerm)
             loan.SetTerm(LoanTerm - IOPeriods);
         if (PointsHow == PointsPaid::Amortized && Unknown != luAmount && PointsAmount > 0)
@@ -334,6 +337,38 @@ void TschFlexAmort::AdjustFinalPayment() {
     LastPrincipal = M(last.Principal);
     LastPayment = M(last.Payment);
     DaysToLast = LastPmtDate - OrigDate;
+}
+
+TScheduleResults TschFlexAmort::Results() const {
+    TScheduleResults r;
+    r.LoanTerm = LoanTerm;
+    r.LoanAmount = LoanAmount;
+    r.LoanPayment = LoanPayment;
+    r.LoanRate = LoanRate;
+    r.Unknown = Unknown;
+    r.AdvanceStart = AdvanceStart;
+    r.PointsAmount = PointsAmount;
+    r.FirstPeriodKind = FirstPeriodKind;
+    r.WholePeriods = WholePeriods;
+    r.OddDays = OddDays;
+    r.OddFraction = OddFraction;
+    r.OddInterest = OddInterest;
+    r.OddInterestDue = OddInterestDue;
+    r.FirstPayment = FirstPayment;
+    r.FinanceCharge = FinanceCharge;
+    r.EndBalance = EndBalance;
+    r.FinalAdjustAmount = FinalAdjustAmount;
+    r.FinalPayment = FinalPayment;
+    r.TotalPayments = TotalPayments;
+    r.TotalPrincipal = TotalPrincipal;
+    r.LastInterest = LastInterest;
+    r.LastPrincipal = LastPrincipal;
+    r.LastPayment = LastPayment;
+    r.LastRowNo = LastRowNo;
+    r.LastPmtDate = LastPmtDate;
+    r.LastLoanYear = LastLoanYear;
+    r.DaysToLast = DaysToLast;
+    return r;
 }
 
 void TschFlexAmort::CopyRows(RowList* dest) const {

@@ -12,6 +12,40 @@
 
 namespace quorvant {
 
+// What a dated schedule gives besides its rows. Money is in money values.
+struct TScheduleResults {
+    // The loan as solved: the unknown worked out, the others as given.
+    int LoanTerm = 0;
+    Money LoanAmount = 0;
+    Money LoanPayment = 0;
+    double LoanRate = 0;       // annual percent
+    std::uint8_t Unknown = 0;  // 1 amount, 2 term, 3 rate, 4 payment
+    bool AdvanceStart = false; // the first payment is due at origination
+    Money PointsAmount = 0;
+    // The first period.
+    std::uint8_t FirstPeriodKind = 1; // 0 short, 1 regular, 2 long or irregular
+    int WholePeriods = 0;
+    int OddDays = 0;
+    double OddFraction = 0;
+    Money OddInterest = 0;
+    Money OddInterestDue = 0;
+    Money FirstPayment = 0;
+    // The totals and the last payment.
+    Money FinanceCharge = 0;
+    Money EndBalance = 0; // the balance left before the last payment was settled
+    Money FinalAdjustAmount = 0;
+    Money FinalPayment = 0;
+    Money TotalPayments = 0;
+    Money TotalPrincipal = 0;
+    Money LastInterest = 0;
+    Money LastPrincipal = 0;
+    Money LastPayment = 0;
+    int LastRowNo = 0;
+    Date LastPmtDate = 0;
+    int LastLoanYear = 0;
+    int DaysToLast = 0; // from origination
+};
+
 // The flexible amortization engines: a dated schedule opened by an
 // origination row, with short or long first periods, points and odd-days
 // interest, interest accrued by period fractions or actual days, the payment
@@ -21,64 +55,6 @@ namespace quorvant {
 class TschFlexAmort : public TschBaseAmort<TschFlexRow> {
 public:
     TschFlexAmort();
-
-    // Inputs (SetSchedule), as codes for the equations' tables.
-    int LoanTerm = 0;
-    Date OrigDate = 0;
-    Money LoanAmount = 0;
-    Money LoanPayment = 0; // 0: solve
-    double LoanRate = 0;   // annual percent
-    Date FirstPmtDate = 0;
-    int BalloonTerm = 0;
-    Money BalloonAmount = 0;
-    int IOPeriods = 0;
-    double PointsPct = 0;
-    std::uint8_t PaymentFreq = 6;
-    std::uint8_t CompoundFreq = 6;
-    AmortizingMethod AmortMethod = AmortizingMethod::Normal;
-    std::uint8_t RateBasisCode = 0;
-    std::uint8_t AccelerationMethod = 0;
-    std::uint8_t FinalAdjustMode = 1;
-    std::uint8_t WeekendAdjustment = 0;
-    std::uint8_t LastDayOfMonth = 0;
-    std::uint8_t OddInterestCalc = 1;
-    std::uint8_t OddInterestHow = 1;
-    PointsPaid PointsHow = PointsPaid::WithOrigination;
-    std::uint8_t ShortPeriodCalc = 1;
-    std::uint8_t ShortPeriodHow = 1;
-    std::uint8_t TwiceMonthlyDays = 0;
-    std::uint8_t USRuleOn = 1;
-    std::uint16_t ForcePayment = 0;
-    std::uint16_t OptimizeOn = 0;
-    std::uint16_t ReservedWord = 0;
-
-    // Working and result fields.
-    bool AdvanceStart = false;
-    std::uint8_t ConvBasis = 0;
-    Money PointsAmount = 0;
-    std::uint8_t FirstPeriodKind = 1; // 0 short, 1 regular, 2 long or irregular
-    int WholePeriods = 0;
-    int OddDays = 0;
-    double OddFraction = 0;
-    Money OddInterest = 0;
-    Money OddInterestDue = 0;
-    std::uint8_t Unknown = 0; // 1 amount, 2 term, 3 rate, 4 payment
-    Money FinanceCharge = 0;
-    Money EndBalance = 0;
-    Money FirstPayment = 0;
-    Money FinalAdjustAmount = 0;
-    int LastRowNo = 0;
-    Date LastPmtDate = 0;
-    int LastLoanYear = 0;
-    Money FinalPayment = 0;
-    Money TotalPayments = 0;
-    Money TotalPrincipal = 0;
-    Money LastInterest = 0;
-    Money LastPrincipal = 0;
-    Money LastPayment = 0;
-    int DaysToLast = 0;
-    std::uint16_t Optimizing = 0;
-    Date DateLimit = 0; // 1 January 2079
 
     // Raises 218 when the first payment is before origination, 204 when
     // USRuleOn and compounding is more frequent than payment; then stores.
@@ -101,12 +77,33 @@ public:
     double CumPaymentsAt(int i) const override;
     double CumPrincipalAt(int i) const override;
 
+    // Replaces the rows with copies of `source` (229 when null).
+    virtual void LoadRows(const RowList* source);
+
+    // The results of the last Calculate.
+    TScheduleResults Results() const;
+
+protected:
+    // The loan under calculation: the inputs as SetSchedule stores them,
+    // codes for the equations' tables; Calculate replaces the unknown with
+    // its solution.
+    int LoanTerm = 0;
+    Money LoanAmount = 0;
+    Money LoanPayment = 0; // 0: solve
+    double LoanRate = 0;   // annual percent
+    std::uint8_t PaymentFreq = 6;
+    std::uint8_t CompoundFreq = 6;
+    std::uint8_t RateBasisCode = 0;
+    PointsPaid PointsHow = PointsPaid::WithOrigination;
+    // Filled in by the engines' first payment.
+    Money PointsAmount = 0;
+    Money FirstPayment = 0;
+    Money FinanceCharge = 0;
+
     // The origination row (row 0).
     virtual void StartSchedule();
     // Payment 1.
     virtual void AddFirstPayment();
-    // Replaces the rows with copies of `source` (229 when null).
-    virtual void LoadRows(const RowList* source);
 
     void InitRow(TschFlexRow& row) const;
     // InitRow's settings without clearing the row first (for a new row).
@@ -121,7 +118,6 @@ public:
     bool NextRow(const TschFlexRow& prev, TschFlexRow& row);
     void OptimizePayment();
 
-protected:
     // The origination row's period analysis (StartSchedule).
     void AnalyseFirstPeriod(TschFlexRow& row0);
     // Period length of payment 1 as for level payments: takes row 0's
@@ -160,6 +156,53 @@ protected:
     // Days of a full period ending on the first payment date.
     int FullFirstPeriodDays() const;
 
+private:
+    // The other inputs, as SetSchedule stores them.
+    Date OrigDate = 0;
+    Date FirstPmtDate = 0;
+    int BalloonTerm = 0;
+    Money BalloonAmount = 0;
+    int IOPeriods = 0;
+    double PointsPct = 0;
+    AmortizingMethod AmortMethod = AmortizingMethod::Normal;
+    std::uint8_t AccelerationMethod = 0;
+    std::uint8_t FinalAdjustMode = 1;
+    std::uint8_t WeekendAdjustment = 0;
+    std::uint8_t LastDayOfMonth = 0;
+    std::uint8_t OddInterestCalc = 1;
+    std::uint8_t OddInterestHow = 1;
+    std::uint8_t ShortPeriodCalc = 1;
+    std::uint8_t ShortPeriodHow = 1;
+    std::uint8_t TwiceMonthlyDays = 0;
+    std::uint8_t USRuleOn = 1;
+    std::uint16_t ForcePayment = 0;
+    std::uint16_t OptimizeOn = 0;
+    std::uint16_t ReservedWord = 0;
+
+    // Working fields and the results Results() gives.
+    bool AdvanceStart = false;
+    std::uint8_t ConvBasis = 0;
+    std::uint8_t FirstPeriodKind = 1; // 0 short, 1 regular, 2 long or irregular
+    int WholePeriods = 0;
+    int OddDays = 0;
+    double OddFraction = 0;
+    Money OddInterest = 0;
+    Money OddInterestDue = 0;
+    std::uint8_t Unknown = 0; // 1 amount, 2 term, 3 rate, 4 payment
+    Money EndBalance = 0;
+    Money FinalAdjustAmount = 0;
+    int LastRowNo = 0;
+    Date LastPmtDate = 0;
+    int LastLoanYear = 0;
+    Money FinalPayment = 0;
+    Money TotalPayments = 0;
+    Money TotalPrincipal = 0;
+    Money LastInterest = 0;
+    Money LastPrincipal = 0;
+    Money LastPayment = 0;
+    int DaysToLast = 0;
+    std::uint16_t Optimizing = 0;
+    Date DateLimit = 0; // 1 January 2079
     TcalcDateMath DateMath;
     TequRate OwnRate;
     PaymentDates Dates{0, 6, 0, 0, false};
@@ -168,7 +211,6 @@ protected:
     // The payment was the unknown and was solved (not given).
     bool PaymentSolved = false;
 
-private:
     // The periodic and daily rates of the last accrual rate and year.
     struct RateMemo {
         bool valid = false;

@@ -29,27 +29,23 @@ void TschSimpleBaseAmort::CopyRow(const TschSimpleRow& source, TschSimpleRow* de
     *dest = source;
 }
 
-void TschSimpleBaseAmort::SetLoan(std::uint16_t term, std::uint8_t pmtFreq, double amount,
-                                  double payment, float annualRate, std::uint8_t compFreq,
-                                  std::uint8_t method, std::uint8_t timing, std::uint8_t rateBasis,
-                                  std::uint8_t oddInterestMode, std::uint8_t finalAdjust,
-                                  bool usRule, double oddInterest) {
+void TschSimpleBaseAmort::SetLoan(const TSimpleLoanInputs& in) {
     // Payment codes grow as payments get rarer; compounding codes likewise.
-    if (usRule && pmtFreq > compFreq)
+    if (in.USRule && codes::code(in.PmtFreq) > codes::code(in.CompFreq))
         throw EScheduleException(204);
-    Term = term;
-    PmtFreq = pmtFreq;
-    Amount = amount;
-    Payment = payment;
-    AnnualRate = annualRate;
-    CompFreq = compFreq;
-    Method = method;
-    Timing = timing;
-    RateBasis = rateBasis;
-    OddInterestMode = oddInterestMode;
-    FinalAdjust = finalAdjust;
-    USRule = usRule;
-    OddInterest = oddInterest;
+    Term = in.Term;
+    PmtFreq = codes::code(in.PmtFreq);
+    Amount = in.Amount;
+    Payment = in.Payment;
+    AnnualRate = in.AnnualRate;
+    CompFreq = codes::code(in.CompFreq);
+    Method = in.Method;
+    Timing = in.Timing;
+    RateBasis = codes::code(in.RateBasisCode);
+    OddInterestMode = in.OddInterestMode;
+    FinalAdjust = in.FinalAdjust;
+    USRule = in.USRule;
+    OddInterest = in.OddInterest;
 }
 
 void TschSimpleBaseAmort::refreshRates() {

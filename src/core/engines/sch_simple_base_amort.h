@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/engines/sch_base_amort.h"
+#include "core/engines/schedule_codes.h"
 #include "core/engines/simple_row.h"
 #include "core/foundation/money.h"
 
@@ -34,10 +35,7 @@ public:
 
     // Validates (204 when USRule is set and compounding is more frequent than
     // payment) and then stores every parameter.
-    virtual void SetLoan(std::uint16_t term, std::uint8_t pmtFreq, double amount, double payment,
-                         float annualRate, std::uint8_t compFreq, std::uint8_t method,
-                         std::uint8_t timing, std::uint8_t rateBasis, std::uint8_t oddInterestMode,
-                         std::uint8_t finalAdjust, bool usRule, double oddInterest);
+    virtual void SetLoan(const TSimpleLoanInputs& in);
 
     double BalanceAt(int i) const;
     // The interest of the loan's settled schedule: the sum of the periods'

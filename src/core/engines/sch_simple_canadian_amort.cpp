@@ -4,19 +4,12 @@
 
 namespace quorvant {
 
-void TschSimpleCanadianAmort::SetLoan(std::uint16_t term, std::uint8_t pmtFreq, double amount,
-                                      double payment, float annualRate, std::uint8_t compFreq,
-                                      std::uint8_t method, std::uint8_t timing,
-                                      std::uint8_t rateBasis, std::uint8_t oddInterestMode,
-                                      std::uint8_t finalAdjust, bool usRule, double oddInterest) {
-    constexpr std::uint8_t semiannual = 9, monthly = 6;
-    if (compFreq != semiannual)
+void TschSimpleCanadianAmort::SetLoan(const TSimpleLoanInputs& in) {
+    if (in.CompFreq != Compounding::Semiannually)
         throw EScheduleException(202);
-    if (pmtFreq != monthly)
+    if (in.PmtFreq != PaymentFrequency::Monthly)
         throw EScheduleException(203);
-    TschSimpleNormalAmort::SetLoan(term, pmtFreq, amount, payment, annualRate, compFreq, method,
-                                   timing, rateBasis, oddInterestMode, finalAdjust, usRule,
-                                   oddInterest);
+    TschSimpleNormalAmort::SetLoan(in);
 }
 
 } // namespace quorvant

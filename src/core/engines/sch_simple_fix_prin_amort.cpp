@@ -5,16 +5,10 @@
 
 namespace quorvant {
 
-void TschSimpleFixPrinAmort::SetLoan(std::uint16_t term, std::uint8_t pmtFreq, double amount,
-                                     double payment, float annualRate, std::uint8_t compFreq,
-                                     std::uint8_t method, std::uint8_t timing,
-                                     std::uint8_t rateBasis, std::uint8_t oddInterestMode,
-                                     std::uint8_t finalAdjust, bool usRule, double oddInterest) {
-    if (term == 0)
+void TschSimpleFixPrinAmort::SetLoan(const TSimpleLoanInputs& in) {
+    if (in.Term == 0)
         throw EScheduleException(234);
-    TschSimpleBaseAmort::SetLoan(term, pmtFreq, amount, payment, annualRate, compFreq, method,
-                                 timing, rateBasis, oddInterestMode, finalAdjust, usRule,
-                                 oddInterest);
+    TschSimpleBaseAmort::SetLoan(in);
     FixedPrincipal =
         static_cast<double>(RoundAtDigit(MoneyDecimals, static_cast<long double>(Amount) / Term));
 }

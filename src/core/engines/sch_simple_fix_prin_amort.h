@@ -13,10 +13,7 @@ public:
 
     // As the base, then FixedPrincipal = Amount / Term rounded to cents
     // (halves away from zero). Raises 234 for a term of 0.
-    void SetLoan(std::uint16_t term, std::uint8_t pmtFreq, double amount, double payment,
-                 float annualRate, std::uint8_t compFreq, std::uint8_t method, std::uint8_t timing,
-                 std::uint8_t rateBasis, std::uint8_t oddInterestMode, std::uint8_t finalAdjust,
-                 bool usRule, double oddInterest) override;
+    void SetLoan(const TSimpleLoanInputs& in) override;
     void BuildRows() override;
 
 protected:

@@ -17,25 +17,23 @@ Money cents(long double units) {
 
 } // namespace
 
-int TequAcceleratedPmt::SetInputs(std::int32_t term, std::int32_t startPeriod, int method,
-                                  int timing, int comp, int freq, Money extra, double annualRate,
-                                  Money amount) {
+AmortizingMethod TequAcceleratedPmt::SetInputs(const TAcceleratedPmtInputs& in) {
     // A negative amount, rate or term has no meaning here; a negative term
     // would never be reached by the period counter.
-    if (MoneyToExtended(amount) < 0.0001L || !(annualRate >= 0.0001) || term <= 0)
+    if (MoneyToExtended(in.Amount) < 0.0001L || !(in.AnnualRate >= 0.0001) || in.Term <= 0)
         throw ELoanException(718);
     // A start period below 1 or a negative extra amount is no extra payment.
-    if (MoneyToExtended(extra) < 0.0001L || startPeriod <= 0)
+    if (MoneyToExtended(in.Extra) < 0.0001L || in.StartPeriod <= 0)
         throw ELoanException(716);
-    term_ = term;
-    startPeriod_ = startPeriod;
-    method_ = method;
-    timing_ = timing;
-    comp_ = comp;
-    freq_ = freq;
-    extra_ = extra;
-    annualRate_ = annualRate;
-    amount_ = amount;
+    term_ = in.Term;
+    startPeriod_ = in.StartPeriod;
+    method_ = in.Method;
+    timing_ = in.Timing;
+    comp_ = in.CompFreq;
+    freq_ = in.PmtFreq;
+    extra_ = in.Extra;
+    annualRate_ = in.AnnualRate;
+    amount_ = in.Amount;
     return method_;
 }
 
@@ -51,28 +49,34 @@ void TequAcceleratedPmt::calculate() {
     periodsToPayOff_ = 0;
     interestSaved_ = 0;
     regularPayment_ = 0;
-    if (method_ == amRuleOf78)
+    if (method_ == AmortizingMethod::RuleOf78)
         throw ELoanException(714);
-    if (method_ < amNormal || method_ > amRuleOf78)
+    if (method_ > AmortizingMethod::RuleOf78)
         throw ELoanException(701);
 
-    const long double i = rateConv_.PeriodicRate(freq_, comp_, basis_, annualRate_ / 100.0);
+    const long double i =
+        rateConv_.PeriodicRate(codes::code(freq_), codes::code(comp_), basis_, annualRate_ / 100.0);
     const bool advance = timing_ != 0;
     // What each period pays besides its interest (Fixed Principal), or in
     // all (the level payments).
     Money principalPart = 0;
     Money payment = 0;
     switch (method_) {
-    case amFixedPrincipal:
-    case amNoInterest:
+    case AmortizingMethod::FixedPrincipal:
+    case AmortizingMethod::NoInterest:
         principalPart = cents(static_cast<long double>(amount_) / term_);
         break;
-    case amInterestOnly:
+    case AmortizingMethod::InterestOnly:
         payment = cents(static_cast<long double>(amount_) * i);
         break;
     default:
         // Normal and Canadian: the level payment of the timing chosen
-        loan_.SetInputs(term_, advance ? 1 : 0, amount_, static_cast<double>(i), 0, method_);
+        loan_.SetInputs({.Term = term_,
+                         .Timing = advance ? 1 : 0,
+                         .Amount = amount_,
+                         .Rate = static_cast<double>(i),
+                         .Payment = 0,
+                         .Method = method_});
         regularPayment_ = loan_.Payment();
         payment = regularPayment_;
         break;
@@ -94,14 +98,16 @@ void TequAcceleratedPmt::calculate() {
         if (advance) {
             // the first payment falls before any interest accrues
             ++counter;
-            balance -=
-                method_ == amInterestOnly ? 0 : (principalPart != 0 ? principalPart : payment);
+            balance -= method_ == AmortizingMethod::InterestOnly
+                           ? 0
+                           : (principalPart != 0 ? principalPart : payment);
             applyExtra();
         }
         while (balance > 0 && counter < term_) {
             ++counter;
-            const Money charged =
-                method_ == amNoInterest ? 0 : cents(i * static_cast<long double>(balance));
+            const Money charged = method_ == AmortizingMethod::NoInterest
+                                      ? 0
+                                      : cents(i * static_cast<long double>(balance));
             const Money paid = principalPart != 0 ? principalPart + charged : payment;
             balance = balance + charged - paid;
             applyExtra();

@@ -2,11 +2,25 @@
 
 #include "core/equations/tequ_loan.h"
 #include "core/equations/tequ_rate.h"
+#include "core/foundation/loan_codes.h"
 #include "core/foundation/money.h"
 
 #include <cstdint>
 
 namespace quorvant {
+
+// The loan and the extra amount paid on it.
+struct TAcceleratedPmtInputs {
+    std::int32_t Term = 0;        // number of periods
+    std::int32_t StartPeriod = 0; // the first period the extra amount is paid with
+    AmortizingMethod Method = AmortizingMethod::Normal;
+    int Timing = 0; // 0 arrears, 1 advance
+    Compounding CompFreq = Compounding::Monthly;
+    PaymentFrequency PmtFreq = PaymentFrequency::Monthly;
+    Money Extra = 0;
+    double AnnualRate = 0; // percent
+    Money Amount = 0;
+};
 
 // The accelerated payment equation: a loan on which a fixed extra amount is
 // paid every period from a chosen period on. Simulates the accelerated loan
@@ -17,8 +31,7 @@ public:
     // Validates and stores the inputs; returns the method. Raises 718 for a
     // zero (or negative) amount, rate or term, 716 for a zero extra amount or
     // a start period below 1.
-    int SetInputs(std::int32_t term, std::int32_t startPeriod, int method, int timing, int comp,
-                  int freq, Money extra, double annualRate, Money amount);
+    AmortizingMethod SetInputs(const TAcceleratedPmtInputs& in);
     // Fills PeriodsToPayOff and InterestSaved. Raises 714 for the Rule of
     // 78's, the loan equation's errors, and EMathError for a floating fault.
     void Calculate();
@@ -36,10 +49,10 @@ public:
     double AnnualRate() const { return annualRate_; }
     std::int32_t StartPeriod() const { return startPeriod_; }
     Money Extra() const { return extra_; }
-    int Freq() const { return freq_; }
-    int Comp() const { return comp_; }
+    PaymentFrequency Freq() const { return freq_; }
+    Compounding Comp() const { return comp_; }
     int Timing() const { return timing_; }
-    int Method() const { return method_; }
+    AmortizingMethod Method() const { return method_; }
     int Basis() const { return basis_; }
 
 private:
@@ -50,10 +63,10 @@ private:
     double annualRate_ = 0;
     std::int32_t startPeriod_ = 0;
     Money extra_ = 0;
-    int freq_ = 0;
-    int comp_ = 0;
+    PaymentFrequency freq_ = PaymentFrequency::Monthly;
+    Compounding comp_ = Compounding::Monthly;
     int timing_ = 0;
-    int method_ = 0;
+    AmortizingMethod method_ = AmortizingMethod::Normal;
     std::int32_t periodsToPayOff_ = 0;
     Money interestSaved_ = 0;
     Money regularPayment_ = 0;

@@ -11,16 +11,15 @@
 
 namespace quorvant {
 
-int TequLoan::SetInputs(int term, int timing, Money amount, double rate, Money payment,
-                        int method) {
+int TequLoan::SetInputs(const TLoanInputs& in) {
     calculated_ = false;
-    amount_ = amount;
-    term_ = term;
-    termExact_ = term;
-    payment_ = payment;
-    timing_ = timing;
-    method_ = method;
-    rate_ = method == amNoInterest ? 0.0 : rate;
+    amount_ = in.Amount;
+    term_ = in.Term;
+    termExact_ = in.Term;
+    payment_ = in.Payment;
+    timing_ = in.Timing;
+    method_ = in.Method;
+    rate_ = in.Method == AmortizingMethod::NoInterest ? 0.0 : in.Rate;
 
     int zeros = 0;
     int unknown = unknown_;
@@ -32,7 +31,7 @@ int TequLoan::SetInputs(int term, int timing, Money amount, double rate, Money p
         ++zeros;
         unknown = luTerm;
     }
-    if (method_ != amNoInterest && !(std::fabs(rate_) > 0)) {
+    if (method_ != AmortizingMethod::NoInterest && !(std::fabs(rate_) > 0)) {
         ++zeros;
         unknown = luRate;
     }
@@ -84,14 +83,14 @@ void TequLoan::CalculateUnguarded() {
         const long double n = termExact_;
         long double interest = 0;
         switch (method_) {
-        case amNoInterest:
+        case AmortizingMethod::NoInterest:
             interest = 0;
             break;
-        case amFixedPrincipal:
+        case AmortizingMethod::FixedPrincipal:
             // equal principal parts: interest on a balance falling by A / n each period
             interest = rate_ * a * (timing_ == 0 ? n + 1 : n - 1) / 2;
             break;
-        case amInterestOnly:
+        case AmortizingMethod::InterestOnly:
             interest = n * p;
             break;
         default:
@@ -115,19 +114,19 @@ void TequLoan::solvePayment() {
     const long double n = term_;
     long double p = 0;
     switch (method_) {
-    case amNormal:
-    case amCanadian:
-    case amRuleOf78:
+    case AmortizingMethod::Normal:
+    case AmortizingMethod::Canadian:
+    case AmortizingMethod::RuleOf78:
         if (timing_ == 0)
             p = a * r / (1.0L - TequPower::Power(1.0L + r, -n));
         else
             p = a / (annuityDueFactor() + MoneyScale) * MoneyScale;
         break;
-    case amFixedPrincipal:
-    case amNoInterest:
+    case AmortizingMethod::FixedPrincipal:
+    case AmortizingMethod::NoInterest:
         p = a / n;
         break;
-    case amInterestOnly:
+    case AmortizingMethod::InterestOnly:
         // in advance the interest is paid at the start of the period it is for
         p = timing_ == 0 ? a * r : a * r / (1.0L + r);
         break;
@@ -145,25 +144,25 @@ void TequLoan::solveAmount() {
     const long double n = term_;
     long double a = 0;
     switch (method_) {
-    case amNormal:
-    case amCanadian:
-    case amRuleOf78:
+    case AmortizingMethod::Normal:
+    case AmortizingMethod::Canadian:
+    case AmortizingMethod::RuleOf78:
         if (timing_ == 0)
             a = p * (1.0L - TequPower::Power(1.0L + r, -n)) / r;
         else
             a = p * (annuityDueFactor() + MoneyScale) / MoneyScale;
         break;
-    case amFixedPrincipal:
+    case AmortizingMethod::FixedPrincipal:
         if (timing_ == 0)
             throw ELoanException(713);
         a = n * p;
         break;
-    case amInterestOnly:
+    case AmortizingMethod::InterestOnly:
         if (timing_ != 0)
             throw ELoanException(701);
         a = p / r;
         break;
-    case amNoInterest:
+    case AmortizingMethod::NoInterest:
         a = n * p;
         break;
     default:
@@ -181,25 +180,25 @@ void TequLoan::solveTerm() {
     // r x A / (1 + r) when it is paid at the start of the period. A fixed
     // principal payment is the principal part alone, with the interest on top.
     const long double interest = timing_ == 0 ? r * a : r * a / (1.0L + r);
-    if ((method_ != amFixedPrincipal && !(p > interest)) || !(p > 0))
+    if ((method_ != AmortizingMethod::FixedPrincipal && !(p > interest)) || !(p > 0))
         throw ELoanException(702);
     long double n = 0;
     switch (method_) {
-    case amNormal:
-    case amCanadian:
-    case amRuleOf78:
+    case AmortizingMethod::Normal:
+    case AmortizingMethod::Canadian:
+    case AmortizingMethod::RuleOf78:
         if (timing_ == 0)
             n = std::log(std::fabs(1.0L / (1.0L - r * a / p))) / std::log1p(r);
         else
             n = std::log(std::fabs(1.0L / (1.0L - r * (a - p) / p))) / std::log1p(r) + 1.0L;
         break;
-    case amFixedPrincipal:
+    case AmortizingMethod::FixedPrincipal:
         // the payment is the fixed principal part A / n, in either timing
         n = a / p;
         break;
-    case amInterestOnly:
+    case AmortizingMethod::InterestOnly:
         throw ELoanException(702);
-    case amNoInterest:
+    case AmortizingMethod::NoInterest:
         n = a / p;
         break;
     default:
@@ -222,10 +221,10 @@ void TequLoan::solveRate() {
     const long double a = static_cast<long double>(amount_);
     const long double p = static_cast<long double>(payment_);
     switch (method_) {
-    case amFixedPrincipal:
-    case amNoInterest:
+    case AmortizingMethod::FixedPrincipal:
+    case AmortizingMethod::NoInterest:
         throw ELoanException(707);
-    case amInterestOnly:
+    case AmortizingMethod::InterestOnly:
         // inverse of the interest-only payment of either timing
         rate_ = static_cast<double>(timing_ == 0 ? p / a : p / (a - p));
         return;

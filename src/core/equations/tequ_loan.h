@@ -1,21 +1,12 @@
 #pragma once
 
 #include "core/equations/tequ_fv.h"
+#include "core/foundation/loan_codes.h"
 #include "core/foundation/money.h"
 
 #include <cstdint>
 
 namespace quorvant {
-
-// Amortizing method codes.
-enum AmortMethod : int {
-    amNormal = 0,
-    amCanadian = 1,
-    amFixedPrincipal = 2,
-    amInterestOnly = 3,
-    amNoInterest = 4,
-    amRuleOf78 = 5,
-};
 
 // Which loan quantity a solve finds.
 enum LoanUnknown : int {
@@ -24,6 +15,17 @@ enum LoanUnknown : int {
     luTerm = 2,
     luRate = 3,
     luPayment = 4,
+};
+
+// The loan the equation is given. The one of amount, term, rate and payment
+// left at zero is the unknown.
+struct TLoanInputs {
+    int Term = 0;   // number of periods
+    int Timing = 0; // 0 arrears, 1 advance
+    Money Amount = 0;
+    double Rate = 0; // periodic rate, a fraction
+    Money Payment = 0;
+    AmortizingMethod Method = AmortizingMethod::Normal;
 };
 
 // The loan equation: given four of amount, number of periods, periodic rate
@@ -35,7 +37,7 @@ public:
 
     // Stores the inputs, decides the unknown and returns it. Raises 708 when
     // more than one input is zero.
-    int SetInputs(int term, int timing, Money amount, double rate, Money payment, int method);
+    int SetInputs(const TLoanInputs& in);
     // Solves for the unknown and the total interest. Raises the numbered
     // loan errors, and EMathError for a floating fault.
     void Calculate();
@@ -60,7 +62,7 @@ public:
     bool Calculated() const { return calculated_; }
     double TermExact() const { return termExact_; }
     int Timing() const { return timing_; }
-    int Method() const { return method_; }
+    AmortizingMethod Method() const { return method_; }
 
     // The periodic rate at which `pv` grown by `payment` each period for `n`
     // periods reaches `target`. A first stage of secant steps from `guess`
@@ -88,7 +90,7 @@ private:
     std::int32_t term_ = 0;
     Money payment_ = 0;
     int timing_ = 0;
-    int method_ = 0;
+    AmortizingMethod method_ = AmortizingMethod::Normal;
     Money totalInterest_ = 0;
     int unknown_ = luNone;
     bool calculated_ = false;

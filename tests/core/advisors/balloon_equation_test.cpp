@@ -37,8 +37,14 @@ Outcome solve(const Inputs& in) {
     Outcome out;
     TequBalloonPmt eq;
     try {
-        out.unknown = eq.SetInputs(0, in.due, money(in.amount), in.rate, money(in.payment),
-                                   money(in.balloon), in.freq, in.comp, in.timing);
+        out.unknown = eq.SetInputs({.DuePeriod = in.due,
+                                    .Amount = money(in.amount),
+                                    .AnnualRate = in.rate,
+                                    .Payment = money(in.payment),
+                                    .BalloonAmount = money(in.balloon),
+                                    .PmtFreq = codes::paymentFrequencyFromCode(in.freq),
+                                    .CompFreq = codes::compoundingFromCode(in.comp),
+                                    .Timing = in.timing});
         eq.Calculate();
     } catch (const EQuorvantError& e) {
         out.code = e.code();
@@ -184,10 +190,17 @@ TEST(TequBalloonPmt, SearchesOfTheLongestLoanEnd) {
 
 TEST(TequBalloonPmt, CalculatingAgainSolvesTheSameUnknown) {
     TequBalloonPmt eq;
-    ASSERT_EQ(eq.SetInputs(0, 24, money(10000), 12, money(200), 0, 6, 6, 0), buBalloon);
+    TBalloonPmtInputs in{.DuePeriod = 24,
+                         .Amount = money(10000),
+                         .AnnualRate = 12,
+                         .Payment = money(200),
+                         .BalloonAmount = 0};
+    ASSERT_EQ(eq.SetInputs(in), buBalloon);
     eq.Calculate();
     const Money balloon = eq.BalloonAmount();
-    EXPECT_EQ(eq.SetInputs(0, 24, money(10000), 12, money(250), balloon, 6, 6, 0), buBalloon);
+    in.Payment = money(250);
+    in.BalloonAmount = balloon;
+    EXPECT_EQ(eq.SetInputs(in), buBalloon);
     eq.Calculate();
     EXPECT_LT(eq.BalloonAmount(), balloon); // a larger payment leaves a smaller balloon
 }

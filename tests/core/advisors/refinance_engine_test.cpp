@@ -13,7 +13,7 @@ namespace {
 
 struct Analysis {
     int deductible = 1; // Not Deductible
-    int pointsAre = TRefinanceAnalysis::pointsWithFirst;
+    PointsPaid pointsAre = PointsPaid::WithFirst;
     std::int16_t years = 30;
     float taxRate = 0;
     float discountRate = 0;
@@ -32,10 +32,26 @@ struct Analysis {
 };
 
 void analyse(TRefinanceAnalysis& engine, const Analysis& a) {
-    engine.Analyse("House", a.deductible, a.pointsAre, a.years, a.taxRate, a.discountRate,
-                   "New bank", a.newAmount, a.newTerm, a.newRate, a.newFreq, a.points, a.closing,
-                   a.penalty, "Old bank", a.currentBalance, a.currentTerm, a.currentRate,
-                   a.currentFreq, a.invest);
+    engine.Analyse({.Asset = "House",
+                    .Deductible = a.deductible,
+                    .PointsAre = a.pointsAre,
+                    .YearsToSale = a.years,
+                    .TaxRate = a.taxRate,
+                    .DiscountRate = a.discountRate,
+                    .NewLender = "New bank",
+                    .NewAmount = a.newAmount,
+                    .NewTerm = a.newTerm,
+                    .NewRate = a.newRate,
+                    .NewFreq = codes::paymentFrequencyFromCode(a.newFreq),
+                    .PointsPct = a.points,
+                    .ClosingCosts = a.closing,
+                    .PrepaymentPenalty = a.penalty,
+                    .CurrentLender = "Old bank",
+                    .CurrentBalance = a.currentBalance,
+                    .CurrentTerm = a.currentTerm,
+                    .CurrentRate = a.currentRate,
+                    .CurrentFreq = codes::paymentFrequencyFromCode(a.currentFreq),
+                    .InvestDifference = a.invest});
 }
 
 struct Result {
@@ -259,7 +275,7 @@ TEST(TRefinanceAnalysis, PointsAndTaxes) {
     // amortized, not deductible: the loan grows by the points, NewCost leaves them
     // out and the bottom line takes them off
     a.deductible = 1;
-    a.pointsAre = TRefinanceAnalysis::pointsAmortized;
+    a.pointsAre = PointsPaid::Amortized;
     const Result amortized = run(a);
     ASSERT_EQ(amortized.code, 0);
     EXPECT_DOUBLE_EQ(amortized.newPayment, levelPayment(102000, 0.07 / 12, 360));

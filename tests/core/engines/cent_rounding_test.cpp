@@ -14,8 +14,14 @@ namespace {
 
 void setSimple(TschSimpleBaseAmort& s, int term, double amount, double payment, float rate,
                int method) {
-    s.SetLoan(static_cast<std::uint16_t>(term), 6, amount, payment, rate, 6,
-              static_cast<std::uint8_t>(method), 0, 0, 0, 1, false, 0);
+    s.SetLoan({.Term = static_cast<std::uint16_t>(term),
+               .PmtFreq = PaymentFrequency::Monthly,
+               .Amount = amount,
+               .Payment = payment,
+               .AnnualRate = rate,
+               .CompFreq = Compounding::Monthly,
+               .Method = codes::amortizingMethodFromCode(method),
+               .OddInterestMode = 0});
 }
 
 // The level monthly payment of `amount` at `annualPct` over n months, to the cent.
@@ -70,7 +76,7 @@ TEST(CentRounding, RuleOf78sEarnsTheRulesShare) {
     in.method = 5;
     auto dated = calculated(in);
     ASSERT_EQ(dated->LastIndex(), 12);
-    EXPECT_EQ(dated->FinanceCharge, MoneyFromFloat(66.20));
+    EXPECT_EQ(dated->Results().FinanceCharge, MoneyFromFloat(66.20));
     EXPECT_EQ(cents(dated->Rows[6].Balance), 51528);
     EXPECT_EQ(cents(dated->Rows[12].CumInterest), 6620);
     EXPECT_EQ(cents(dated->Rows[12].Payment), 8885);
@@ -105,7 +111,7 @@ TEST(CentRounding, RuleOf78sInterestAddsUpForEveryTerm) {
         std::int64_t sum = 0;
         for (int i = 1; i <= dated->LastIndex(); ++i)
             sum += cents(dated->Rows[static_cast<std::size_t>(i)].Interest);
-        EXPECT_EQ(sum * 100, dated->FinanceCharge) << n;
+        EXPECT_EQ(sum * 100, dated->Results().FinanceCharge) << n;
         EXPECT_EQ(dated->FinalBalance(), 0.0) << n;
     }
 }

@@ -88,7 +88,7 @@ TEST(FlexNormalAmort, AgreesWithClosedForms) {
                                                                  : R / 365 * days);
         const std::int64_t amount = std::llround(c.amount * 100);
         const std::int64_t payment = levelPayment(amount, r, c.term);
-        EXPECT_EQ(s->LoanPayment, payment * 100);
+        EXPECT_EQ(s->Results().LoanPayment, payment * 100);
 
         ASSERT_EQ(s->LastIndex(), c.term);
         const TschFlexRow& row0 = s->Rows[0];
@@ -129,12 +129,12 @@ TEST(FlexNormalAmort, AgreesWithClosedForms) {
         EXPECT_EQ(s->FinalBalance(), 0.0);
         EXPECT_EQ(principal, amount);
         EXPECT_EQ(interest, paid - amount);
-        EXPECT_EQ(s->TotalPrincipal, amount * 100);
-        EXPECT_EQ(s->FinanceCharge, interest * 100);
-        EXPECT_EQ(s->TotalPayments, paid * 100);
-        EXPECT_EQ(s->LastRowNo, c.term);
-        EXPECT_EQ(s->FinalPayment, s->LastPayment);
-        EXPECT_EQ(s->DaysToLast, s->LastPmtDate - in.orig);
+        EXPECT_EQ(s->Results().TotalPrincipal, amount * 100);
+        EXPECT_EQ(s->Results().FinanceCharge, interest * 100);
+        EXPECT_EQ(s->Results().TotalPayments, paid * 100);
+        EXPECT_EQ(s->Results().LastRowNo, c.term);
+        EXPECT_EQ(s->Results().FinalPayment, s->Results().LastPayment);
+        EXPECT_EQ(s->Results().DaysToLast, s->Results().LastPmtDate - in.orig);
     }
 }
 
@@ -173,8 +173,8 @@ TEST(FlexNormalAmort, FirstPeriods) {
     {
         FlexInputs in;
         auto s = calculated(in);
-        EXPECT_EQ(s->FirstPeriodKind, 1);
-        EXPECT_EQ(s->OddInterest, 0);
+        EXPECT_EQ(s->Results().FirstPeriodKind, 1);
+        EXPECT_EQ(s->Results().OddInterest, 0);
         EXPECT_DOUBLE_EQ(s->Rows[1].Interest, 10.00);
         EXPECT_EQ(s->Rows[1].PeriodFraction, 1.0);
     }
@@ -183,8 +183,8 @@ TEST(FlexNormalAmort, FirstPeriods) {
         FlexInputs in;
         in.first = in.orig;
         auto s = calculated(in);
-        EXPECT_TRUE(s->AdvanceStart);
-        EXPECT_EQ(s->FirstPeriodKind, 1);
+        EXPECT_TRUE(s->Results().AdvanceStart);
+        EXPECT_EQ(s->Results().FirstPeriodKind, 1);
         EXPECT_EQ(s->Rows[1].Interest, 0.0);
         EXPECT_EQ(s->Rows[1].Date, in.orig);
         // annuity-due payment 1000 / (1 + a(11)) at 1%: 87.9745 (as the loan
@@ -197,8 +197,8 @@ TEST(FlexNormalAmort, FirstPeriods) {
         FlexInputs in;
         in.orig = in.first - 10;
         auto s = calculated(in);
-        EXPECT_EQ(s->FirstPeriodKind, 0);
-        EXPECT_EQ(s->OddDays, 10);
+        EXPECT_EQ(s->Results().FirstPeriodKind, 0);
+        EXPECT_EQ(s->Results().OddDays, 10);
         const std::int64_t full = grownInterest(100000, 1 + r);                       // 10.00
         const std::int64_t part = grownInterest(100000, std::pow(1 + r, 10.0L / 30)); // 3.32
         EXPECT_EQ(cents(s->Rows[1].Interest), part);
@@ -213,12 +213,12 @@ TEST(FlexNormalAmort, FirstPeriods) {
         in.orig = DMYtoDate(1, 1, 2025);
         in.first = DMYtoDate(15, 2, 2025);
         auto s = calculated(in);
-        EXPECT_EQ(s->FirstPeriodKind, 2);
-        EXPECT_EQ(s->OddDays, 14); // 1 to 15 January
+        EXPECT_EQ(s->Results().FirstPeriodKind, 2);
+        EXPECT_EQ(s->Results().OddDays, 14); // 1 to 15 January
         const std::int64_t odd = grownInterest(100000, std::pow(1 + r, 14.0L / 30));
         EXPECT_EQ(cents(s->Rows[0].Interest), odd);
         EXPECT_EQ(cents(s->Rows[0].Payment), odd);
-        EXPECT_EQ(s->OddInterest, odd * 100);
+        EXPECT_EQ(s->Results().OddInterest, odd * 100);
         EXPECT_DOUBLE_EQ(s->Rows[1].Interest, 10.00);
         EXPECT_EQ(s->Rows[1].PeriodFraction, 1.0);
     }
@@ -229,8 +229,8 @@ TEST(FlexNormalAmort, FirstPeriods) {
         in.orig = DMYtoDate(30, 1, 2025);
         in.first = DMYtoDate(28, 2, 2025);
         auto s = calculated(in);
-        EXPECT_EQ(s->FirstPeriodKind, 0);
-        EXPECT_EQ(s->OddDays, 29);
+        EXPECT_EQ(s->Results().FirstPeriodKind, 0);
+        EXPECT_EQ(s->Results().OddDays, 29);
         EXPECT_EQ(cents(s->Rows[1].Interest), grownInterest(100000, std::pow(1 + r, 29.0L / 30)));
     }
     // 31 December to 31 January, and 30 November to 31 January bimonthly:
@@ -241,8 +241,8 @@ TEST(FlexNormalAmort, FirstPeriods) {
         in.first = DMYtoDate(31, 1, 2025);
         in.orig = freq == 6 ? DMYtoDate(31, 12, 2024) : DMYtoDate(30, 11, 2024);
         auto s = calculated(in);
-        EXPECT_EQ(s->FirstPeriodKind, 1) << freq;
-        EXPECT_EQ(s->OddInterest, 0) << freq;
+        EXPECT_EQ(s->Results().FirstPeriodKind, 1) << freq;
+        EXPECT_EQ(s->Results().OddInterest, 0) << freq;
     }
 }
 
@@ -265,7 +265,7 @@ TEST(FlexNormalAmort, Points) {
     auto financed = calculated(in);
     EXPECT_DOUBLE_EQ(financed->Rows[0].Balance, 1020.00);
     // level payment on 1020.00: 1020 x 0.01 / (1 - 1.01^-12) = 90.6247
-    EXPECT_EQ(financed->LoanPayment, 906300);
+    EXPECT_EQ(financed->Results().LoanPayment, 906300);
     EXPECT_DOUBLE_EQ(financed->Rows[1].Interest, 10.20);
     EXPECT_EQ(financed->FinalBalance(), 0.0);
 }
@@ -279,8 +279,8 @@ TEST(FlexNormalAmort, PaymentSolveErrorsReachTheCaller) {
     // and a term it can solve is used
     in.payment = 88.85;
     auto s = calculated(in);
-    EXPECT_EQ(s->LoanTerm, 12);
-    EXPECT_EQ(s->Unknown, 2);
+    EXPECT_EQ(s->Results().LoanTerm, 12);
+    EXPECT_EQ(s->Results().Unknown, 2);
     // two unknowns
     in.term = 0;
     in.payment = 0;
@@ -292,9 +292,9 @@ TEST(FlexNormalAmort, GivenPaymentIsKept) {
     in.payment = 100;
     auto s = calculated(in);
     EXPECT_DOUBLE_EQ(s->Rows[1].Payment, 100);
-    EXPECT_LT(s->LastRowNo, 12); // overpaid: ends early, last payment lowered
+    EXPECT_LT(s->Results().LastRowNo, 12); // overpaid: ends early, last payment lowered
     EXPECT_EQ(s->FinalBalance(), 0.0);
-    EXPECT_LT(s->FinalAdjustAmount, 0);
+    EXPECT_LT(s->Results().FinalAdjustAmount, 0);
 }
 
 TEST(FlexNormalAmort, OptimisedPaymentOnActualDays) {
@@ -306,13 +306,13 @@ TEST(FlexNormalAmort, OptimisedPaymentOnActualDays) {
     in.optimize = 1;
     auto s = calculated(in);
     const double regular = s->Rows[1].Payment;
-    EXPECT_LE(s->FinalPayment, MoneyFromFloat(regular) + 100);
-    EXPECT_EQ(s->LastRowNo, 360);
+    EXPECT_LE(s->Results().FinalPayment, MoneyFromFloat(regular) + 100);
+    EXPECT_EQ(s->Results().LastRowNo, 360);
     EXPECT_EQ(s->FinalBalance(), 0.0);
     // without the search the actual days leave a larger last payment
     in.optimize = 0;
     auto plain = calculated(in);
-    EXPECT_GT(plain->FinalPayment, MoneyFromFloat(plain->Rows[1].Payment) + 100);
+    EXPECT_GT(plain->Results().FinalPayment, MoneyFromFloat(plain->Rows[1].Payment) + 100);
 }
 
 // The search ends on rows built for the payment it found: the same rows as a
@@ -342,12 +342,12 @@ TEST(FlexNormalAmort, OptimisedRowsAreThoseOfTheFoundPayment) {
                 reused->Calculate();
                 ASSERT_EQ(reused->Rows, found->Rows) << freq << " " << basis;
                 in.optimize = 0;
-                in.payment = MoneyToFloat(found->LoanPayment);
+                in.payment = MoneyToFloat(found->Results().LoanPayment);
                 auto given = calculated(in);
                 ASSERT_EQ(found->Rows.size(), given->Rows.size()) << freq << " " << basis;
                 for (std::size_t k = 0; k < found->Rows.size(); ++k)
                     ASSERT_EQ(found->Rows[k], given->Rows[k]) << "row " << k;
-                EXPECT_EQ(found->FinalPayment, given->FinalPayment);
+                EXPECT_EQ(found->Results().FinalPayment, given->Results().FinalPayment);
             }
 }
 
@@ -401,7 +401,7 @@ TEST(FlexSchedules, OtherMethods) {
     }
     EXPECT_DOUBLE_EQ(io->Rows[12].Payment, 1010.00);
     EXPECT_EQ(io->FinalBalance(), 0.0);
-    EXPECT_EQ(io->TotalPrincipal, MoneyFromFloat(1000));
+    EXPECT_EQ(io->Results().TotalPrincipal, MoneyFromFloat(1000));
 
     // fixed principal 1000 / 7 = 142.86; the residue -0.02 lowers the last payment
     in.method = 2;
@@ -412,7 +412,7 @@ TEST(FlexSchedules, OtherMethods) {
     EXPECT_DOUBLE_EQ(fp->Rows[1].Interest, 10.00);
     EXPECT_DOUBLE_EQ(fp->Rows[2].Interest, 8.57);
     EXPECT_DOUBLE_EQ(fp->Rows[7].Principal, 142.84);
-    EXPECT_EQ(fp->FinalAdjustAmount, MoneyFromFloat(-0.02));
+    EXPECT_EQ(fp->Results().FinalAdjustAmount, MoneyFromFloat(-0.02));
     EXPECT_EQ(fp->FinalBalance(), 0.0);
 
     // no interest: equal repayments, no interest at all
@@ -423,7 +423,7 @@ TEST(FlexSchedules, OtherMethods) {
         EXPECT_EQ(ni->Rows[static_cast<std::size_t>(i)].Interest, 0.0);
     EXPECT_DOUBLE_EQ(ni->Rows[1].Payment, 250.00);
     EXPECT_EQ(ni->FinalBalance(), 0.0);
-    EXPECT_EQ(ni->FinanceCharge, 0);
+    EXPECT_EQ(ni->Results().FinanceCharge, 0);
 
     // rule of 78s: 12 x 88.85 - 1000 = 66.20; after k payments the rule has
     // earned 66.20 x C(k) / 78, C(k) = 12 + 11 + ... + (13 - k)
@@ -435,7 +435,7 @@ TEST(FlexSchedules, OtherMethods) {
         EXPECT_EQ(cents(r78->Rows[static_cast<std::size_t>(k)].Interest), earned(k) - earned(k - 1))
             << k;
     EXPECT_EQ(r78->FinalBalance(), 0.0);
-    EXPECT_EQ(r78->TotalPrincipal, MoneyFromFloat(1000));
+    EXPECT_EQ(r78->Results().TotalPrincipal, MoneyFromFloat(1000));
 }
 
 TEST(FlexSchedules, AccessorsAndRowLists) {
@@ -481,7 +481,7 @@ TEST(FlexNormalAmort, MonthEndFirstPeriodOnActualDays) {
         in.orig = DMYtoDate(15, 3, 2025);
         in.first = DMYtoDate(31, 3, 2025);
         auto s = calculated(in);
-        EXPECT_EQ(s->FirstPeriodKind, 0);
+        EXPECT_EQ(s->Results().FirstPeriodKind, 0);
         const std::int64_t full = grownInterest(100000, std::pow(daily, 31.0L)); // 10.19
         const std::int64_t part = grownInterest(100000, std::pow(daily, 16.0L)); // 5.25
         EXPECT_EQ(full, 1019);
@@ -497,9 +497,72 @@ TEST(FlexNormalAmort, MonthEndFirstPeriodOnActualDays) {
         in.orig = DMYtoDate(10, 2, 2025);
         in.first = DMYtoDate(31, 3, 2025);
         auto s = calculated(in);
-        EXPECT_EQ(s->FirstPeriodKind, 2);
+        EXPECT_EQ(s->Results().FirstPeriodKind, 2);
         EXPECT_EQ(s->Rows[0].DaysInPeriod, 18);
         EXPECT_EQ(s->Rows[1].DaysInPeriod, 31);
         EXPECT_EQ(s->FinalBalance(), 0.0);
+    }
+}
+
+// The results are those of the loan as solved and of the rows as settled,
+// for every method, with the unknown in each of the places it can be.
+TEST(FlexSchedules, ResultsAreThoseOfTheRows) {
+    struct Case {
+        const char* name;
+        int method, comp;
+        double rate;
+        double payment; // 0: solved
+        double points;
+        bool level; // every payment after the first is the loan's payment
+    } cases[] = {
+        {"normal, payment solved", 0, 6, 12, 0, 1, true},
+        {"normal, payment given", 0, 6, 12, 90, 0, true},
+        {"canadian", 1, 9, 12, 0, 2, true},
+        {"fixed principal", 2, 6, 12, 0, 1, false},
+        {"interest only", 3, 6, 12, 0, 0, true},
+        {"no interest", 4, 6, 0, 0, 0, true},
+        {"rule of 78's", 5, 6, 12, 0, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlexInputs in;
+        in.method = c.method;
+        in.comp = c.comp;
+        in.rate = c.rate;
+        in.payment = c.payment;
+        in.points = c.points;
+        in.orig = DMYtoDate(1, 1, 2025);
+        in.first = DMYtoDate(20, 2, 2025); // a long first period, with odd days
+        auto s = calculated(in);
+        const TScheduleResults r = s->Results();
+        const TschFlexRow& last = s->Rows.back();
+        EXPECT_EQ(r.LoanTerm, in.term);
+        EXPECT_EQ(r.LoanAmount, MoneyFromFloat(in.amount));
+        EXPECT_EQ(r.LoanRate, in.rate);
+        if (c.payment != 0) {
+            EXPECT_EQ(r.LoanPayment, MoneyFromFloat(c.payment));
+        }
+        if (c.level) {
+            EXPECT_EQ(r.LoanPayment, MoneyFromFloat(s->Rows[2].Payment));
+        }
+        EXPECT_EQ(r.Unknown, 4);
+        EXPECT_FALSE(r.AdvanceStart);
+        EXPECT_EQ(r.PointsAmount, MoneyFromFloat(in.amount * c.points / 100));
+        EXPECT_EQ(r.FirstPeriodKind, 2);
+        EXPECT_EQ(r.OddDays, 19);
+        EXPECT_EQ(r.LastRowNo, last.RowNo);
+        EXPECT_EQ(r.LastPmtDate, last.Date);
+        EXPECT_EQ(r.LastLoanYear, last.LoanYear);
+        EXPECT_EQ(r.DaysToLast, last.Date - in.orig);
+        EXPECT_EQ(r.FinalPayment, MoneyFromFloat(last.Payment));
+        EXPECT_EQ(r.LastPayment, MoneyFromFloat(last.Payment));
+        EXPECT_EQ(r.LastInterest, MoneyFromFloat(last.Interest));
+        EXPECT_EQ(r.LastPrincipal, MoneyFromFloat(last.Principal));
+        EXPECT_EQ(r.TotalPayments, MoneyFromFloat(last.CumPayments));
+        EXPECT_EQ(r.TotalPrincipal, MoneyFromFloat(last.CumPrincipal));
+        EXPECT_EQ(r.FinanceCharge, MoneyFromFloat(last.CumInterest));
+        // the last payment settled what the rows left
+        EXPECT_EQ(r.EndBalance, r.FinalAdjustAmount);
+        EXPECT_EQ(last.Balance, 0.0);
     }
 }

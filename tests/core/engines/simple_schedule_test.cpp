@@ -52,10 +52,17 @@ int errorOf(const std::function<void()>& f) {
 
 void setNormal(TschSimpleBaseAmort& s, int term, int freq, double amount, double payment,
                float rate, int comp, int timing = 0, int finalAdjust = 1, int basis = 0) {
-    s.SetLoan(static_cast<std::uint16_t>(term), static_cast<std::uint8_t>(freq), amount, payment,
-              rate, static_cast<std::uint8_t>(comp), 0, static_cast<std::uint8_t>(timing),
-              static_cast<std::uint8_t>(basis), 0, static_cast<std::uint8_t>(finalAdjust), false,
-              0);
+    s.SetLoan({.Term = static_cast<std::uint16_t>(term),
+               .PmtFreq = codes::paymentFrequencyFromCode(freq),
+               .Amount = amount,
+               .Payment = payment,
+               .AnnualRate = rate,
+               .CompFreq = codes::compoundingFromCode(comp),
+               .Method = AmortizingMethod::Normal,
+               .Timing = static_cast<std::uint8_t>(timing),
+               .RateBasisCode = codes::rateBasisFromCode(basis),
+               .OddInterestMode = 0,
+               .FinalAdjust = static_cast<std::uint8_t>(finalAdjust)});
 }
 
 } // namespace
@@ -165,14 +172,31 @@ TEST(SimpleNormalAmort, AdvanceAndOddInterest) {
 
     // odd interest paid with payment 1 rides on the first payment only
     TschSimpleNormalAmort paid;
-    paid.SetLoan(12, 6, 1000, 88.85, 0.12f, 6, 0, 0, 0, 2, 0, false, 4.25);
+    paid.SetLoan({.Term = 12,
+                  .PmtFreq = PaymentFrequency::Monthly,
+                  .Amount = 1000,
+                  .Payment = 88.85,
+                  .AnnualRate = 0.12f,
+                  .CompFreq = Compounding::Monthly,
+                  .Method = AmortizingMethod::Normal,
+                  .FinalAdjust = 0,
+                  .OddInterest = 4.25});
     paid.Calculate();
     EXPECT_DOUBLE_EQ(paid.InterestAt(0), 14.25);
     EXPECT_DOUBLE_EQ(paid.PaymentAt(0), 93.10);
     EXPECT_DOUBLE_EQ(paid.BalanceAt(0), 921.15);
     // otherwise it is financed: row 1 opens at 1004.25 and accrues on it
     TschSimpleNormalAmort financed;
-    financed.SetLoan(12, 6, 1000, 88.85, 0.12f, 6, 0, 0, 0, 0, 0, false, 4.25);
+    financed.SetLoan({.Term = 12,
+                      .PmtFreq = PaymentFrequency::Monthly,
+                      .Amount = 1000,
+                      .Payment = 88.85,
+                      .AnnualRate = 0.12f,
+                      .CompFreq = Compounding::Monthly,
+                      .Method = AmortizingMethod::Normal,
+                      .OddInterestMode = 0,
+                      .FinalAdjust = 0,
+                      .OddInterest = 4.25});
     financed.Calculate();
     EXPECT_DOUBLE_EQ(financed.InterestAt(0), 10.04);
     EXPECT_DOUBLE_EQ(financed.BalanceAt(0), 1004.25 + 10.04 - 88.85);
@@ -260,7 +284,15 @@ TEST(SimpleSchedules, ZeroRateAccruesNothing) {
 
 TEST(SimpleIntOnlyAmort, BalanceStaysAndRunsTheTerm) {
     TschSimpleIntOnlyAmort s;
-    s.SetLoan(12, 6, 1000, 0, 0.12f, 6, 3, 0, 0, 0, 0, false, 0);
+    s.SetLoan({.Term = 12,
+               .PmtFreq = PaymentFrequency::Monthly,
+               .Amount = 1000,
+               .Payment = 0,
+               .AnnualRate = 0.12f,
+               .CompFreq = Compounding::Monthly,
+               .Method = AmortizingMethod::InterestOnly,
+               .OddInterestMode = 0,
+               .FinalAdjust = 0});
     s.Calculate();
     ASSERT_EQ(s.LastIndex(), 11);
     for (int i = 0; i < 12; ++i) {
@@ -273,7 +305,14 @@ TEST(SimpleIntOnlyAmort, BalanceStaysAndRunsTheTerm) {
 
 TEST(SimpleFixPrinAmort, SevenPeriodsSettleTheRoundingResidue) {
     TschSimpleFixPrinAmort s;
-    s.SetLoan(7, 6, 1000, 0, 0.12f, 6, 2, 0, 0, 0, 1, false, 0);
+    s.SetLoan({.Term = 7,
+               .PmtFreq = PaymentFrequency::Monthly,
+               .Amount = 1000,
+               .Payment = 0,
+               .AnnualRate = 0.12f,
+               .CompFreq = Compounding::Monthly,
+               .Method = AmortizingMethod::FixedPrincipal,
+               .OddInterestMode = 0});
     EXPECT_DOUBLE_EQ(s.FixedPrincipal, 142.86); // 1000 / 7 = 142.857
     s.Calculate();
     ASSERT_EQ(s.LastIndex(), 6);
@@ -285,14 +324,28 @@ TEST(SimpleFixPrinAmort, SevenPeriodsSettleTheRoundingResidue) {
     EXPECT_DOUBLE_EQ(s.InterestAt(1), 8.57); // 857.14 x 1%
     EXPECT_EQ(errorOf([] {
                   TschSimpleFixPrinAmort z;
-                  z.SetLoan(0, 6, 1000, 0, 0.12f, 6, 2, 0, 0, 0, 1, false, 0);
+                  z.SetLoan({.Term = 0,
+                             .PmtFreq = PaymentFrequency::Monthly,
+                             .Amount = 1000,
+                             .Payment = 0,
+                             .AnnualRate = 0.12f,
+                             .CompFreq = Compounding::Monthly,
+                             .Method = AmortizingMethod::FixedPrincipal,
+                             .OddInterestMode = 0});
               }),
               234);
 }
 
 TEST(SimpleRules78Amort, AllocatesTheFinanceChargeByTheDigits) {
     TschSimpleRules78Amort s;
-    s.SetLoan(12, 6, 1000, 88.85, 0.12f, 6, 5, 0, 0, 0, 1, false, 0);
+    s.SetLoan({.Term = 12,
+               .PmtFreq = PaymentFrequency::Monthly,
+               .Amount = 1000,
+               .Payment = 88.85,
+               .AnnualRate = 0.12f,
+               .CompFreq = Compounding::Monthly,
+               .Method = AmortizingMethod::RuleOf78,
+               .OddInterestMode = 0});
     s.Calculate();
     ASSERT_EQ(s.LastIndex(), 11);
     // finance charge 12 x 88.85 - 1000 = 66.20; after k payments the rule has
@@ -311,8 +364,15 @@ TEST(SimpleSchedules, Validation) {
     auto canadian = [](int freq, int comp) {
         return errorOf([&] {
             TschSimpleCanadianAmort s;
-            s.SetLoan(12, static_cast<std::uint8_t>(freq), 1000, 88, 0.1f,
-                      static_cast<std::uint8_t>(comp), 1, 0, 0, 0, 0, false, 0);
+            s.SetLoan({.Term = 12,
+                       .PmtFreq = codes::paymentFrequencyFromCode(freq),
+                       .Amount = 1000,
+                       .Payment = 88,
+                       .AnnualRate = 0.1f,
+                       .CompFreq = codes::compoundingFromCode(comp),
+                       .Method = AmortizingMethod::Canadian,
+                       .OddInterestMode = 0,
+                       .FinalAdjust = 0});
         });
     };
     EXPECT_EQ(canadian(2, 8), 202); // the compounding test comes first
@@ -321,8 +381,16 @@ TEST(SimpleSchedules, Validation) {
     auto usRule = [](int comp) {
         return errorOf([&] {
             TschSimpleNormalAmort s;
-            s.SetLoan(12, 6, 1000, 88, 0.1f, static_cast<std::uint8_t>(comp), 0, 0, 0, 0, 0, true,
-                      0);
+            s.SetLoan({.Term = 12,
+                       .PmtFreq = PaymentFrequency::Monthly,
+                       .Amount = 1000,
+                       .Payment = 88,
+                       .AnnualRate = 0.1f,
+                       .CompFreq = codes::compoundingFromCode(comp),
+                       .Method = AmortizingMethod::Normal,
+                       .OddInterestMode = 0,
+                       .FinalAdjust = 0,
+                       .USRule = true});
         });
     };
     EXPECT_EQ(usRule(1), 204);
@@ -386,10 +454,15 @@ TEST(SimpleSchedules, SettledInterestIsTheScheduleInterest) {
         SCOPED_TRACE(testing::Message()
                      << "method " << method << " term " << term << " freq " << freq << " comp "
                      << comp << " amount " << amount << " rate " << rate << " payment " << payment);
-        s->SetLoan(static_cast<std::uint16_t>(term), static_cast<std::uint8_t>(freq), amount,
-                   payment, rate, static_cast<std::uint8_t>(comp),
-                   static_cast<std::uint8_t>(method), static_cast<std::uint8_t>(uniform(0, 1)),
-                   static_cast<std::uint8_t>(uniform(0, 2)), 2, 1, false, 0);
+        s->SetLoan({.Term = static_cast<std::uint16_t>(term),
+                    .PmtFreq = codes::paymentFrequencyFromCode(freq),
+                    .Amount = amount,
+                    .Payment = payment,
+                    .AnnualRate = rate,
+                    .CompFreq = codes::compoundingFromCode(comp),
+                    .Method = codes::amortizingMethodFromCode(method),
+                    .Timing = static_cast<std::uint8_t>(uniform(0, 1)),
+                    .RateBasisCode = codes::rateBasisFromCode(uniform(0, 2))});
         Money settled = 0;
         try {
             settled = s->SettledInterest();
@@ -402,5 +475,57 @@ TEST(SimpleSchedules, SettledInterestIsTheScheduleInterest) {
             continue;
         s->Calculate();
         ASSERT_EQ(settled, MoneyFromFloat(s->CumInterestAt(s->LastIndex())));
+    }
+}
+
+// The loan as SetLoan stores it: each code the enum's own, and the options
+// left out those the calculators use (last payment adjusted, odd interest
+// paid with payment 1, no US rule, payments in arrears on ordinary time).
+TEST(SimpleSchedules, SetLoanStoresTheCodes) {
+    TschSimpleNormalAmort plain;
+    plain.SetLoan({.Term = 12, .Amount = 1000, .Payment = 88.85, .AnnualRate = 0.12f});
+    EXPECT_EQ(plain.Term, 12);
+    EXPECT_EQ(plain.PmtFreq, 6);
+    EXPECT_EQ(plain.CompFreq, 6);
+    EXPECT_EQ(plain.Method, AmortizingMethod::Normal);
+    EXPECT_EQ(plain.Timing, 0);
+    EXPECT_EQ(plain.RateBasis, 0);
+    EXPECT_EQ(plain.OddInterestMode, 2);
+    EXPECT_EQ(plain.FinalAdjust, 1);
+    EXPECT_FALSE(plain.USRule);
+    EXPECT_EQ(plain.OddInterest, 0.0);
+
+    struct Case {
+        PaymentFrequency pay;
+        Compounding comp;
+        RateBasis basis;
+        int payCode, compCode, basisCode;
+    } cases[] = {
+        {PaymentFrequency::Daily, Compounding::Continuous, RateBasis::Ordinary365, 1, 0, 1},
+        {PaymentFrequency::BiWeekly, Compounding::Daily, RateBasis::Ordinary360, 3, 1, 2},
+        {PaymentFrequency::Quarterly, Compounding::Semiannually, RateBasis::Actual360, 8, 9, 3},
+        {PaymentFrequency::Annually, Compounding::Simple, RateBasis::ActualActual, 10, 11, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payCode);
+        TschSimpleNormalAmort s;
+        s.SetLoan({.Term = 12,
+                   .PmtFreq = c.pay,
+                   .Amount = 1000,
+                   .Payment = 100,
+                   .AnnualRate = 0.1f,
+                   .CompFreq = c.comp,
+                   .Timing = 1,
+                   .RateBasisCode = c.basis,
+                   .OddInterestMode = 0,
+                   .FinalAdjust = 2,
+                   .OddInterest = 1.5});
+        EXPECT_EQ(s.PmtFreq, c.payCode);
+        EXPECT_EQ(s.CompFreq, c.compCode);
+        EXPECT_EQ(s.RateBasis, c.basisCode);
+        EXPECT_EQ(s.Timing, 1);
+        EXPECT_EQ(s.OddInterestMode, 0);
+        EXPECT_EQ(s.FinalAdjust, 2);
+        EXPECT_EQ(s.OddInterest, 1.5);
     }
 }

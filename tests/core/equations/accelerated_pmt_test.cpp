@@ -22,7 +22,7 @@ constexpr Money money(double units) {
 struct Inputs {
     int term = 12;
     int start = 1;
-    int method = amNormal;
+    AmortizingMethod method = AmortizingMethod::Normal;
     int timing = 0;
     int comp = 6; // Monthly
     int freq = 6; // Monthly
@@ -41,8 +41,15 @@ Outcome calculate(const Inputs& in) {
     Outcome out;
     try {
         TequAcceleratedPmt eq;
-        eq.SetInputs(in.term, in.start, in.method, in.timing, in.comp, in.freq, money(in.extra),
-                     in.rate, money(in.amount));
+        eq.SetInputs({.Term = in.term,
+                      .StartPeriod = in.start,
+                      .Method = in.method,
+                      .Timing = in.timing,
+                      .CompFreq = codes::compoundingFromCode(in.comp),
+                      .PmtFreq = codes::paymentFrequencyFromCode(in.freq),
+                      .Extra = money(in.extra),
+                      .AnnualRate = in.rate,
+                      .Amount = money(in.amount)});
         eq.Calculate();
         out.periods = eq.PeriodsToPayOff();
         out.saved = eq.InterestSaved();
@@ -79,17 +86,26 @@ TEST(TequAcceleratedPmt, WorkedExamples) {
         {"normal, extra from period 1", {}, 11, 661.86 - 596.37},
         // Fixed principal 1200 over 12 at 1 %: regular interest 12 + 11 + ... + 1 = 78.
         // With 100 extra the balance falls 200 a period: interest 12 + 10 + 8 + 6 + 4 + 2 = 42.
-        {"fixed principal", {12, 1, amFixedPrincipal, 0, 6, 6, 100, 12, 1200}, 6, 78 - 42},
+        {"fixed principal",
+         {12, 1, AmortizingMethod::FixedPrincipal, 0, 6, 6, 100, 12, 1200},
+         6,
+         78 - 42},
         // In advance the regular interest runs on 1100, ..., 100: 11 + 10 + ... + 1 = 66;
         // accelerated: period 1 pays 200 (1000 left), then interest 10, 8, 6, 4, 2 = 30.
-        {"fixed principal advance", {12, 1, amFixedPrincipal, 1, 6, 6, 100, 12, 1200}, 6, 66 - 30},
+        {"fixed principal advance",
+         {12, 1, AmortizingMethod::FixedPrincipal, 1, 6, 6, 100, 12, 1200},
+         6,
+         66 - 30},
         // No interest: 1200 / 12 = 100 a period plus 100 extra is paid off in 6; nothing saved.
-        {"no interest", {12, 1, amNoInterest, 0, 6, 6, 100, 12, 1200}, 6, 0},
+        {"no interest", {12, 1, AmortizingMethod::NoInterest, 0, 6, 6, 100, 12, 1200}, 6, 0},
         // Interest only, 1000 at 1 %: the interest 10 is paid each period and never falls
         // while no extra is paid; regular interest 12 x 10 (11 x 10 in advance).
-        {"interest only, extra never due", {12, 13, amInterestOnly, 0, 6, 6, 100, 12, 1000}, 12, 0},
+        {"interest only, extra never due",
+         {12, 13, AmortizingMethod::InterestOnly, 0, 6, 6, 100, 12, 1000},
+         12,
+         0},
         {"interest only advance, extra never due",
-         {12, 13, amInterestOnly, 1, 6, 6, 100, 12, 1000},
+         {12, 13, AmortizingMethod::InterestOnly, 1, 6, 6, 100, 12, 1000},
          12,
          0},
     };
@@ -111,10 +127,10 @@ TEST(TequAcceleratedPmt, WorkedExamples) {
 // arrears payment would "save" about i x P a period from nothing.
 TEST(TequAcceleratedPmt, NoExtraPaidSavesAtMostCents) {
     for (int timing : {0, 1})
-        for (int method : {amNormal, amCanadian})
+        for (AmortizingMethod method : {AmortizingMethod::Normal, AmortizingMethod::Canadian})
             for (int term : {12, 60, 360}) {
-                SCOPED_TRACE(testing::Message()
-                             << "timing " << timing << " method " << method << " term " << term);
+                SCOPED_TRACE(testing::Message() << "timing " << timing << " method "
+                                                << int{codes::code(method)} << " term " << term);
                 Inputs in{term, term + 1, method, timing, 6, 6, 100, 7.5, 10000};
                 auto r = calculateWithinTimeLimit(in);
                 ASSERT_TRUE(r.has_value()) << "did not finish";
@@ -132,15 +148,16 @@ TEST(TequAcceleratedPmt, ErrorsInTheirOrder) {
         Inputs in;
         int code;
     } cases[] = {
-        {"rule of 78's", {12, 1, amRuleOf78}, 714},
-        {"zero extra", {12, 1, amNormal, 0, 6, 6, 0}, 716},
+        {"rule of 78's", {12, 1, AmortizingMethod::RuleOf78}, 714},
+        {"zero extra", {12, 1, AmortizingMethod::Normal, 0, 6, 6, 0}, 716},
         {"zero start period", {12, 0}, 716},
-        {"zero amount", {12, 1, amNormal, 0, 6, 6, 100, 12, 0}, 718},
-        {"zero rate", {12, 1, amNormal, 0, 6, 6, 100, 0}, 718},
+        {"zero amount", {12, 1, AmortizingMethod::Normal, 0, 6, 6, 100, 12, 0}, 718},
+        {"zero rate", {12, 1, AmortizingMethod::Normal, 0, 6, 6, 100, 0}, 718},
         {"zero term", {0}, 718},
         // zero values are tested before the extra payment
-        {"zero amount and zero extra", {12, 0, amNormal, 0, 6, 6, 0, 12, 0}, 718},
-        {"unknown method", {12, 1, 6}, 701},
+        {"zero amount and zero extra", {12, 0, AmortizingMethod::Normal, 0, 6, 6, 0, 12, 0}, 718},
+        // a code no list offers
+        {"unknown method", {12, 1, static_cast<AmortizingMethod>(6)}, 701},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,10 +177,10 @@ TEST(TequAcceleratedPmt, NegativeInputsAreRefusedWithoutHanging) {
     } cases[] = {
         {"negative term", {-12}, 718},
         {"negative start period", {12, -3}, 716},
-        {"negative term, fixed principal", {-12, 1, amFixedPrincipal}, 718},
-        {"negative start, no interest", {12, -1, amNoInterest}, 716},
-        {"negative amount", {12, 1, amNormal, 0, 6, 6, 100, 12, -10000}, 718},
-        {"negative extra", {12, 1, amNormal, 0, 6, 6, -100}, 716},
+        {"negative term, fixed principal", {-12, 1, AmortizingMethod::FixedPrincipal}, 718},
+        {"negative start, no interest", {12, -1, AmortizingMethod::NoInterest}, 716},
+        {"negative amount", {12, 1, AmortizingMethod::Normal, 0, 6, 6, 100, 12, -10000}, 718},
+        {"negative extra", {12, 1, AmortizingMethod::Normal, 0, 6, 6, -100}, 716},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,6 +13,10 @@ constexpr Money money(double units) {
     return static_cast<Money>(units * 10000 + (units >= 0 ? 0.5 : -0.5));
 }
 
+// A code no list offers (a record written by something else): the equation
+// refuses it rather than solve with some other method's formula.
+constexpr auto unknownMethod = static_cast<AmortizingMethod>(6);
+
 // The rate of an ordinary annuity by plain bisection on the closed form
 // A = P x (1 - (1 + r)^-n) / r (x (1 + r) in advance), as a spreadsheet's RATE solves it.
 double referenceRate(double amount, int n, double payment, int timing) {
@@ -44,7 +48,7 @@ struct SolveCase {
     const char* name;
     int term, timing;
     double amount, rate, payment;
-    int method;
+    AmortizingMethod method;
     int unknown;
     double expected; // the solved value, in money units or periods
     double interest; // total interest, money units
@@ -54,42 +58,49 @@ struct SolveCase {
 TEST(TequLoan, SolvesEachUnknown) {
     const SolveCase cases[] = {
         // 10000 x 0.005 / (1 - 1.005^-360) = 59.955 -> 59.96; 360 x 59.96 - 10000
-        {"payment arrears", 360, 0, 10000, 0.005, 0, amNormal, luPayment, 59.96, 11585.60},
-        // annuity-due factor 166.6256 kept to 4 decimals: 10000 / 167.6256 = 59.6568
-        {"payment advance", 360, 1, 10000, 0.005, 0, amNormal, luPayment, 59.66,
-         360 * 59.66 - 10000},
-        {"canadian shares the formula", 360, 0, 10000, 0.005, 0, amCanadian, luPayment, 59.96,
+        {"payment arrears", 360, 0, 10000, 0.005, 0, AmortizingMethod::Normal, luPayment, 59.96,
          11585.60},
+        // annuity-due factor 166.6256 kept to 4 decimals: 10000 / 167.6256 = 59.6568
+        {"payment advance", 360, 1, 10000, 0.005, 0, AmortizingMethod::Normal, luPayment, 59.66,
+         360 * 59.66 - 10000},
+        {"canadian shares the formula", 360, 0, 10000, 0.005, 0, AmortizingMethod::Canadian,
+         luPayment, 59.96, 11585.60},
         // no interest: amount / n, rate ignored
-        {"no interest", 360, 0, 10000, 0.005, 0, amNoInterest, luPayment, 27.78, 0},
+        {"no interest", 360, 0, 10000, 0.005, 0, AmortizingMethod::NoInterest, luPayment, 27.78, 0},
         // interest only: A x r, n payments of interest
-        {"interest only arrears", 360, 0, 10000, 0.005, 0, amInterestOnly, luPayment, 50, 18000},
+        {"interest only arrears", 360, 0, 10000, 0.005, 0, AmortizingMethod::InterestOnly,
+         luPayment, 50, 18000},
         // in advance the interest is paid a period early: A x r / (1 + r) = 49.7512
-        {"interest only advance", 360, 1, 10000, 0.005, 0, amInterestOnly, luPayment, 49.75,
-         360 * 49.75},
+        {"interest only advance", 360, 1, 10000, 0.005, 0, AmortizingMethod::InterestOnly,
+         luPayment, 49.75, 360 * 49.75},
         // equal principal parts; interest r x A x (n + 1) / 2, in advance (n - 1) / 2
-        {"fixed principal arrears", 360, 0, 10000, 0.005, 0, amFixedPrincipal, luPayment, 27.78,
-         0.005 * 10000 * 361 / 2},
-        {"fixed principal advance", 360, 1, 10000, 0.005, 0, amFixedPrincipal, luPayment, 27.78,
-         0.005 * 10000 * 359 / 2},
+        {"fixed principal arrears", 360, 0, 10000, 0.005, 0, AmortizingMethod::FixedPrincipal,
+         luPayment, 27.78, 0.005 * 10000 * 361 / 2},
+        {"fixed principal advance", 360, 1, 10000, 0.005, 0, AmortizingMethod::FixedPrincipal,
+         luPayment, 27.78, 0.005 * 10000 * 359 / 2},
         // amount: 88.85 x (1 - 1.01^-12) / 0.01 = 88.85 x 11.2550775 = 1000.0136, a
         // money result: 1000.01 to the cent
-        {"amount arrears", 12, 0, 0, 0.01, 88.85, amNormal, luAmount, 1000.01,
+        {"amount arrears", 12, 0, 0, 0.01, 88.85, AmortizingMethod::Normal, luAmount, 1000.01,
          12 * 88.85 - 1000.01},
-        {"amount fixed principal advance", 12, 1, 0, 0.01, 50, amFixedPrincipal, luAmount, 600,
-         0.01 * 600 * 11 / 2},
-        {"amount interest only", 12, 0, 0, 0.01, 10, amInterestOnly, luAmount, 1000, 120},
+        {"amount fixed principal advance", 12, 1, 0, 0.01, 50, AmortizingMethod::FixedPrincipal,
+         luAmount, 600, 0.01 * 600 * 11 / 2},
+        {"amount interest only", 12, 0, 0, 0.01, 10, AmortizingMethod::InterestOnly, luAmount, 1000,
+         120},
         // term: ln(1 / (1 - 0.01 x 1000 / 100)) / ln 1.01 = 10.588644; interest from it,
         // 58.8644, to the cent
-        {"term arrears", 0, 0, 1000, 0.01, 100, amNormal, luTerm, 11, 58.86},
-        {"term no interest", 0, 0, 1000, 0, 100, amNoInterest, luTerm, 10, 0},
+        {"term arrears", 0, 0, 1000, 0.01, 100, AmortizingMethod::Normal, luTerm, 11, 58.86},
+        {"term no interest", 0, 0, 1000, 0, 100, AmortizingMethod::NoInterest, luTerm, 10, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TequLoan loan;
-        EXPECT_EQ(
-            loan.SetInputs(c.term, c.timing, money(c.amount), c.rate, money(c.payment), c.method),
-            c.unknown);
+        EXPECT_EQ(loan.SetInputs({.Term = c.term,
+                                  .Timing = c.timing,
+                                  .Amount = money(c.amount),
+                                  .Rate = c.rate,
+                                  .Payment = money(c.payment),
+                                  .Method = c.method}),
+                  c.unknown);
         loan.Calculate();
         switch (c.unknown) {
         case luPayment:
@@ -109,7 +120,12 @@ TEST(TequLoan, SolvesEachUnknown) {
 
 TEST(TequLoan, TermSolveKeepsTheFractionalTerm) {
     TequLoan loan;
-    loan.SetInputs(0, 0, money(1000), 0.01, money(100), amNormal);
+    loan.SetInputs({.Term = 0,
+                    .Timing = 0,
+                    .Amount = money(1000),
+                    .Rate = 0.01,
+                    .Payment = money(100),
+                    .Method = AmortizingMethod::Normal});
     loan.Calculate();
     EXPECT_NEAR(loan.TermExact(), std::log(1 / 0.9) / std::log(1.01), 1e-12);
     EXPECT_NEAR(loan.TermExact(), 10.5886, 1e-4);
@@ -118,7 +134,12 @@ TEST(TequLoan, TermSolveKeepsTheFractionalTerm) {
 TEST(TequLoan, TermSolveInAdvanceAcceptsPaymentsAboveTheDiscountedInterest) {
     // r x A / (1 + r) = 9.90 < 9.95 < r x A = 10: the loan does amortize in advance
     TequLoan loan;
-    loan.SetInputs(0, 1, money(1000), 0.01, money(9.95), amNormal);
+    loan.SetInputs({.Term = 0,
+                    .Timing = 1,
+                    .Amount = money(1000),
+                    .Rate = 0.01,
+                    .Payment = money(9.95),
+                    .Method = AmortizingMethod::Normal});
     loan.Calculate();
     // closed form of the annuity due: n = -ln(1 - A r / (P (1 + r))) / ln(1 + r)
     const double n = -std::log(1 - 1000 * 0.01 / (9.95 * 1.01)) / std::log(1.01);
@@ -131,29 +152,42 @@ TEST(TequLoan, NumberedErrors) {
         const char* name;
         int term, timing;
         double amount, rate, payment;
-        int method;
+        AmortizingMethod method;
         int code;
     } cases[] = {
-        {"payment below interest", 0, 0, 1000, 0.01, 9, amNormal, 702},
-        {"payment equal to interest, arrears", 0, 0, 1000, 0.01, 10, amNormal, 702},
-        {"payment at the discounted interest, advance", 0, 1, 1000, 0.01, 9.90, amNormal, 702},
-        {"interest only has no term", 0, 0, 1000, 0.01, 50, amInterestOnly, 702},
-        {"fixed principal amount in arrears", 12, 0, 0, 0.01, 50, amFixedPrincipal, 713},
-        {"interest only amount in advance", 12, 1, 0, 0.01, 50, amInterestOnly, 701},
-        {"unknown method, payment", 12, 0, 1000, 0.01, 0, 6, 701},
-        {"unknown method, amount", 12, 0, 0, 0.01, 100, 6, 701},
-        {"unknown method, term", 0, 0, 1000, 0.01, 100, 6, 701},
-        {"rate for fixed principal", 12, 0, 1000, 0, 100, amFixedPrincipal, 707},
+        {"payment below interest", 0, 0, 1000, 0.01, 9, AmortizingMethod::Normal, 702},
+        {"payment equal to interest, arrears", 0, 0, 1000, 0.01, 10, AmortizingMethod::Normal, 702},
+        {"payment at the discounted interest, advance", 0, 1, 1000, 0.01, 9.90,
+         AmortizingMethod::Normal, 702},
+        {"interest only has no term", 0, 0, 1000, 0.01, 50, AmortizingMethod::InterestOnly, 702},
+        {"fixed principal amount in arrears", 12, 0, 0, 0.01, 50, AmortizingMethod::FixedPrincipal,
+         713},
+        {"interest only amount in advance", 12, 1, 0, 0.01, 50, AmortizingMethod::InterestOnly,
+         701},
+        {"unknown method, payment", 12, 0, 1000, 0.01, 0, unknownMethod, 701},
+        {"unknown method, amount", 12, 0, 0, 0.01, 100, unknownMethod, 701},
+        {"unknown method, term", 0, 0, 1000, 0.01, 100, unknownMethod, 701},
+        {"rate for fixed principal", 12, 0, 1000, 0, 100, AmortizingMethod::FixedPrincipal, 707},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TequLoan loan;
-        loan.SetInputs(c.term, c.timing, money(c.amount), c.rate, money(c.payment), c.method);
+        loan.SetInputs({.Term = c.term,
+                        .Timing = c.timing,
+                        .Amount = money(c.amount),
+                        .Rate = c.rate,
+                        .Payment = money(c.payment),
+                        .Method = c.method});
         EXPECT_EQ(errorCode(loan), c.code);
     }
     TequLoan loan;
     try {
-        loan.SetInputs(360, 0, 0, 0.005, 0, amNormal);
+        loan.SetInputs({.Term = 360,
+                        .Timing = 0,
+                        .Amount = 0,
+                        .Rate = 0.005,
+                        .Payment = 0,
+                        .Method = AmortizingMethod::Normal});
         FAIL();
     } catch (const ELoanException& e) {
         EXPECT_EQ(e.code(), 708);
@@ -165,7 +199,12 @@ TEST(TequLoan, NumberedErrors) {
 TEST(TequLoan, TermBeyondTheRecordFieldIsAnError) {
     // 1.0001 against 1.0000 of interest: about 92,000 periods
     TequLoan loan;
-    loan.SetInputs(0, 0, money(10000), 0.0001, money(1.0001), amNormal);
+    loan.SetInputs({.Term = 0,
+                    .Timing = 0,
+                    .Amount = money(10000),
+                    .Rate = 0.0001,
+                    .Payment = money(1.0001),
+                    .Method = AmortizingMethod::Normal});
     EXPECT_THROW(loan.Calculate(), EMathError);
 }
 
@@ -175,24 +214,51 @@ TEST(TequLoan, TermBelowOnePeriodIsAnError) {
     for (int timing : {0, 1}) {
         SCOPED_TRACE(timing);
         TequLoan loan;
-        loan.SetInputs(0, timing, money(100000), 0.005, money(300000), amNormal);
+        loan.SetInputs({.Term = 0,
+                        .Timing = timing,
+                        .Amount = money(100000),
+                        .Rate = 0.005,
+                        .Payment = money(300000),
+                        .Method = AmortizingMethod::Normal});
         EXPECT_THROW(loan.Calculate(), EMathError);
     }
     // half a period and more rounds to one: a term
     TequLoan one;
-    one.SetInputs(0, 0, money(1000), 0.01, money(1010), amNormal);
+    one.SetInputs({.Term = 0,
+                   .Timing = 0,
+                   .Amount = money(1000),
+                   .Rate = 0.01,
+                   .Payment = money(1010),
+                   .Method = AmortizingMethod::Normal});
     one.Calculate();
     EXPECT_EQ(one.Term(), 1);
 }
 
 TEST(TequLoan, AllFieldsFilledResolvesTheLastUnknown) {
     TequLoan loan;
-    EXPECT_EQ(loan.SetInputs(360, 0, money(10000), 0.005, money(59.96), amNormal), luPayment);
-    loan.SetInputs(12, 0, 0, 0.01, money(88.85), amNormal);
+    EXPECT_EQ(loan.SetInputs({.Term = 360,
+                              .Timing = 0,
+                              .Amount = money(10000),
+                              .Rate = 0.005,
+                              .Payment = money(59.96),
+                              .Method = AmortizingMethod::Normal}),
+              luPayment);
+    loan.SetInputs({.Term = 12,
+                    .Timing = 0,
+                    .Amount = 0,
+                    .Rate = 0.01,
+                    .Payment = money(88.85),
+                    .Method = AmortizingMethod::Normal});
     loan.Calculate();
     EXPECT_EQ(loan.Unknown(), luAmount);
     // all filled now: the amount is solved again
-    EXPECT_EQ(loan.SetInputs(24, 0, money(1000), 0.01, money(88.85), amNormal), luAmount);
+    EXPECT_EQ(loan.SetInputs({.Term = 24,
+                              .Timing = 0,
+                              .Amount = money(1000),
+                              .Rate = 0.01,
+                              .Payment = money(88.85),
+                              .Method = AmortizingMethod::Normal}),
+              luAmount);
     loan.Calculate();
     // 88.85 x (1 - 1.01^-24) / 0.01 = 1887.474958..., a money result: to the cent
     EXPECT_NEAR(88.85 * -std::expm1(-24 * std::log1p(0.01)) / 0.01, 1887.474958, 1e-6);
@@ -201,7 +267,13 @@ TEST(TequLoan, AllFieldsFilledResolvesTheLastUnknown) {
 
 TEST(TequLoan, NoInterestIgnoresAndClearsTheRate) {
     TequLoan loan;
-    EXPECT_EQ(loan.SetInputs(10, 0, money(1000), 0, 0, amNoInterest), luPayment);
+    EXPECT_EQ(loan.SetInputs({.Term = 10,
+                              .Timing = 0,
+                              .Amount = money(1000),
+                              .Rate = 0,
+                              .Payment = 0,
+                              .Method = AmortizingMethod::NoInterest}),
+              luPayment);
     EXPECT_EQ(loan.Rate(), 0);
     EXPECT_EQ(loan.Payment(), money(100));
 }
@@ -231,7 +303,12 @@ TEST(TequLoan, RateSolveAgreesWithTheClosedForm) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TequLoan loan;
-        EXPECT_EQ(loan.SetInputs(c.n, c.timing, money(c.amount), 0, money(c.payment), amNormal),
+        EXPECT_EQ(loan.SetInputs({.Term = c.n,
+                                  .Timing = c.timing,
+                                  .Amount = money(c.amount),
+                                  .Rate = 0,
+                                  .Payment = money(c.payment),
+                                  .Method = AmortizingMethod::Normal}),
                   luRate);
         loan.Calculate();
         EXPECT_NEAR(loan.Rate(), referenceRate(c.amount, c.n, c.payment, c.timing), 1e-10);
@@ -240,15 +317,30 @@ TEST(TequLoan, RateSolveAgreesWithTheClosedForm) {
 
 TEST(TequLoan, RateSolveSpecialMethods) {
     TequLoan loan;
-    loan.SetInputs(12, 0, money(1000), 0, money(10), amInterestOnly);
+    loan.SetInputs({.Term = 12,
+                    .Timing = 0,
+                    .Amount = money(1000),
+                    .Rate = 0,
+                    .Payment = money(10),
+                    .Method = AmortizingMethod::InterestOnly});
     EXPECT_DOUBLE_EQ(loan.Rate(), 0.01);
     loan = TequLoan();
     // payments in advance of A x r / (1 + r)
-    loan.SetInputs(12, 1, money(1010), 0, money(10), amInterestOnly);
+    loan.SetInputs({.Term = 12,
+                    .Timing = 1,
+                    .Amount = money(1010),
+                    .Rate = 0,
+                    .Payment = money(10),
+                    .Method = AmortizingMethod::InterestOnly});
     EXPECT_DOUBLE_EQ(loan.Rate(), 0.01);
     // 1000 / 12 a month: no interest, a rate within a millionth of 0
     loan = TequLoan();
-    loan.SetInputs(12, 0, money(1000), 0, 833333, amNormal);
+    loan.SetInputs({.Term = 12,
+                    .Timing = 0,
+                    .Amount = money(1000),
+                    .Rate = 0,
+                    .Payment = 833333,
+                    .Method = AmortizingMethod::Normal});
     EXPECT_NEAR(loan.Rate(), 0, 1e-6);
 }
 

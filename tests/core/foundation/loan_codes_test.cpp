@@ -1,4 +1,4 @@
-#include "core/engines/schedule_codes.h"
+#include "core/foundation/loan_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@ using namespace quorvant;
 
 // Each list's index base is written once: payment periods and points paid
 // count from 1, the others from 0; anything outside a list is refused.
-TEST(ScheduleCodes, ListIndexesToCodes) {
+TEST(LoanCodes, ListIndexesToCodes) {
     EXPECT_EQ(codes::code(codes::paymentFrequencyFromIndex(0)), 1); // "Daily"
     EXPECT_EQ(codes::paymentFrequencyFromIndex(5), PaymentFrequency::Monthly);
     EXPECT_EQ(codes::code(codes::paymentFrequencyFromIndex(9)), 10); // "Annually"
