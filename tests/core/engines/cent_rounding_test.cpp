@@ -1,4 +1,4 @@
-#include "amortization/engines/flex_test_support.h"
+#include "core/engines/flex_test_support.h"
 #include "core/engines/sch_simple_normal_amort.h"
 #include "core/engines/sch_simple_rules78_amort.h"
 

@@ -1,5 +1,5 @@
 #include "core/engines/flex_row_codec.h"
-#include "amortization/engines/flex_test_support.h"
+#include "core/engines/flex_test_support.h"
 
 #include <gtest/gtest.h>
 

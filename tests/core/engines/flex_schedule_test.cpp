@@ -1,4 +1,4 @@
-#include "amortization/engines/flex_test_support.h"
+#include "core/engines/flex_test_support.h"
 #include "core/engines/payment_dates.h"
 #include "core/engines/sch_int_only_amort.h"
 #include "core/engines/sch_normal_amort.h"
