@@ -1,7 +1,7 @@
 #include "calculators/buf_interest.h"
 #include "calculators/date_picture.h"
 #include "core/foundation/finance_exception.h"
-#include "shell/shell_fixture.h"
+#include "ui/framework/shell_fixture.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #include "core/advisors/advisor_exception.h"
 #include "calculators/buf_refinance.h"
 #include "core/foundation/text_forms.h"
-#include "shell/shell_fixture.h"
+#include "ui/framework/shell_fixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "ui/framework/help_window.h"
 #include "ui/framework/launcher.h"
 #include "ui/framework/numeric_edit.h"
-#include "shell/shell_fixture.h"
+#include "ui/framework/shell_fixture.h"
 
 #include <QAction>
 #include <QApplication>
