@@ -153,6 +153,10 @@ public:
     void FailSaveBeforeRowCount() { rows_.failNextCommitBeforeCount(); }
 
 private:
+    // The store of values works through this object's tables.
+    friend class ScheduleStore;
+    friend class ScheduleStoreRecords;
+
     // Holds the database's lock from its construction on; the outermost one
     // takes the lock and reads the tables again.
     class WriteScope {
@@ -173,6 +177,7 @@ private:
     void requireAttached() const;
     void prefillAccount();
     void writeLoanFields(const TScheduleRecord& record, bool withProperty);
+    void writeLoanProperty(const TScheduleRecord& record);
     void readLoanFields(TScheduleRecord& record);
     void load();
     void save();
