@@ -1,4 +1,7 @@
 // quorvant: the desktop program.
+#include "core/foundation/version.h"
+#include "storage/dbase/empty_database.h"
+#include "storage/settings_store.h"
 #include "ui/amortization/amort_db_window.h"
 #include "ui/amortization/amort_simple_window.h"
 #include "ui/calculators/accelerated_pmt_window.h"
@@ -7,13 +10,10 @@
 #include "ui/calculators/loan_window.h"
 #include "ui/calculators/refinance_window.h"
 #include "ui/calculators/remaining_balance_window.h"
-#include "core/foundation/version.h"
 #include "ui/framework/error_box.h"
 #include "ui/framework/launcher.h"
 #include "ui/framework/locale_setup.h"
 #include "ui/framework/main_form.h"
-#include "storage/dbase/empty_database.h"
-#include "storage/settings_store.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -61,26 +61,22 @@ QWidget* showSavedSchedulesDemo(quorvant::TcalcAmortSimple* amort,
     buffer.FillScheduleRecord();
     if (!runCommand(amort, [&] {
             dbase::createEmptyDatabase(folder);
-            TAccountRecord account;
-            TScheduleRecord schedule = buffer.ScheduleRecord();
-            std::vector<TschFlexRow> rows = buffer.Rows;
-            TdmAmort dm(folder);
-            dm.Attach(&account, &schedule, TdmAmort::ModeSave, &rows);
+            ScheduleStore store(folder);
+            std::string smith;
             for (const auto& [last, first] : {std::pair{"Baker", "Kim"}, {"Smith", "John"}}) {
-                dm.NewAccount();
-                dm.Accounts().setText("LASTNAME", last);
-                dm.Accounts().setText("FIRSTNAME", first);
-                dm.Accounts().setText("CITY", "Springfield");
-                dm.Accounts().setText("SSNUMBER", "123-45-6789");
-                dm.PostAccount();
+                StoredAccount account;
+                account.LASTNAME = last;
+                account.FIRSTNAME = first;
+                account.CITY = "Springfield";
+                account.SSNUMBER = "123-45-6789";
+                smith = store.AddAccount(account);
             }
-            dm.NewLoan();
-            dm.Finish();
+            store.SaveSchedule(smith, buffer.ScheduleRecord(), buffer.Rows);
         }))
         return amort;
     auto* window = new TfrmAmortDb(folder, amort);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window->Prepare(&buffer.AccountRecord(), &buffer.ScheduleRecord(), TdmAmort::ModeSave,
+    if (!window->Prepare(&buffer.AccountRecord(), &buffer.ScheduleRecord(), TfrmAmortDb::ModeSave,
                          &buffer.Rows))
         return amort;
     window->searchText()->setText("smi"); // the account holding the demo loan
