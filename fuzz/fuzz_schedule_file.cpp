@@ -1,7 +1,7 @@
 // The .amo schedule file reader: any bytes are refused with a numbered error
 // or give a schedule that encodes again.
-#include "storage/schedule_file.h"
 #include "core/foundation/errors.h"
+#include "storage/schedule_file.h"
 
 #include <cstddef>
 #include <cstdint>

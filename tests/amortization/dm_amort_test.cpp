@@ -1,13 +1,13 @@
 // The schedule database object on an empty database made by the engine.
 
-#include "storage/dm_amort.h"
-#include "storage/schedule_file.h"
 #include "storage/dbase/amort_db_exception.h"
 #include "storage/dbase/database_check.h"
 #include "storage/dbase/dbf_date.h"
 #include "storage/dbase/dbf_table.h"
 #include "storage/dbase/empty_database.h"
 #include "storage/dbase/schedule_tables.h"
+#include "storage/dm_amort.h"
+#include "storage/schedule_file.h"
 
 #include <QTemporaryDir>
 

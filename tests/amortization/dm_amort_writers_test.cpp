@@ -2,13 +2,13 @@
 // part-way, full fields, and folders that hold no database or cannot be
 // written.
 
-#include "storage/dm_amort.h"
-#include "storage/schedule_file.h"
 #include "core/foundation/errors.h"
 #include "storage/dbase/database_check.h"
 #include "storage/dbase/database_lock.h"
 #include "storage/dbase/dbf_date.h"
 #include "storage/dbase/empty_database.h"
+#include "storage/dm_amort.h"
+#include "storage/schedule_file.h"
 #include "support/child_process.h"
 
 #include <QTemporaryDir>

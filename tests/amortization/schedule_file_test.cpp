@@ -1,8 +1,8 @@
 #include "amort_test_support.h"
 
 #include "core/engines/flex_row_codec.h"
-#include "storage/schedule_file.h"
 #include "core/foundation/errors.h"
+#include "storage/schedule_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "storage/schedule_file.h"
 #include "cli/cli.h"
 #include "cli/db_command.h"
+#include "storage/schedule_file.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 #include "ui/amortization/amort_details_window.h"
 
+#include "storage/settings_store.h"
 #include "ui/framework/error_box.h"
 #include "ui/framework/help_window.h"
-#include "storage/settings_store.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "ui/amortization/progress_window.h"
 
-#include "ui/framework/error_box.h"
 #include "storage/dbase/empty_database.h"
 #include "storage/dbase/schedule_tables.h"
+#include "ui/framework/error_box.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
