@@ -101,8 +101,7 @@ void BM_ListThousandLoans(benchmark::State& state) {
     }
     for (auto _ : state) {
         std::size_t loans = 0;
-        for (const StoredAccount& a : db.store.Accounts())
-            loans += db.store.LoansOfAccount(a.ACCOUNTNO).size();
+        db.store.VisitAccounts([&](const AccountListing& a) { loans += a.loans.size(); });
         benchmark::DoNotOptimize(loans);
     }
 }

@@ -120,19 +120,17 @@ int list(const std::filesystem::path& folder, const DbArgs& a, std::ostream& out
     ScheduleStore store(folder);
     store.RequireCurrentVersion();
     std::string accounts;
-    for (const StoredAccount& account : store.Accounts(AccountOrder::Number)) {
-        const std::string& number = account.ACCOUNTNO;
-        std::string name = account.LASTNAME;
-        if (!account.FIRSTNAME.empty())
-            name += (name.empty() ? "" : ", ") + account.FIRSTNAME;
+    store.VisitAccounts([&](const AccountListing& account) {
+        std::string name = account.lastName;
+        if (!account.firstName.empty())
+            name += (name.empty() ? "" : ", ") + account.firstName;
         if (name.empty())
-            name = account.BUSINESS;
-        const auto loans = store.LoansOfAccount(number);
+            name = account.business;
         if (a.json) {
             // appended piece by piece: a "literal" + string temporary trips a
             // false GCC 12 warning at -O3
             std::string loanList = "[";
-            for (const auto& loan : loans) {
+            for (const auto& loan : account.loans) {
                 if (loanList.size() > 1)
                     loanList += ',';
                 loanList += jsonString(loan);
@@ -141,17 +139,17 @@ int list(const std::filesystem::path& folder, const DbArgs& a, std::ostream& out
             if (!accounts.empty())
                 accounts += ',';
             accounts += JsonObject()
-                            .string("account", number)
+                            .string("account", account.accountNo)
                             .string("name", name)
                             .raw("loans", loanList)
                             .str();
         } else {
-            out << padded(number, 21) << padded(name, 40);
-            for (std::size_t i = 0; i < loans.size(); ++i)
-                out << (i ? " " : "") << loans[i];
+            out << padded(account.accountNo, 21) << padded(name, 40);
+            for (std::size_t i = 0; i < account.loans.size(); ++i)
+                out << (i ? " " : "") << account.loans[i];
             out << "\n";
         }
-    }
+    });
     if (a.json)
         out << JsonObject().raw("accounts", "[" + accounts + "]").str() << "\n";
     return exitOk;

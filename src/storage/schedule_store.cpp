@@ -21,6 +21,13 @@ std::string upper(std::string text) {
     return text;
 }
 
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 const char* tagOf(AccountOrder order) {
     switch (order) {
     case AccountOrder::LastName:
@@ -105,9 +112,38 @@ std::vector<StoredAccount> ScheduleStore::Accounts(AccountOrder order) {
     t.setOrder(tagOf(order));
     std::vector<StoredAccount> accounts;
     accounts.reserve(t.recordCount());
+    const AccountPositions at = accountPositions(t);
     for (t.first(); !t.eof(); t.next())
-        accounts.push_back(readAccount(t));
+        accounts.push_back(readAccount(t, at));
     return accounts;
+}
+
+std::vector<AccountListing> ScheduleStore::ListAccounts() {
+    std::vector<AccountListing> accounts;
+    VisitAccounts([&](const AccountListing& account) { accounts.push_back(account); });
+    return accounts;
+}
+
+void ScheduleStore::VisitAccounts(const std::function<void(const AccountListing&)>& visit) {
+    TdmAmort& db = open();
+    dbase::DbfTable& t = db.accounts_;
+    const dbase::DbfTable& links = db.links_;
+    t.setOrder("ACCOUNTNO");
+    const std::size_t number = t.fieldPosition("ACCOUNTNO"), last = t.fieldPosition("LASTNAME"),
+                      first = t.fieldPosition("FIRSTNAME"), business = t.fieldPosition("BUSINESS");
+    AccountListing a; // one value for all, its loans' room kept from account to account
+    for (t.first(); !t.eof(); t.next()) {
+        a.accountNo = t.textAt(number);
+        a.lastName = t.textAt(last);
+        a.firstName = t.textAt(first);
+        a.business = t.textAt(business);
+        a.loans.clear();
+        const std::string key = trimmed(a.accountNo);
+        if (!key.empty())
+            for (const dbase::RecNo r : links.recordsOfKey("ACCOUNTNO", key))
+                a.loans.push_back(links.textOf(r, "LOANNO"));
+        visit(a);
+    }
 }
 
 std::optional<StoredAccount> ScheduleStore::Account(const std::string& accountNo) {

@@ -32,6 +32,17 @@ struct SavedLoan {
     std::string accountNo;
 };
 
+// An account as a list of accounts shows it: its number, names and loans.
+struct AccountListing {
+    std::string accountNo;
+    std::string lastName;
+    std::string firstName;
+    std::string business;
+    std::vector<std::string> loans; // in link order
+
+    friend bool operator==(const AccountListing&, const AccountListing&) = default;
+};
+
 // The orders accounts are listed and found in.
 enum class AccountOrder { Number, LastName, FirstName };
 
@@ -70,6 +81,12 @@ public:
 
     // Every account, in the order asked for.
     std::vector<StoredAccount> Accounts(AccountOrder order = AccountOrder::Number);
+    // Every account in account-number order with the numbers of its loans:
+    // what a list of accounts shows, read without the rest of each account.
+    std::vector<AccountListing> ListAccounts();
+    // The same, handed to `visit` one account at a time as it is read, for a
+    // list that is shown as it is read (the value lives for the call only).
+    void VisitAccounts(const std::function<void(const AccountListing&)>& visit);
     // The account with this number (any case).
     std::optional<StoredAccount> Account(const std::string& accountNo);
     // The first account, in the order of `key`, whose key begins with `text`

@@ -52,9 +52,20 @@ StoredAccount fittedAccount(StoredAccount account) {
 }
 
 StoredAccount readAccount(const dbase::DbfTable& accounts) {
+    return readAccount(accounts, accountPositions(accounts));
+}
+
+AccountPositions accountPositions(const dbase::DbfTable& accounts) {
+    AccountPositions at{};
+    for (std::size_t i = 0; i < at.size(); ++i)
+        at[i] = accounts.fieldPosition(AccountColumns[i].name);
+    return at;
+}
+
+StoredAccount readAccount(const dbase::DbfTable& accounts, const AccountPositions& at) {
     StoredAccount account;
-    for (const AccountColumn& c : AccountColumns)
-        account.*c.member = accounts.text(c.name);
+    for (std::size_t i = 0; i < at.size(); ++i)
+        account.*AccountColumns[i].member = accounts.textAt(at[i]);
     return account;
 }
 

@@ -3,6 +3,7 @@
 #include "storage/account_record.h"
 #include "storage/schedule_record.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -83,6 +84,11 @@ StoredAccount fittedAccount(StoredAccount account);
 // into the record being edited (every column but ACCOUNTNO when
 // `withNumber` is false).
 StoredAccount readAccount(const dbase::DbfTable& accounts);
+// The same for a loop over many records: the columns' positions are looked
+// up once, before the loop.
+using AccountPositions = std::array<std::size_t, std::size(AccountColumns)>;
+AccountPositions accountPositions(const dbase::DbfTable& accounts);
+StoredAccount readAccount(const dbase::DbfTable& accounts, const AccountPositions& at);
 void writeAccount(dbase::DbfTable& accounts, const StoredAccount& account, bool withNumber);
 
 } // namespace quorvant

@@ -343,3 +343,29 @@ TEST(ScheduleStore, AChangeWhileAnotherHoldsTheLockHearsTheDatabaseIsBusy) {
     EXPECT_EQ(store.AllLoans(), std::vector<std::string>{loan});
     EXPECT_EQ(store.LoadLoan(loan).rows, s.rows);
 }
+
+TEST(ScheduleStore, TheListingShowsEachAccountWithItsLoansInLinkOrder) {
+    Folder folder;
+    ScheduleStore store(folder.path);
+    const std::string smith = store.AddAccount(person("Smith", "John"));
+    StoredAccount acme;
+    acme.BUSINESS = "Acme";
+    const std::string acmeNo = store.AddAccount(acme);
+    store.AddAccount(person("Baker", "Kim"));
+    const Schedule s = sampleSchedule(1);
+    const std::string first = store.SaveSchedule(smith, s.record, s.rows).loanNo;
+    const std::string shared = store.SaveSchedule(acmeNo, s.record, s.rows).loanNo;
+    const std::string last = store.SaveSchedule(smith, s.record, s.rows).loanNo;
+    store.Link(smith, shared);
+
+    const std::vector<AccountListing> expected{
+        {acmeNo, "", "", "Acme", {shared}},
+        {"BAKKIM001", "Baker", "Kim", "", {}},
+        {smith, "Smith", "John", "", {first, last, shared}},
+    };
+    EXPECT_EQ(acmeNo, "ACM001");
+    EXPECT_EQ(store.ListAccounts(), expected);
+    std::vector<AccountListing> visited;
+    store.VisitAccounts([&](const AccountListing& a) { visited.push_back(a); });
+    EXPECT_EQ(visited, expected);
+}
