@@ -338,3 +338,42 @@ TEST(TfrmAmortDb, LoanListSearchComparesTheTypedTextOverItsLength) {
     EXPECT_EQ(w.CurrentPage(), TfrmAmortDb::PageLoan);
     EXPECT_EQ(w.linkCountLabel()->text(), "There are 3 loans linked to this account.");
 }
+
+TEST(TfrmAmortDb, AnAccountEditStaysInTheWindowUntilPostedOrDropped) {
+    Folder folder;
+    {
+        ScheduleStore store(folder.path);
+        store.AddAccount(person("Baker", "Kim"));
+        store.AddAccount(person("Carter", "Kim"));
+    }
+    const auto storedCity = [&](const char* accountNo) {
+        return ScheduleStore(folder.path).Account(accountNo).value_or(StoredAccount{}).CITY;
+    };
+    Records r = sampleLoan();
+    TfrmAmortDb w(folder.path);
+    ASSERT_TRUE(w.Prepare(&r.account, &r.schedule, TfrmAmortDb::ModeSave, &r.rows));
+    BoxAnswers boxes;
+
+    type(w.accountField("CITY"), "Bend");
+    EXPECT_EQ(storedCity("BAKKIM001"), ""); // not stored while edited
+    w.NavigateAccount("Cancel");
+    EXPECT_EQ(w.accountField("CITY")->text(), "");
+
+    type(w.accountField("CITY"), "Salem");
+    w.NavigateAccount("Post");
+    EXPECT_EQ(storedCity("BAKKIM001"), "Salem");
+
+    // Moving on with an edit asks first: No drops it, Yes stores it.
+    type(w.accountField("CITY"), "Eugene");
+    w.NavigateAccount("Next");
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0], "Save changes?");
+    EXPECT_EQ(w.accountField("LASTNAME")->text(), "Carter");
+    EXPECT_EQ(storedCity("BAKKIM001"), "Salem");
+    boxes.button = QMessageBox::Yes;
+    type(w.accountField("CITY"), "Medford");
+    w.NavigateAccount("Prior");
+    EXPECT_EQ(storedCity("CARKIM001"), "Medford");
+    EXPECT_EQ(w.accountField("LASTNAME")->text(), "Baker");
+    EXPECT_EQ(w.accountField("CITY")->text(), "Salem");
+}
