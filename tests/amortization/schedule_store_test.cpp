@@ -9,6 +9,7 @@
 #include "storage/dbase/dbf_date.h"
 #include "storage/dbase/dbf_table.h"
 #include "storage/dbase/empty_database.h"
+#include "storage/dbase/schedule_tables.h"
 
 #include <QTemporaryDir>
 
@@ -368,4 +369,22 @@ TEST(ScheduleStore, TheListingShowsEachAccountWithItsLoansInLinkOrder) {
     std::vector<AccountListing> visited;
     store.VisitAccounts([&](const AccountListing& a) { visited.push_back(a); });
     EXPECT_EQ(visited, expected);
+}
+
+// Every value the store maps is a text column of its table, and its width
+// is the table's: a misspelt column would fail only when written.
+TEST(ScheduleStore, MappedColumnsAreTextColumnsOfTheirTables) {
+    const auto textColumn = [](const dbase::TableLayout& table, std::string_view name) {
+        for (const dbase::FieldDef& f : table.fields)
+            if (f.name == name)
+                return f.type == 'C';
+        return false;
+    };
+    for (const AccountColumn& c : AccountColumns)
+        EXPECT_TRUE(textColumn(dbase::accountsTable(), c.name)) << c.name;
+    for (const LoanPropertyColumn& c : LoanPropertyColumns)
+        EXPECT_TRUE(textColumn(dbase::loansTable(), c.name)) << c.name;
+    EXPECT_EQ(accountColumnWidth("PHONE2EXT"), 4u);
+    EXPECT_EQ(accountColumnWidth("COMMENT"), 254u);
+    EXPECT_EQ(loanColumnWidth("OTHERCOLLA"), 50u);
 }
