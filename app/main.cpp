@@ -61,26 +61,22 @@ QWidget* showSavedSchedulesDemo(quorvant::TcalcAmortSimple* amort,
     buffer.FillScheduleRecord();
     if (!runCommand(amort, [&] {
             dbase::createEmptyDatabase(folder);
-            TAccountRecord account;
-            TScheduleRecord schedule = buffer.ScheduleRecord();
-            std::vector<TschFlexRow> rows = buffer.Rows;
-            TdmAmort dm(folder);
-            dm.Attach(&account, &schedule, TdmAmort::ModeSave, &rows);
+            ScheduleStore store(folder);
+            std::string smith;
             for (const auto& [last, first] : {std::pair{"Baker", "Kim"}, {"Smith", "John"}}) {
-                dm.NewAccount();
-                dm.Accounts().setText("LASTNAME", last);
-                dm.Accounts().setText("FIRSTNAME", first);
-                dm.Accounts().setText("CITY", "Springfield");
-                dm.Accounts().setText("SSNUMBER", "123-45-6789");
-                dm.PostAccount();
+                StoredAccount account;
+                account.LASTNAME = last;
+                account.FIRSTNAME = first;
+                account.CITY = "Springfield";
+                account.SSNUMBER = "123-45-6789";
+                smith = store.AddAccount(account);
             }
-            dm.NewLoan();
-            dm.Finish();
+            store.SaveSchedule(smith, buffer.ScheduleRecord(), buffer.Rows);
         }))
         return amort;
     auto* window = new TfrmAmortDb(folder, amort);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window->Prepare(&buffer.AccountRecord(), &buffer.ScheduleRecord(), TdmAmort::ModeSave,
+    if (!window->Prepare(&buffer.AccountRecord(), &buffer.ScheduleRecord(), TfrmAmortDb::ModeSave,
                          &buffer.Rows))
         return amort;
     window->searchText()->setText("smi"); // the account holding the demo loan

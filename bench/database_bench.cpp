@@ -3,7 +3,7 @@
 // 1,000 loans and packing a database of 100,000 schedule rows.
 
 #include "storage/dbase/empty_database.h"
-#include "storage/dm_amort.h"
+#include "storage/schedule_store.h"
 
 #include <QTemporaryDir>
 
@@ -44,18 +44,20 @@ std::vector<TschFlexRow> scheduleRows(int count) {
 struct Db {
     QTemporaryDir dir;
     std::filesystem::path folder{dir.path().toStdString()};
-    TAccountRecord account;
     TScheduleRecord schedule;
     std::vector<TschFlexRow> rows;
-    TdmAmort dm{folder};
+    ScheduleStore store{folder};
+    std::string account;
 
-    explicit Db(TdmAmort::Mode mode = TdmAmort::ModeSave) {
+    Db() {
         dbase::createEmptyDatabase(folder);
-        account.LASTNAME = "Smith";
-        account.FIRSTNAME = "John";
-        dm.Attach(&account, &schedule, mode, &rows);
-        dm.NewAccount();
-        dm.PostAccount();
+        account = addAccount("John");
+    }
+    std::string addAccount(const std::string& firstName) {
+        StoredAccount a;
+        a.LASTNAME = "Smith";
+        a.FIRSTNAME = firstName;
+        return store.AddAccount(a);
     }
 };
 
@@ -68,9 +70,9 @@ void BM_SaveDailySchedule(benchmark::State& state) {
         db.reset();
         db = std::make_unique<Db>();
         db->rows = scheduleRows(dailyRows);
-        db->dm.NewLoan();
+        const std::string loan = db->store.AddLoan(db->account, db->schedule);
         state.ResumeTiming();
-        db->dm.Finish();
+        db->store.ReplaceSchedule(db->account, loan, db->schedule, db->rows);
     }
     state.SetItemsProcessed(state.iterations() * dailyRows);
 }
@@ -79,18 +81,11 @@ BENCHMARK(BM_SaveDailySchedule)->Unit(benchmark::kMillisecond);
 void BM_GetDailySchedule(benchmark::State& state) {
     Db db;
     db.rows = scheduleRows(dailyRows);
-    db.dm.NewLoan();
-    db.dm.Finish();
-    const std::string loan = db.dm.CurrentLoanNo();
-    TAccountRecord account;
-    TScheduleRecord schedule;
-    std::vector<TschFlexRow> rows;
-    TdmAmort reader(db.folder);
-    reader.Attach(&account, &schedule, TdmAmort::ModeGet, &rows);
-    reader.SelectLoan(loan);
+    const std::string loan = db.store.SaveSchedule(db.account, db.schedule, db.rows).loanNo;
+    ScheduleStore reader(db.folder);
     for (auto _ : state) {
-        reader.Finish();
-        benchmark::DoNotOptimize(rows.data());
+        StoredLoan got = reader.LoadLoan(loan);
+        benchmark::DoNotOptimize(got.rows.data());
     }
     state.SetItemsProcessed(state.iterations() * dailyRows);
 }
@@ -98,19 +93,15 @@ BENCHMARK(BM_GetDailySchedule)->Unit(benchmark::kMillisecond);
 
 void BM_ListThousandLoans(benchmark::State& state) {
     Db db;
+    std::string account = db.account;
     for (int i = 0; i < 1000; ++i) {
-        if (i % 10 == 0) {
-            db.account.FIRSTNAME = "John" + std::to_string(i);
-            db.dm.NewAccount();
-            db.dm.PostAccount();
-        }
-        db.dm.NewLoan();
+        if (i % 10 == 0)
+            account = db.addAccount("John" + std::to_string(i));
+        db.store.AddLoan(account, db.schedule);
     }
     for (auto _ : state) {
         std::size_t loans = 0;
-        dbase::DbfTable& t = db.dm.Accounts();
-        for (t.first(); !t.eof(); t.next())
-            loans += db.dm.LoansOfAccount(t.text("ACCOUNTNO")).size();
+        db.store.VisitAccounts([&](const AccountListing& a) { loans += a.loans.size(); });
         benchmark::DoNotOptimize(loans);
     }
 }
@@ -123,14 +114,11 @@ void BM_PackHundredThousandRows(benchmark::State& state) {
         db.reset();
         db = std::make_unique<Db>();
         db->rows = scheduleRows(10000);
-        for (int i = 0; i < 11; ++i) {
-            db->dm.NewLoan();
-            db->dm.Finish();
-        }
-        db->dm.SelectLoan("1"); // 10,000 deleted rows among 100,000 kept
-        db->dm.DeleteLoan();
+        for (int i = 0; i < 11; ++i)
+            db->store.SaveSchedule(db->account, db->schedule, db->rows);
+        db->store.RemoveLoan("1"); // 10,000 deleted rows among 100,000 kept
         state.ResumeTiming();
-        db->dm.Pack();
+        db->store.Pack();
     }
 }
 BENCHMARK(BM_PackHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -9,8 +9,8 @@
 #include "storage/dbase/database_lock.h"
 #include "storage/dbase/empty_database.h"
 #include "storage/dbase/schedule_tables.h"
-#include "storage/dm_amort.h"
 #include "storage/schedule_file.h"
+#include "storage/schedule_store.h"
 
 #include <QTemporaryDir>
 
@@ -79,22 +79,15 @@ DbArgs parseArgs(const std::vector<std::string>& args) {
     return parsed;
 }
 
-// The database of a folder, checked to be of the current layout.
-void requireCurrent(TdmAmort& dm) {
-    if (!TdmAmort::IsCurrentVersion(dm.DatabaseVersion()))
-        throw EAmortDBVer();
-}
-
 int save(const std::filesystem::path& folder, const std::string& file, const DbArgs& a,
          std::ostream& out) {
     TScheduleFile schedule = DecodeScheduleFile(ReadWholeFile(
         file, ScheduleFileFixedSize + static_cast<std::size_t>(ScheduleFileMaxRows) * 344));
-    TdmAmort dm(folder);
-    requireCurrent(dm);
-    dm.Attach(&schedule.account, &schedule.schedule, TdmAmort::ModeSave, &schedule.rows);
+    ScheduleStore store(folder);
+    store.RequireCurrentVersion();
+    SavedLoan saved;
     if (a.account) {
-        if (!dm.SelectAccount(*a.account))
-            throw EQuorvantError(316, "There is no account " + *a.account + ".");
+        saved = store.SaveSchedule(*a.account, schedule.schedule, schedule.rows);
     } else {
         const TAccountRecord& named = schedule.account;
         if (named.LASTNAME.empty() && named.FIRSTNAME.empty() && named.BUSINESS.empty())
@@ -103,41 +96,41 @@ int save(const std::filesystem::path& folder, const std::string& file, const DbA
                                                       "ACCOUNTNO, or make the file with "
                                                       "--borrower-last and --borrower-first or "
                                                       "--business)"));
-        dm.NewAccount(); // posted with the loan
+        // the file's names and address; the number is given by the database
+        StoredAccount account;
+        static_cast<TAccountRecord&>(account) = named;
+        account.ACCOUNTNO.clear();
+        account.MI.clear();
+        saved = store.SaveScheduleOfNewAccount(fittedAccount(account), schedule.schedule,
+                                               schedule.rows);
     }
-    dm.SaveNewLoan();
     if (a.json)
         out << JsonObject()
-                   .string("loan", dm.CurrentLoanNo())
-                   .string("account", dm.CurrentAccountNo())
+                   .string("loan", saved.loanNo)
+                   .string("account", saved.accountNo)
                    .integer("rows", static_cast<long long>(schedule.rows.size()))
                    .str()
             << "\n";
     else
-        out << dm.CurrentLoanNo() << "\n";
+        out << saved.loanNo << "\n";
     return exitOk;
 }
 
 int list(const std::filesystem::path& folder, const DbArgs& a, std::ostream& out) {
-    TdmAmort dm(folder);
-    requireCurrent(dm);
-    dm.OpenAll();
+    ScheduleStore store(folder);
+    store.RequireCurrentVersion();
     std::string accounts;
-    dbase::DbfTable& t = dm.Accounts();
-    t.setOrder("ACCOUNTNO");
-    for (t.first(); !t.eof(); t.next()) {
-        const std::string number = t.text("ACCOUNTNO");
-        std::string name = t.text("LASTNAME");
-        if (!t.text("FIRSTNAME").empty())
-            name += (name.empty() ? "" : ", ") + t.text("FIRSTNAME");
+    store.VisitAccounts([&](const AccountListing& account) {
+        std::string name = account.lastName;
+        if (!account.firstName.empty())
+            name += (name.empty() ? "" : ", ") + account.firstName;
         if (name.empty())
-            name = t.text("BUSINESS");
-        const auto loans = dm.LoansOfAccount(number);
+            name = account.business;
         if (a.json) {
             // appended piece by piece: a "literal" + string temporary trips a
             // false GCC 12 warning at -O3
             std::string loanList = "[";
-            for (const auto& loan : loans) {
+            for (const auto& loan : account.loans) {
                 if (loanList.size() > 1)
                     loanList += ',';
                 loanList += jsonString(loan);
@@ -146,54 +139,32 @@ int list(const std::filesystem::path& folder, const DbArgs& a, std::ostream& out
             if (!accounts.empty())
                 accounts += ',';
             accounts += JsonObject()
-                            .string("account", number)
+                            .string("account", account.accountNo)
                             .string("name", name)
                             .raw("loans", loanList)
                             .str();
         } else {
-            out << padded(number, 21) << padded(name, 40);
-            for (std::size_t i = 0; i < loans.size(); ++i)
-                out << (i ? " " : "") << loans[i];
+            out << padded(account.accountNo, 21) << padded(name, 40);
+            for (std::size_t i = 0; i < account.loans.size(); ++i)
+                out << (i ? " " : "") << account.loans[i];
             out << "\n";
         }
-    }
+    });
     if (a.json)
         out << JsonObject().raw("accounts", "[" + accounts + "]").str() << "\n";
     return exitOk;
 }
 
-// Refuses to write over a table, an index file or the lock file of the
-// database in `folder`, under whatever name or link the path reaches it.
-void refuseDatabaseFile(const std::filesystem::path& folder, const std::string& file) {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error))
-        return;
-    std::vector<std::string> names{dbase::DatabaseLock::FileName};
-    for (const auto* layout : dbase::scheduleTables())
-        for (const std::string& name : {layout->fileName, layout->indexName})
-            if (!name.empty())
-                names.push_back(name);
-    for (const auto& name : names)
-        if (const auto found = dbase::findTableFile(folder, name))
-            if (std::filesystem::equivalent(*found, file, error))
-                throw EQuorvantError(318,
-                                     "Not written: " + file + " is " + found->filename().string() +
-                                         " of the schedule database in " + folder.string() + ".");
-}
-
 int get(const std::filesystem::path& folder, const std::string& loan, const std::string& file,
         const DbArgs& a, std::ostream& out) {
-    refuseDatabaseFile(folder, file);
+    ScheduleStore store(folder);
+    store.RefuseDatabaseFile(file);
+    store.RequireCurrentVersion();
+    const StoredLoan stored = store.LoadLoan(loan);
     TScheduleFile schedule;
-    TdmAmort dm(folder);
-    requireCurrent(dm);
-    dm.Attach(&schedule.account, &schedule.schedule, TdmAmort::ModeGet, &schedule.rows);
-    if (!dm.SelectLoan(loan))
-        throw EQuorvantError(317, "There is no loan " + loan + ".");
-    const auto accounts = dm.AccountsOfLoan(loan);
-    if (!accounts.empty())
-        dm.SelectAccount(accounts.front());
-    dm.Finish();
+    schedule.account = stored.account;
+    schedule.schedule = stored.schedule;
+    schedule.rows = stored.rows;
     WriteFileAtomically(file, EncodeScheduleFile(schedule));
     if (a.json)
         out << JsonObject()
@@ -211,12 +182,9 @@ int get(const std::filesystem::path& folder, const std::string& loan, const std:
 
 int remove(const std::filesystem::path& folder, const std::string& loan, const DbArgs& a,
            std::ostream& out) {
-    TdmAmort dm(folder);
-    requireCurrent(dm);
-    dm.OpenAll();
-    if (!dm.SelectLoan(loan))
-        throw EQuorvantError(317, "There is no loan " + loan + ".");
-    dm.DeleteLoan();
+    ScheduleStore store(folder);
+    store.RequireCurrentVersion();
+    store.RemoveLoan(loan);
     if (a.json)
         out << JsonObject().string("deleted", loan).str() << "\n";
     else
@@ -226,8 +194,8 @@ int remove(const std::filesystem::path& folder, const std::string& loan, const D
 
 int pack(const std::filesystem::path& folder, const DbArgs& a, std::ostream& out,
          std::ostream& err) {
-    TdmAmort dm(folder);
-    requireCurrent(dm);
+    ScheduleStore store(folder);
+    store.RequireCurrentVersion();
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
     int last = -1;
     const auto progress = [&](int percent) {
@@ -236,9 +204,9 @@ int pack(const std::filesystem::path& folder, const DbArgs& a, std::ostream& out
             err << "\r" << percent << "%" << std::flush;
         }
     };
-    dm.Pack(progress);
+    store.Pack(progress);
     last = -1;
-    dm.RebuildIndexes(progress);
+    store.RebuildIndexes(progress);
     if (terminal)
         err << "\n";
     if (a.json)

@@ -24,7 +24,7 @@ constexpr std::array<Entry, AccountFieldCount> entries{{
     {"Account Country", 40},
     {"Account Phone 1", 12},
     {"Account Phone 2", 12},
-    {"Account Extn", 10},
+    {"Account Extn", 4},
     {"Loan Block No", 0},
     {"Loan City", 0},
     {"Loan Collateral", 0},

@@ -26,7 +26,7 @@ struct TAccountRecord {
     std::string COUNTRY;   // 40
     std::string PHONE1;    // 12
     std::string PHONE2;    // 12
-    std::string PHONE2EXT; // 10
+    std::string PHONE2EXT; // 4, as the database keeps it (its slot in the record holds 10)
     std::string STATE;     // 2
 
     friend bool operator==(const TAccountRecord&, const TAccountRecord&) = default;

@@ -6,6 +6,7 @@
 #include "storage/dbase/dbf_date.h"
 #include "storage/dbase/dbf_number.h"
 #include "storage/dbase/schedule_tables.h"
+#include "storage/stored_account.h"
 
 #include <QDate>
 #include <QTime>
@@ -111,47 +112,6 @@ std::int32_t recordDateAt(const DbfTable& table, std::size_t field) {
     const int d = table.dateAt(field);
     return d == dbase::BadDate ? 0 : d;
 }
-
-// The account fields the account record carries, with their table columns.
-struct AccountColumn {
-    const char* column;
-    std::string TAccountRecord::*member;
-    std::size_t width;
-};
-constexpr AccountColumn AccountColumns[] = {
-    {"ACCOUNTNO", &TAccountRecord::ACCOUNTNO, 20},
-    {"FIRSTNAME", &TAccountRecord::FIRSTNAME, 25},
-    {"MI", &TAccountRecord::MI, 1},
-    {"LASTNAME", &TAccountRecord::LASTNAME, 25},
-    {"BUSINESS", &TAccountRecord::BUSINESS, 40},
-    {"ADDRESS1", &TAccountRecord::ADDRESS1, 40},
-    {"ADDRESS2", &TAccountRecord::ADDRESS2, 40},
-    {"CITY", &TAccountRecord::CITY, 40},
-    {"ZIP", &TAccountRecord::ZIP, 10},
-    {"COUNTRY", &TAccountRecord::COUNTRY, 40},
-    {"PHONE1", &TAccountRecord::PHONE1, 12},
-    {"PHONE2", &TAccountRecord::PHONE2, 12},
-    {"PHONE2EXT", &TAccountRecord::PHONE2EXT, 10},
-    {"STATE", &TAccountRecord::STATE, 2},
-};
-
-// The loan's property fields, edited in the saved schedules window.
-struct PropertyColumn {
-    const char* column;
-    std::string TScheduleRecord::*member;
-    std::size_t width;
-};
-constexpr PropertyColumn PropertyColumns[] = {
-    {"COLLATERIA", &TScheduleRecord::Collateral, 25},
-    {"PROPADDRES", &TScheduleRecord::PropAddress, 40},
-    {"BLOCKNO", &TScheduleRecord::BlockNo, 8},
-    {"LOTNO", &TScheduleRecord::LotNo, 8},
-    {"PROPCITY", &TScheduleRecord::PropCity, 40},
-    {"PROPSTATE", &TScheduleRecord::PropState, 2},
-    {"PROPZIP", &TScheduleRecord::PropZIP, 10},
-    {"PROPCNTRY", &TScheduleRecord::PropCountry, 40},
-    {"OTHERCOLLA", &TScheduleRecord::Comment, 50},
-};
 
 // The digits after `prefix` in an account number, when they are all digits.
 std::optional<long long> accountSerial(const std::string& accountNo, const std::string& prefix) {
@@ -349,12 +309,12 @@ void TdmAmort::prefillAccount() {
     if (!account_ ||
         (account_->FIRSTNAME.empty() && account_->LASTNAME.empty() && account_->BUSINESS.empty()))
         return;
-    for (const auto& c : AccountColumns) {
-        const std::string column = c.column;
-        if (column == "ACCOUNTNO" || column == "MI")
-            continue;
-        accounts_.setText(c.column, (*account_).*c.member);
-    }
+    // the names and address, without a number or middle initial
+    StoredAccount values;
+    static_cast<TAccountRecord&>(values) = *account_;
+    for (const AccountColumn& c : AccountColumns)
+        if (c.inRecord && c.name != "ACCOUNTNO" && c.name != "MI")
+            accounts_.setText(c.name, values.*c.member);
 }
 
 void TdmAmort::NewAccount() {
@@ -562,8 +522,12 @@ void TdmAmort::writeLoanFields(const TScheduleRecord& r, bool withProperty) {
     t.setLogical("RECALCPM", r.RecalcPayment);
     t.setLogical("OPTIPMTS", r.OptimizePayments);
     if (withProperty)
-        for (const auto& c : PropertyColumns)
-            t.setText(c.column, r.*c.member);
+        writeLoanProperty(r);
+}
+
+void TdmAmort::writeLoanProperty(const TScheduleRecord& r) {
+    for (const LoanPropertyColumn& c : LoanPropertyColumns)
+        loans_.setText(c.name, r.*c.member);
 }
 
 void TdmAmort::readLoanFields(TScheduleRecord& r) {
@@ -609,8 +573,8 @@ void TdmAmort::readLoanFields(TScheduleRecord& r) {
     r.ForcePaymentCalc = t.logical("FRCEPMTCLC");
     r.RecalcPayment = t.logical("RECALCPM");
     r.OptimizePayments = t.logical("OPTIPMTS");
-    for (const auto& c : PropertyColumns)
-        r.*c.member = cut(t.text(c.column), c.width);
+    for (const LoanPropertyColumn& c : LoanPropertyColumns)
+        r.*c.member = t.text(c.name);
 }
 
 void TdmAmort::NewLoan() {
@@ -743,8 +707,7 @@ void TdmAmort::load() {
     if (!currentLoan_ || !SelectLoan(*currentLoan_))
         return;
     if (HasCurrentAccount())
-        for (const auto& c : AccountColumns)
-            (*account_).*c.member = cut(accounts_.text(c.column), c.width);
+        *account_ = readAccount(accounts_);
     readLoanFields(*schedule_);
 
     std::vector<TschFlexRow> rows;

@@ -20,8 +20,10 @@ namespace quorvant {
 // them and the saved schedule rows of each loan, in the dBASE tables of one
 // folder (see storage/dbase/schedule_tables.h).
 //
-// Every window (or command) that uses the database makes its own object;
-// the tables open when it attaches (or on OpenAll) and close when it is
+// This is the storage layer's own object over the tables, with their
+// cursors; the rest of the program speaks to the database in values
+// through ScheduleStore (storage/schedule_store.h), which works through it.
+// The tables open when it attaches (or on OpenAll) and close when it is
 // freed. The current account is the current record of `Accounts()`; the
 // current loan is the one chosen with `SelectLoan` or made by `NewLoan`.
 //
@@ -153,6 +155,10 @@ public:
     void FailSaveBeforeRowCount() { rows_.failNextCommitBeforeCount(); }
 
 private:
+    // The store of values works through this object's tables.
+    friend class ScheduleStore;
+    friend class ScheduleStoreRecords;
+
     // Holds the database's lock from its construction on; the outermost one
     // takes the lock and reads the tables again.
     class WriteScope {
@@ -173,6 +179,7 @@ private:
     void requireAttached() const;
     void prefillAccount();
     void writeLoanFields(const TScheduleRecord& record, bool withProperty);
+    void writeLoanProperty(const TScheduleRecord& record);
     void readLoanFields(TScheduleRecord& record);
     void load();
     void save();

@@ -5,7 +5,7 @@
 
 #include "storage/dbase/dbf_date.h"
 #include "storage/dbase/empty_database.h"
-#include "storage/dm_amort.h"
+#include "storage/schedule_store.h"
 #include "ui/amortization/amort_db_window.h"
 
 #include <QAbstractButton>
@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -81,6 +81,18 @@ private:
     QTimer timer_;
 };
 
+// The text of a cell of the loan list.
+QString loanCell(const TfrmAmortDb& w, int row) {
+    return w.loanGrid()->model()->index(row, 0).data().toString();
+}
+
+StoredAccount person(const char* last, const char* first) {
+    StoredAccount account;
+    account.LASTNAME = last;
+    account.FIRSTNAME = first;
+    return account;
+}
+
 struct Folder {
     QTemporaryDir dir;
     std::filesystem::path path{dir.path().toStdString()};
@@ -95,8 +107,8 @@ TEST(TfrmAmortDb, SavesUnderANewAccountAndGetsTheLoanBack) {
     Records original = sampleLoan();
     {
         TfrmAmortDb w(folder.path);
-        ASSERT_TRUE(
-            w.Prepare(&original.account, &original.schedule, TdmAmort::ModeSave, &original.rows));
+        ASSERT_TRUE(w.Prepare(&original.account, &original.schedule, TfrmAmortDb::ModeSave,
+                              &original.rows));
         EXPECT_EQ(w.windowTitle(), "Amort Database  - Save");
         EXPECT_EQ(w.CurrentPage(), TfrmAmortDb::PageAccount);
         EXPECT_EQ(w.button("btnNew")->text(), "New Acct");
@@ -112,7 +124,7 @@ TEST(TfrmAmortDb, SavesUnderANewAccountAndGetsTheLoanBack) {
         type(w.accountField("SSNUMBER"), "123-45-6789");
         w.button("btnLoans")->click(); // posts the new account
         ASSERT_EQ(w.CurrentPage(), TfrmAmortDb::PageLoan);
-        EXPECT_EQ(w.Database().CurrentAccountNo(), "SMIJOH001");
+        EXPECT_EQ(w.CurrentAccountNo(), "SMIJOH001");
         EXPECT_EQ(w.linkCountLabel()->text(), "There are no loans linked to this account.");
         EXPECT_EQ(w.button("btnNew")->text(), "New Loan");
         EXPECT_TRUE(w.button("btnSaveGet")->isEnabled());
@@ -126,7 +138,7 @@ TEST(TfrmAmortDb, SavesUnderANewAccountAndGetsTheLoanBack) {
 
     Records got;
     TfrmAmortDb w(folder.path);
-    ASSERT_TRUE(w.Prepare(&got.account, &got.schedule, TdmAmort::ModeGet, &got.rows));
+    ASSERT_TRUE(w.Prepare(&got.account, &got.schedule, TfrmAmortDb::ModeGet, &got.rows));
     EXPECT_EQ(w.windowTitle(), "Amort Database  - Get");
     EXPECT_TRUE(w.button("btnNew")->isHidden());
     EXPECT_EQ(w.accountField("SSNUMBER")->text(), "123-45-6789"); // whole in its own field
@@ -150,19 +162,14 @@ TEST(TfrmAmortDb, AccountSearchFindsTheFirstNameBeginningWithTheTypedLetters) {
     test::ModalAnswer boxes;
     Folder folder;
     {
-        TdmAmort dm(folder.path);
-        dm.OpenAll();
+        ScheduleStore store(folder.path);
         for (const auto& [last, first] :
-             {std::pair{"Adams", "Ann"}, {"Smolen", "Sue"}, {"Smith", "John"}, {"Zorn", "Al"}}) {
-            dm.NewAccount();
-            dm.Accounts().setText("LASTNAME", last);
-            dm.Accounts().setText("FIRSTNAME", first);
-            dm.PostAccount();
-        }
+             {std::pair{"Adams", "Ann"}, {"Smolen", "Sue"}, {"Smith", "John"}, {"Zorn", "Al"}})
+            store.AddAccount(person(last, first));
     }
     Records r = sampleLoan();
     TfrmAmortDb w(folder.path);
-    ASSERT_TRUE(w.Prepare(&r.account, &r.schedule, TdmAmort::ModeSave, &r.rows));
+    ASSERT_TRUE(w.Prepare(&r.account, &r.schedule, TfrmAmortDb::ModeSave, &r.rows));
     EXPECT_EQ(w.accountField("LASTNAME")->text(), "Adams"); // first in last-name order
     // Each case: list entry, typed text, the last name found.
     const struct {
@@ -200,21 +207,14 @@ TEST(TfrmAmortDb, GetWithoutLoansKeepsTheWindowOpenAndLinkingSharesALoan) {
     std::string loanNo;
     {
         Records r = sampleLoan();
-        TdmAmort dm(folder.path);
-        dm.Attach(&r.account, &r.schedule, TdmAmort::ModeSave, &r.rows);
-        for (const char* last : {"Baker", "Carter"}) {
-            dm.NewAccount();
-            dm.Accounts().setText("LASTNAME", last);
-            dm.Accounts().setText("FIRSTNAME", "Kim");
-            dm.PostAccount();
-        }
-        dm.NewLoan(); // linked to Carter only
-        dm.Finish();
-        loanNo = dm.CurrentLoanNo();
+        ScheduleStore store(folder.path);
+        store.AddAccount(person("Baker", "Kim"));
+        const std::string carter = store.AddAccount(person("Carter", "Kim"));
+        loanNo = store.SaveSchedule(carter, r.schedule, r.rows).loanNo; // Carter's only
     }
     Records got;
     TfrmAmortDb w(folder.path);
-    ASSERT_TRUE(w.Prepare(&got.account, &got.schedule, TdmAmort::ModeGet, &got.rows));
+    ASSERT_TRUE(w.Prepare(&got.account, &got.schedule, TfrmAmortDb::ModeGet, &got.rows));
     ASSERT_EQ(w.accountField("LASTNAME")->text(), "Baker");
     w.button("btnLoans")->click();
     w.button("btnSaveGet")->click();
@@ -227,7 +227,7 @@ TEST(TfrmAmortDb, GetWithoutLoansKeepsTheWindowOpenAndLinkingSharesALoan) {
     w.button("btnLinkAdditional")->click();
     ASSERT_EQ(w.CurrentPage(), TfrmAmortDb::PageLoanList);
     EXPECT_FALSE(w.button("btnCancel")->isEnabled());
-    ASSERT_EQ(w.loanGrid()->rowCount(), 1);
+    ASSERT_EQ(w.loanGrid()->model()->rowCount(), 1);
     w.button("btnLinkLoan")->click();
     EXPECT_EQ(w.CurrentPage(), TfrmAmortDb::PageLoan);
     EXPECT_EQ(w.linkCountLabel()->text(), "There is one loan linked to this account.");
@@ -243,29 +243,22 @@ TEST(TfrmAmortDb, LinkedAccountsAndOnlyLinksAreKeptAndSharedLoansWarnBeforeDelet
     std::string loanNo;
     {
         Records r = sampleLoan();
-        TdmAmort dm(folder.path);
-        dm.Attach(&r.account, &r.schedule, TdmAmort::ModeSave, &r.rows);
-        for (const char* last : {"Baker", "Carter"}) {
-            dm.NewAccount();
-            dm.Accounts().setText("LASTNAME", last);
-            dm.Accounts().setText("FIRSTNAME", "Kim");
-            dm.PostAccount();
-        }
-        dm.NewLoan(); // Carter's
-        dm.Finish();
-        loanNo = dm.CurrentLoanNo();
-        dm.Link("BAKKIM001", loanNo); // and Baker's
+        ScheduleStore store(folder.path);
+        store.AddAccount(person("Baker", "Kim"));
+        const std::string carter = store.AddAccount(person("Carter", "Kim"));
+        loanNo = store.SaveSchedule(carter, r.schedule, r.rows).loanNo; // Carter's
+        store.Link("BAKKIM001", loanNo);                                // and Baker's
     }
     Records r = sampleLoan();
     TfrmAmortDb w(folder.path);
-    ASSERT_TRUE(w.Prepare(&r.account, &r.schedule, TdmAmort::ModeSave, &r.rows));
+    ASSERT_TRUE(w.Prepare(&r.account, &r.schedule, TfrmAmortDb::ModeSave, &r.rows));
     ASSERT_EQ(w.accountField("LASTNAME")->text(), "Baker");
     BoxAnswers boxes;
 
     w.NavigateAccount("Delete"); // refused: Baker has a loan
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].startsWith("There's at least one loan linked to this account."));
-    EXPECT_EQ(w.Database().Accounts().recordCount(), 2u);
+    EXPECT_EQ(w.Database().Accounts().size(), 2u);
 
     w.ShowPage(TfrmAmortDb::PageLoan);
     w.NavigateLoan("Delete"); // answered No
@@ -300,21 +293,18 @@ TEST(TfrmAmortDb, LoanListSearchComparesTheTypedTextOverItsLength) {
     Folder folder;
     {
         Records r = sampleLoan();
-        TdmAmort dm(folder.path);
-        dm.Attach(&r.account, &r.schedule, TdmAmort::ModeSave, &r.rows);
-        dm.NewAccount();
-        dm.Accounts().setText("LASTNAME", "Baker");
-        dm.PostAccount();
+        ScheduleStore store(folder.path);
+        const std::string baker = store.AddAccount(person("Baker", ""));
         for (int i = 0; i < 3; ++i)
-            dm.NewLoan();
+            store.AddLoan(baker, r.schedule);
     }
     Records r = sampleLoan();
     TfrmAmortDb w(folder.path);
-    ASSERT_TRUE(w.Prepare(&r.account, &r.schedule, TdmAmort::ModeSave, &r.rows));
+    ASSERT_TRUE(w.Prepare(&r.account, &r.schedule, TfrmAmortDb::ModeSave, &r.rows));
     w.ShowPage(TfrmAmortDb::PageLoan);
     w.button("btnLinkAdditional")->click();
     ASSERT_EQ(w.CurrentPage(), TfrmAmortDb::PageLoanList);
-    ASSERT_EQ(w.loanGrid()->rowCount(), 3);
+    ASSERT_EQ(w.loanGrid()->model()->rowCount(), 3);
     auto* text = w.findChild<QLineEdit*>("edLoanSearch");
     auto* op = w.findChild<QComboBox*>("cbLoanOp");
     // Each case: operator, typed text, search from the start or continue,
@@ -337,8 +327,8 @@ TEST(TfrmAmortDb, LoanListSearchComparesTheTypedTextOverItsLength) {
         text->setText(c.typed);
         w.SearchLoans(c.fromStart);
         EXPECT_TRUE(w.button("btnContinue")->isEnabled());
-        ASSERT_GE(w.loanGrid()->currentRow(), 0);
-        EXPECT_EQ(w.loanGrid()->item(w.loanGrid()->currentRow(), 0)->text(), c.found);
+        ASSERT_GE(w.loanGrid()->currentIndex().row(), 0);
+        EXPECT_EQ(loanCell(w, w.loanGrid()->currentIndex().row()), c.found);
     }
     // Changing the operator empties the text and disables Continue.
     op->setCurrentText("=");
@@ -347,4 +337,43 @@ TEST(TfrmAmortDb, LoanListSearchComparesTheTypedTextOverItsLength) {
     w.button("btnDontLink")->click();
     EXPECT_EQ(w.CurrentPage(), TfrmAmortDb::PageLoan);
     EXPECT_EQ(w.linkCountLabel()->text(), "There are 3 loans linked to this account.");
+}
+
+TEST(TfrmAmortDb, AnAccountEditStaysInTheWindowUntilPostedOrDropped) {
+    Folder folder;
+    {
+        ScheduleStore store(folder.path);
+        store.AddAccount(person("Baker", "Kim"));
+        store.AddAccount(person("Carter", "Kim"));
+    }
+    const auto storedCity = [&](const char* accountNo) {
+        return ScheduleStore(folder.path).Account(accountNo).value_or(StoredAccount{}).CITY;
+    };
+    Records r = sampleLoan();
+    TfrmAmortDb w(folder.path);
+    ASSERT_TRUE(w.Prepare(&r.account, &r.schedule, TfrmAmortDb::ModeSave, &r.rows));
+    BoxAnswers boxes;
+
+    type(w.accountField("CITY"), "Bend");
+    EXPECT_EQ(storedCity("BAKKIM001"), ""); // not stored while edited
+    w.NavigateAccount("Cancel");
+    EXPECT_EQ(w.accountField("CITY")->text(), "");
+
+    type(w.accountField("CITY"), "Salem");
+    w.NavigateAccount("Post");
+    EXPECT_EQ(storedCity("BAKKIM001"), "Salem");
+
+    // Moving on with an edit asks first: No drops it, Yes stores it.
+    type(w.accountField("CITY"), "Eugene");
+    w.NavigateAccount("Next");
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0], "Save changes?");
+    EXPECT_EQ(w.accountField("LASTNAME")->text(), "Carter");
+    EXPECT_EQ(storedCity("BAKKIM001"), "Salem");
+    boxes.button = QMessageBox::Yes;
+    type(w.accountField("CITY"), "Medford");
+    w.NavigateAccount("Prior");
+    EXPECT_EQ(storedCity("CARKIM001"), "Medford");
+    EXPECT_EQ(w.accountField("LASTNAME")->text(), "Baker");
+    EXPECT_EQ(w.accountField("CITY")->text(), "Salem");
 }

@@ -2,7 +2,7 @@
 
 #include "storage/dbase/dbf_table.h"
 #include "storage/dbase/empty_database.h"
-#include "storage/dm_amort.h"
+#include "storage/schedule_store.h"
 #include "storage/settings_store.h"
 #include "ui/amortization/amort_db_window.h"
 #include "ui/amortization/amort_details_window.h"
@@ -338,7 +338,7 @@ TEST_F(ShellTest, SaveAndLoadGoThroughTheSavedSchedulesWindowWhenQuickSaveIsOff)
     timer.start();
 
     drive = [](TfrmAmortDb& db) {
-        EXPECT_EQ(db.Mode(), TdmAmort::ModeSave);
+        EXPECT_EQ(db.Mode(), TfrmAmortDb::ModeSave);
         db.button("btnNew")->click();
         for (const auto& [field, text] : {std::pair{"LASTNAME", "Smith"}, {"FIRSTNAME", "John"}}) {
             db.accountField(field)->setText(text);
@@ -351,15 +351,14 @@ TEST_F(ShellTest, SaveAndLoadGoThroughTheSavedSchedulesWindowWhenQuickSaveIsOff)
     w->btnSaveClick();
     EXPECT_EQ(driven, 1);
     {
-        TdmAmort dm(folder);
-        dm.OpenAll();
-        const std::vector<std::string> loans = dm.AllLoans();
+        ScheduleStore store(folder);
+        const std::vector<std::string> loans = store.AllLoans();
         ASSERT_EQ(loans.size(), 1u);
-        EXPECT_EQ(dm.RowCount(loans[0]), rows);
+        EXPECT_EQ(store.RowCount(loans[0]), rows);
     }
 
     drive = [](TfrmAmortDb& db) {
-        EXPECT_EQ(db.Mode(), TdmAmort::ModeGet);
+        EXPECT_EQ(db.Mode(), TfrmAmortDb::ModeGet);
         db.button("btnLoans")->click();
         db.button("btnSaveGet")->click();
     };

@@ -1,9 +1,9 @@
 #include "storage/dbase/empty_database.h"
-#include "storage/dm_amort.h"
+#include "storage/schedule_store.h"
 #include "ui/amortization/list_all_accounts_window.h"
 
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,26 +15,29 @@ TEST(TfrmListAllAccnts, ListsTheAccountsInNumberOrderAndHandsBackTheChosenOne) {
     const std::filesystem::path folder = dir.path().toStdString();
     dbase::createEmptyDatabase(folder);
     {
-        TdmAmort dm(folder);
-        dm.OpenAll();
+        ScheduleStore store(folder);
         for (const auto& [last, first] : {std::pair{"Smith", "John"}, {"Doe", "Jane"}}) {
-            dm.NewAccount();
-            dm.Accounts().setText("LASTNAME", last);
-            dm.Accounts().setText("FIRSTNAME", first);
-            dm.Accounts().setText("CITY", "Springfield");
-            dm.PostAccount();
+            StoredAccount account;
+            account.LASTNAME = last;
+            account.FIRSTNAME = first;
+            account.CITY = "Springfield";
+            store.AddAccount(account);
         }
     }
     TfrmListAllAccnts window(folder);
     EXPECT_EQ(window.windowTitle(), "All Accounts");
-    QTableWidget* grid = window.grid();
-    ASSERT_EQ(grid->rowCount(), 2);
-    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Account No.");
-    EXPECT_EQ(grid->item(0, 0)->text(), "DOEJAN001"); // account-number order
-    EXPECT_EQ(grid->item(1, 0)->text(), "SMIJOH001");
-    EXPECT_EQ(grid->item(1, 4)->text(), "Springfield");
+    QTableView* grid = window.grid();
+    const QAbstractItemModel* model = grid->model();
+    const auto cell = [&](int row, int column) {
+        return model->index(row, column).data().toString();
+    };
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Account No.");
+    EXPECT_EQ(cell(0, 0), "DOEJAN001"); // account-number order
+    EXPECT_EQ(cell(1, 0), "SMIJOH001");
+    EXPECT_EQ(cell(1, 4), "Springfield");
     EXPECT_EQ(window.SelectedAccount(), "DOEJAN001");
-    grid->setCurrentCell(1, 2);
+    grid->setCurrentIndex(model->index(1, 2));
     EXPECT_EQ(window.SelectedAccount(), "SMIJOH001");
 }
 
@@ -43,6 +46,6 @@ TEST(TfrmListAllAccnts, AnEmptyDatabaseOffersNoChoice) {
     const std::filesystem::path folder = dir.path().toStdString();
     dbase::createEmptyDatabase(folder);
     TfrmListAllAccnts window(folder);
-    EXPECT_EQ(window.grid()->rowCount(), 0);
+    EXPECT_EQ(window.grid()->model()->rowCount(), 0);
     EXPECT_EQ(window.SelectedAccount(), "");
 }

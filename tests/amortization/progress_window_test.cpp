@@ -1,7 +1,7 @@
 #include "storage/dbase/database_check.h"
 #include "storage/dbase/dbf_table.h"
 #include "storage/dbase/empty_database.h"
-#include "storage/dm_amort.h"
+#include "storage/schedule_store.h"
 #include "ui/amortization/progress_window.h"
 
 #include <QTemporaryDir>
@@ -15,19 +15,14 @@ TEST(TfrmProgress, PacksAndRebuildsTheIndexesOfTheDatabase) {
     const std::filesystem::path folder = dir.path().toStdString();
     dbase::createEmptyDatabase(folder);
     {
-        TAccountRecord account;
+        StoredAccount account;
         account.LASTNAME = "Smith";
-        TScheduleRecord schedule;
-        std::vector<TschFlexRow> rows(3);
-        TdmAmort dm(folder);
-        dm.Attach(&account, &schedule, TdmAmort::ModeSave, &rows);
-        dm.NewAccount();
-        dm.PostAccount();
-        dm.NewLoan();
-        dm.Finish();
-        dm.NewLoan();
-        dm.Finish();
-        dm.DeleteLoan(); // three deleted rows, one deleted loan and link
+        const std::vector<TschFlexRow> rows(3);
+        ScheduleStore store(folder);
+        const std::string smith = store.AddAccount(account);
+        store.SaveSchedule(smith, {}, rows);
+        // three deleted rows, one deleted loan and link
+        store.RemoveLoan(store.SaveSchedule(smith, {}, rows).loanNo);
     }
     auto* window = new TfrmProgress(folder);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -55,18 +50,16 @@ TEST(TfrmProgress, FirstRunPreparationMakesAnEmptyDatabaseOnlyWhereNoneExists) {
     EXPECT_EQ(progress->labelText(), "Finished");
     delete progress;
     {
-        TdmAmort dm(folder);
-        EXPECT_TRUE(TdmAmort::IsCurrentVersion(dm.DatabaseVersion())); // the new, empty database
-        dm.OpenAll();
-        dm.NewAccount();
-        dm.Accounts().setText("LASTNAME", "Smith");
-        dm.PostAccount();
+        ScheduleStore store(folder);
+        // the new, empty database
+        EXPECT_TRUE(ScheduleStore::IsCurrentVersion(store.DatabaseVersion()));
+        StoredAccount account;
+        account.LASTNAME = "Smith";
+        store.AddAccount(account);
     }
     // A second preparation keeps what the database holds.
     progress = PrepareScheduleDatabase(folder, nullptr);
     ASSERT_TRUE(progress);
     delete progress;
-    TdmAmort dm(folder);
-    dm.OpenAll();
-    EXPECT_EQ(dm.Accounts().recordCount(), 1u);
+    EXPECT_EQ(ScheduleStore(folder).Accounts().size(), 1u);
 }

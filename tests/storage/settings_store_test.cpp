@@ -237,6 +237,7 @@ TEST_F(SettingsStoreTest, AccountDefaultsAndTheirFixedLengthCopies) {
         raw.WriteString("Account State", "California");
         raw.WriteString("Account Initial", "Ëlise"); // cut by characters, not bytes
         raw.WriteString("Account Phone 1", "555-0100");
+        raw.WriteString("Account Extn", "123456"); // the database keeps 4
         raw.WriteString("Creditor Loan Officer", "M. Officer");
         raw.WriteString("Loan Prop Address", "1 Main St");
     }
@@ -245,6 +246,7 @@ TEST_F(SettingsStoreTest, AccountDefaultsAndTheirFixedLengthCopies) {
     EXPECT_EQ(store.AccountCopy(AccountField::State), "Ca");
     EXPECT_EQ(store.AccountCopy(AccountField::Initial), "Ë");
     EXPECT_EQ(store.AccountCopy(AccountField::Phone1), "555-0100");
+    EXPECT_EQ(store.AccountCopy(AccountField::Extn), "1234");
     EXPECT_EQ(store.AccountDefault(AccountField::CreditorLoanOfficer), "M. Officer");
     EXPECT_EQ(store.AccountDefault(AccountField::LoanPropAddress), "1 Main St");
     EXPECT_EQ(store.AccountCopy(AccountField::LoanPropAddress), "");

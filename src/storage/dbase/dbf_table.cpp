@@ -91,8 +91,12 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
 }
 std::string_view trimmedRight(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    // a plain loop: the blanks that pad a field are many, and this runs for
+    // every text read
+    std::size_t size = text.size();
+    while (size > 0 && text[size - 1] == ' ')
+        --size;
+    return text.substr(0, size);
 }
 
 std::string upperAscii(std::string_view text) {

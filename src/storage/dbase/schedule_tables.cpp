@@ -131,6 +131,13 @@ const std::vector<const TableLayout*>& scheduleTables() {
     return tables;
 }
 
+int columnWidth(const TableLayout& table, std::string_view column) {
+    for (const FieldDef& field : table.fields)
+        if (field.name == column)
+            return field.width;
+    return 0;
+}
+
 std::optional<std::filesystem::path> findTableFile(const std::filesystem::path& folder,
                                                    const std::string& fileName) {
     const auto lower = [](std::string text) {

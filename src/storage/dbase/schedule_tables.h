@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvant::dbase {
@@ -30,6 +31,10 @@ const TableLayout& systemTable();
 
 // The five tables: Accounts, Loans, Links, Schedule rows, System.
 const std::vector<const TableLayout*>& scheduleTables();
+
+// The width of a column of a table; 0 when the table has no such column.
+// Every record and every edit field takes its widths from here.
+int columnWidth(const TableLayout& table, std::string_view column);
 
 // The layout version this program writes in DBVER of the system table.
 constexpr double CurrentDatabaseVersion = 2.0;

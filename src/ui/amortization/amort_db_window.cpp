@@ -1,7 +1,8 @@
 #include "ui/amortization/amort_db_window.h"
 
-#include "storage/dbase/dbf_date.h"
+#include "storage/dbase/amort_db_exception.h"
 #include "ui/amortization/list_all_accounts_window.h"
+#include "ui/amortization/schedule_models.h"
 #include "ui/framework/error_box.h"
 #include "ui/framework/help_window.h"
 
@@ -19,7 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,80 +32,63 @@ namespace quorvant {
 
 namespace {
 
-using dbase::DbfTable;
-
 constexpr int HelpTopicAmortDb = 117;
 
+// A field of a page with its caption; its width is the table's.
 struct FieldSpec {
     const char* field;
     const char* caption;
-    int width;
 };
 
 // The account page's fields in the order of the page.
 constexpr FieldSpec AccountFields[] = {
-    {"ACCOUNTNO", "Account No:", 20},
-    {"FIRSTNAME", "First Name:", 25},
-    {"MI", "MI:", 1},
-    {"LASTNAME", "Last Name:", 25},
-    {"BUSINESS", "&Business:", 40},
-    {"ADDRESS1", "Address:", 40},
-    {"ADDRESS2", "Address:", 40},
-    {"CITY", "City:", 40},
-    {"STATE", "State:", 2},
-    {"ZIP", "Zip:", 10},
-    {"COUNTRY", "Country:", 40},
-    {"PHONE1", "Phone1:", 12},
-    {"PHONE2", "Phone2:", 12},
-    {"PHONE2EXT", "Ext:", 4},
-    {"SSNUMBER", "Social Security No:", 11},
-    {"COMMENT", "Comment:", 254},
+    {"ACCOUNTNO", "Account No:"},
+    {"FIRSTNAME", "First Name:"},
+    {"MI", "MI:"},
+    {"LASTNAME", "Last Name:"},
+    {"BUSINESS", "&Business:"},
+    {"ADDRESS1", "Address:"},
+    {"ADDRESS2", "Address:"},
+    {"CITY", "City:"},
+    {"STATE", "State:"},
+    {"ZIP", "Zip:"},
+    {"COUNTRY", "Country:"},
+    {"PHONE1", "Phone1:"},
+    {"PHONE2", "Phone2:"},
+    {"PHONE2EXT", "Ext:"},
+    {"SSNUMBER", "Social Security No:"},
+    {"COMMENT", "Comment:"},
 };
 
 constexpr FieldSpec LoanPropertyFields[] = {
-    {"COLLATERIA", "Collateral:", 25},
-    {"PROPADDRES", "Prop.Address:", 40},
-    {"BLOCKNO", "Block No:", 8},
-    {"LOTNO", "Lot No:", 8},
-    {"PROPCITY", "City:", 40},
-    {"PROPSTATE", "State:", 2},
-    {"PROPZIP", "&Zip:", 10},
-    {"PROPCNTRY", "&Country", 40},
-    {"OTHERCOLLA", "Other Collateral:", 50},
+    {"COLLATERIA", "Collateral:"},
+    {"PROPADDRES", "Prop.Address:"},
+    {"BLOCKNO", "Block No:"},
+    {"LOTNO", "Lot No:"},
+    {"PROPCITY", "City:"},
+    {"PROPSTATE", "State:"},
+    {"PROPZIP", "&Zip:"},
+    {"PROPCNTRY", "&Country"},
+    {"OTHERCOLLA", "Other Collateral:"},
 };
 
 constexpr FieldSpec LoanValues[] = {
-    {"PV", "Loan Amount:", 0},
-    {"NUMPMTS", "Periods:", 0},
-    {"RATE", "Rate:", 0},
-    {"PMT", "Payment:", 0},
-    {"ORGDATE", "Origination Date:", 0},
-    {"POINTS", "Points:", 0},
-    {"FIRSTPMTDT", "First Payment Date:", 0},
-    {"ONETIMEFEE", "One Time Fees:", 0},
+    {"PV", "Loan Amount:"},
+    {"NUMPMTS", "Periods:"},
+    {"RATE", "Rate:"},
+    {"PMT", "Payment:"},
+    {"ORGDATE", "Origination Date:"},
+    {"POINTS", "Points:"},
+    {"FIRSTPMTDT", "First Payment Date:"},
+    {"ONETIMEFEE", "One Time Fees:"},
 };
 
-// The account search list: caption and index tag.
-constexpr std::pair<const char*, const char*> SearchTags[] = {
-    {"Account No", "ACCOUNTNO"}, {"Last Name", "LASTNAME"}, {"First Name", "FIRSTNAME"}};
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-QString money(double value) {
-    return "$" + QLocale(QLocale::English).toString(value, 'f', 2);
-}
-
-QString dateText(int dayNumber) {
-    const auto text = dbase::dateTextOf(dayNumber);
-    if (!text)
-        return {};
-    return QString::fromStdString(text->substr(4, 2) + "/" + text->substr(6, 2) + "/" +
-                                  text->substr(0, 4));
-}
+// The account search list: caption and the order it searches.
+constexpr std::pair<const char*, AccountOrder> SearchOrders[] = {
+    {"Account No", AccountOrder::Number},
+    {"Last Name", AccountOrder::LastName},
+    {"First Name", AccountOrder::FirstName},
+};
 
 // The dBASE string comparison: the stored value against the typed text over
 // the length of the typed text. -1, 0 or 1.
@@ -127,7 +111,9 @@ QPushButton* makeButton(const QString& caption, const QString& name, const QStri
 } // namespace
 
 TfrmAmortDb::TfrmAmortDb(std::filesystem::path databaseFolder, QWidget* parent)
-    : QDialog(parent), db_(std::move(databaseFolder)), pages_(new QTabWidget(this)) {
+    : QDialog(parent), db_(std::move(databaseFolder)),
+      accounts_(new AccountsModel({{"ACCOUNTNO", "Account No"}}, this)),
+      loanList_(new LoansModel(this)), pages_(new QTabWidget(this)) {
     setWindowTitle("Amort Database ");
     auto* account = new QWidget;
     auto* loan = new QWidget;
@@ -200,8 +186,8 @@ void TfrmAmortDb::buildAccountPage(QWidget* page) {
     search->addWidget(new QLabel("Search By:", page));
     searchList_ = new QComboBox(page);
     searchList_->setObjectName("cbSearch");
-    for (const auto& [caption, tag] : SearchTags)
-        searchList_->addItem(caption, QString(tag));
+    for (const auto& [caption, order] : SearchOrders)
+        searchList_->addItem(caption, static_cast<int>(order));
     searchList_->setCurrentIndex(1);
     searchText_ = new QLineEdit(page);
     searchText_->setObjectName("edSearch");
@@ -212,12 +198,10 @@ void TfrmAmortDb::buildAccountPage(QWidget* page) {
     layout->addLayout(search);
     connect(searchText_, &QLineEdit::textChanged, this, [this] { accountSearchChanged(); });
     connect(searchList_, &QComboBox::currentIndexChanged, this, [this] {
-        if (filling_ || !db_.IsOpen())
+        if (filling_ || !prepared_)
             return;
-        runCommand(this, [this] {
-            postPending();
-            db_.Accounts().setOrder(searchList_->currentData().toString().toStdString());
-        });
+        postPending();
+        reloadAccounts(CurrentAccountNo());
         searchText_->clear();
         refreshAccount();
     });
@@ -229,7 +213,7 @@ void TfrmAmortDb::buildAccountPage(QWidget* page) {
     for (const FieldSpec& f : AccountFields) {
         auto* edit = new QLineEdit(group);
         edit->setObjectName(QString("ed") + f.field);
-        edit->setMaxLength(f.width);
+        edit->setMaxLength(static_cast<int>(accountColumnWidth(f.field)));
         const std::string field = f.field;
         if (field == "SSNUMBER")
             edit->setInputMask("999-99-9999;_");
@@ -309,7 +293,7 @@ void TfrmAmortDb::buildLoanPage(QWidget* page) {
     for (const FieldSpec& f : LoanPropertyFields) {
         auto* edit = new QLineEdit(group);
         edit->setObjectName(QString("ed") + f.field);
-        edit->setMaxLength(f.width);
+        edit->setMaxLength(static_cast<int>(loanColumnWidth(f.field)));
         const std::string field = f.field;
         connect(edit, &QLineEdit::textEdited, this,
                 [this, field](const QString& text) { loanFieldEdited(field, text); });
@@ -378,10 +362,9 @@ void TfrmAmortDb::buildLoanListPage(QWidget* page) {
 
     auto* group = new QGroupBox(" Available Loans ", page);
     auto* box = new QVBoxLayout(group);
-    loanGrid_ = new QTableWidget(group);
+    loanGrid_ = new QTableView(group);
     loanGrid_->setObjectName("grdLoans");
-    loanGrid_->setColumnCount(5);
-    loanGrid_->setHorizontalHeaderLabels({"Loan No", "Date", "Amount", "Payment", "Rate"});
+    loanGrid_->setModel(loanList_);
     loanGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     loanGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     loanGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -407,7 +390,7 @@ bool TfrmAmortDb::Prepare(TAccountRecord* account, TScheduleRecord* schedule, in
     double version = 2;
     if (!runCommand(this, [&] { version = db_.DatabaseVersion(); }))
         return false;
-    if (!TdmAmort::IsCurrentVersion(version)) {
+    if (!ScheduleStore::IsCurrentVersion(version)) {
         const auto answer = QMessageBox::information(
             this, windowTitle(),
             "An earlier version of the database has been detected.\n\nQuorvant can upgrade "
@@ -422,12 +405,7 @@ bool TfrmAmortDb::Prepare(TAccountRecord* account, TScheduleRecord* schedule, in
             return false;
         }
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool upgraded = runCommand(this, [this] {
-            db_.OpenAll();
-            db_.Upgrade();
-            db_.RebuildIndexes();
-            db_.CloseAll();
-        });
+        const bool upgraded = runCommand(this, [this] { db_.Upgrade(); });
         QGuiApplication::restoreOverrideCursor();
         if (upgraded)
             QMessageBox::information(this, windowTitle(),
@@ -437,15 +415,19 @@ bool TfrmAmortDb::Prepare(TAccountRecord* account, TScheduleRecord* schedule, in
         return false;
     }
     const bool attached = runCommand(this, [&] {
-        db_.Attach(account, schedule,
-                   mode == TdmAmort::ModeSave ? TdmAmort::ModeSave : TdmAmort::ModeGet, rows);
-        db_.Accounts().setOrder("LASTNAME");
-        db_.Accounts().first();
+        if (!account || !schedule || !rows)
+            throw EAmortDB(305);
+        account_ = account;
+        schedule_ = schedule;
+        rows_ = rows;
+        accounts_->setAccounts(db_.Accounts(searchOrder()));
+        accountRow_ = accounts_->rowCount() > 0 ? 0 : -1;
     });
     if (!attached)
         return false;
+    prepared_ = true;
 
-    const bool save = mode_ == TdmAmort::ModeSave;
+    const bool save = mode_ == ModeSave;
     setWindowTitle(windowTitle() + (save ? " - Save" : " - Get"));
     button("btnSaveGet")->setText(save ? "&Save" : "&Get");
     button("btnSaveGet")
@@ -493,17 +475,74 @@ QString TfrmAmortDb::LinkCountText(int links) {
 }
 
 bool TfrmAmortDb::postPending() {
-    if (!db_.IsOpen())
+    if (!prepared_)
         return true;
-    return runCommand(this, [this] {
-        db_.PostLoan();
-        db_.PostAccount();
+    return postLoan() && postAccount();
+}
+
+bool TfrmAmortDb::postLoan() {
+    if (!loanEdit_)
+        return true;
+    const bool posted = runCommand(this, [this] {
+        db_.UpdateLoanProperty(loanEdit_->LoanNumber, *loanEdit_);
+        loan_ = *loanEdit_;
     });
+    if (posted)
+        loanEdit_.reset();
+    return posted;
+}
+
+bool TfrmAmortDb::postAccount() {
+    if (!accountEdit_)
+        return true;
+    std::string accountNo;
+    const bool posted = runCommand(this, [&] {
+        accountNo = inserting_ ? db_.AddAccount(*accountEdit_)
+                               : db_.UpdateAccount(editedAccountNo_, *accountEdit_);
+    });
+    if (!posted)
+        return false;
+    accountEdit_.reset();
+    inserting_ = false;
+    reloadAccounts(accountNo);
+    return true;
+}
+
+AccountOrder TfrmAmortDb::searchOrder() const {
+    return static_cast<AccountOrder>(searchList_->currentData().toInt());
+}
+
+void TfrmAmortDb::reloadAccounts(const std::string& accountNo) {
+    runCommand(this, [this] { accounts_->setAccounts(db_.Accounts(searchOrder())); });
+    accountRow_ = accounts_->rowOf(accountNo);
+    if (accountRow_ < 0)
+        accountRow_ = accounts_->rowCount() > 0 ? 0 : -1;
+}
+
+const StoredAccount* TfrmAmortDb::shownAccount() const {
+    if (accountEdit_)
+        return &*accountEdit_;
+    if (accountRow_ >= 0 && accountRow_ < accounts_->rowCount())
+        return &accounts_->account(accountRow_);
+    return nullptr;
+}
+
+std::string TfrmAmortDb::CurrentAccountNo() const {
+    if (accountEdit_ && inserting_)
+        return {};
+    const StoredAccount* account = accountRow_ >= 0 && accountRow_ < accounts_->rowCount()
+                                       ? &accounts_->account(accountRow_)
+                                       : nullptr;
+    return account ? account->ACCOUNTNO : std::string();
+}
+
+std::string TfrmAmortDb::CurrentLoanNo() const {
+    return loan_ ? loan_->LoanNumber : std::string();
 }
 
 void TfrmAmortDb::applyPageState() {
     const Page page = CurrentPage();
-    const bool save = mode_ == TdmAmort::ModeSave;
+    const bool save = mode_ == ModeSave;
     QPushButton* add = button("btnNew");
     QPushButton* accounts = button("btnAccounts");
     QPushButton* loans = button("btnLoans");
@@ -530,20 +569,8 @@ void TfrmAmortDb::applyPageState() {
     }
 }
 
-std::vector<dbase::RecNo> TfrmAmortDb::accountOrder() {
-    DbfTable& accounts = db_.Accounts();
-    std::vector<dbase::RecNo> order;
-    const bool had = !accounts.eof();
-    const dbase::RecNo current = had ? accounts.recordNumber() : 0;
-    for (accounts.first(); !accounts.eof(); accounts.next())
-        order.push_back(accounts.recordNumber());
-    if (had)
-        accounts.goTo(current);
-    return order;
-}
-
 bool TfrmAmortDb::askSaveChanges() {
-    if (db_.Accounts().state() == DbfTable::State::Browse)
+    if (!accountEdit_)
         return true;
     const auto answer =
         QMessageBox::information(this, windowTitle(), "Save changes?",
@@ -551,8 +578,9 @@ bool TfrmAmortDb::askSaveChanges() {
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes)
-        return runCommand(this, [this] { db_.PostAccount(); });
-    db_.Accounts().cancel();
+        return postAccount();
+    accountEdit_.reset();
+    inserting_ = false;
     return true;
 }
 
@@ -561,129 +589,131 @@ void TfrmAmortDb::NavigateAccount(const QString& action) {
         refreshAccount();
         return;
     }
-    if (action == "Delete" && db_.HasCurrentAccount() && !db_.LoansOfCurrentAccount().empty()) {
-        QMessageBox::information(this, windowTitle(),
-                                 "There's at least one loan linked to this account.\nRemove the "
-                                 "links first (on the 'Loan' page) or\ndelete the loans.\n");
-        return;
+    const std::string accountNo = CurrentAccountNo();
+    if (action == "Delete" && !accountNo.empty()) {
+        std::vector<std::string> loans;
+        runCommand(this, [&] { loans = db_.LoansOfAccount(accountNo); });
+        if (!loans.empty()) {
+            QMessageBox::information(
+                this, windowTitle(),
+                "There's at least one loan linked to this account.\nRemove the "
+                "links first (on the 'Loan' page) or\ndelete the loans.\n");
+            return;
+        }
     }
     if (action == "Delete" &&
-        (!db_.HasCurrentAccount() ||
+        (accountRow_ < 0 ||
          QMessageBox::question(this, windowTitle(), "Delete record?") != QMessageBox::Yes))
         return;
-    runCommand(this, [&] {
-        DbfTable& accounts = db_.Accounts();
-        if (action == "Post") {
-            db_.PostAccount();
-        } else if (action == "Cancel") {
-            accounts.cancel();
-        } else if (action == "Delete") {
-            db_.DeleteAccount();
-            if (accounts.eof())
-                accounts.first();
-        } else if (action == "Edit") {
-            if (db_.HasCurrentAccount())
-                accounts.edit();
-        } else if (action == "Refresh") {
-        } else {
-            const std::vector<dbase::RecNo> order = accountOrder();
-            if (order.empty())
-                return;
-            const auto at = accounts.eof()
-                                ? order.end()
-                                : std::find(order.begin(), order.end(), accounts.recordNumber());
-            std::size_t index =
-                at == order.end() ? 0 : static_cast<std::size_t>(at - order.begin());
-            if (action == "First")
-                index = 0;
-            else if (action == "Last")
-                index = order.size() - 1;
-            else if (action == "Prior" && index > 0)
-                --index;
-            else if (action == "Next" && index + 1 < order.size())
-                ++index;
-            accounts.goTo(order[index]);
+    const int count = accounts_->rowCount();
+    if (action == "Post") {
+        postAccount();
+    } else if (action == "Cancel") {
+        accountEdit_.reset();
+        inserting_ = false;
+    } else if (action == "Delete") {
+        const int row = accountRow_;
+        runCommand(this, [&] { db_.RemoveAccount(accounts_->account(row).ACCOUNTNO); });
+        reloadAccounts({});
+        // the account after the one deleted, or the first when it was the last
+        accountRow_ = row < accounts_->rowCount() ? row : (accounts_->rowCount() > 0 ? 0 : -1);
+    } else if (action == "Edit") {
+        if (accountRow_ >= 0 && !accountEdit_) {
+            accountEdit_ = accounts_->account(accountRow_);
+            editedAccountNo_ = accountEdit_->ACCOUNTNO;
+            inserting_ = false;
         }
-    });
+    } else if (action == "First" && count > 0) {
+        accountRow_ = 0;
+    } else if (action == "Last" && count > 0) {
+        accountRow_ = count - 1;
+    } else if (action == "Prior" && accountRow_ > 0) {
+        --accountRow_;
+    } else if (action == "Next" && accountRow_ + 1 < count) {
+        ++accountRow_;
+    }
     refreshAccount();
 }
 
 void TfrmAmortDb::accountFieldEdited(const std::string& field, const QString& text) {
     if (filling_)
         return;
-    runCommand(this, [&] {
-        DbfTable& accounts = db_.Accounts();
-        if (accounts.state() == DbfTable::State::Browse) {
-            if (!db_.HasCurrentAccount())
-                return;
-            accounts.edit();
-        }
-        std::string value = text.toStdString();
-        if (field == "SSNUMBER" && std::none_of(value.begin(), value.end(), [](char c) {
-                return std::isdigit(static_cast<unsigned char>(c));
-            }))
-            value.clear();
-        accounts.setText(field, value);
-    });
+    if (!accountEdit_) {
+        if (accountRow_ < 0)
+            return;
+        accountEdit_ = accounts_->account(accountRow_);
+        editedAccountNo_ = accountEdit_->ACCOUNTNO;
+        inserting_ = false;
+    }
+    std::string value = text.toStdString();
+    if (field == "SSNUMBER" && std::none_of(value.begin(), value.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        }))
+        value.clear();
+    if (std::string* member = accountValue(*accountEdit_, field))
+        *member = value;
 }
 
 void TfrmAmortDb::loanFieldEdited(const std::string& field, const QString& text) {
-    if (filling_ || !db_.HasCurrentLoan())
+    if (filling_ || !loan_)
         return;
-    runCommand(this, [&] {
-        DbfTable& loans = db_.Loans();
-        if (loans.state() == DbfTable::State::Browse)
-            loans.edit();
-        loans.setText(field, text.toStdString());
-    });
+    if (!loanEdit_)
+        loanEdit_ = *loan_;
+    if (std::string* member = loanPropertyValue(*loanEdit_, field))
+        *member = text.toStdString();
 }
 
 void TfrmAmortDb::refreshAccount() {
-    if (!db_.IsOpen())
+    if (!prepared_)
         return;
     filling_ = true;
-    const bool has = db_.HasCurrentAccount();
-    for (auto& [field, edit] : accountFields_)
-        edit->setText(has ? QString::fromStdString(db_.Accounts().text(field)) : QString());
+    const StoredAccount* shown = shownAccount();
+    for (auto& [field, edit] : accountFields_) {
+        const std::string* value = shown ? accountValue(*shown, field) : nullptr;
+        edit->setText(value ? QString::fromStdString(*value) : QString());
+    }
     const char* echoes[] = {"ACCOUNTNO", "FIRSTNAME", "LASTNAME"};
-    for (std::size_t i = 0; i < accountEchoes_.size(); ++i)
-        accountEchoes_[i]->setText(has ? QString::fromStdString(db_.Accounts().text(echoes[i]))
-                                       : QString());
+    for (std::size_t i = 0; i < accountEchoes_.size(); ++i) {
+        const std::string* value = shown ? accountValue(*shown, echoes[i]) : nullptr;
+        accountEchoes_[i]->setText(value ? QString::fromStdString(*value) : QString());
+    }
     filling_ = false;
 }
 
 void TfrmAmortDb::refreshLoan() {
     filling_ = true;
     linkedLoans_.clear();
+    loan_.reset();
+    loanEdit_.reset();
     runCommand(this, [this] {
-        linkedLoans_ = db_.LoansOfCurrentAccount();
+        const std::string accountNo = CurrentAccountNo();
+        if (!accountNo.empty())
+            linkedLoans_ = db_.LoansOfAccount(accountNo);
         if (loanIndex_ < 0 || loanIndex_ >= static_cast<int>(linkedLoans_.size()))
             loanIndex_ = linkedLoans_.empty() ? -1 : 0;
         if (loanIndex_ >= 0)
-            db_.SelectLoan(linkedLoans_[static_cast<std::size_t>(loanIndex_)]);
-        else
-            db_.SelectLoan("");
+            loan_ = db_.Loan(linkedLoans_[static_cast<std::size_t>(loanIndex_)]);
     });
     linkCount_->setText(LinkCountText(static_cast<int>(linkedLoans_.size())));
-    const bool has = db_.HasCurrentLoan();
-    DbfTable& loans = db_.Loans();
+    const bool has = loan_.has_value();
     for (auto& [field, edit] : loanFields_) {
-        edit->setText(has ? QString::fromStdString(loans.text(field)) : QString());
+        const std::string* value = has ? loanPropertyValue(*loan_, field) : nullptr;
+        edit->setText(value ? QString::fromStdString(*value) : QString());
         edit->setEnabled(has);
     }
-    const auto value = [&](const char* field) { return has ? loans.number(field) : 0.0; };
-    loanValues_["LOANNO"]->setText(has ? QString::fromStdString(db_.CurrentLoanNo()) : QString());
-    loanValues_["PV"]->setText(has ? money(value("PV")) : QString());
-    loanValues_["PMT"]->setText(has ? money(value("PMT")) : QString());
-    loanValues_["ONETIMEFEE"]->setText(has ? money(value("ONETIMEFEE")) : QString());
-    loanValues_["NUMPMTS"]->setText(
-        has ? QLocale(QLocale::English).toString(static_cast<qlonglong>(value("NUMPMTS")))
-            : QString());
-    loanValues_["RATE"]->setText(has ? QString::number(value("RATE"), 'f', 4) + "%" : QString());
-    loanValues_["POINTS"]->setText(has ? QString::number(value("POINTS"), 'f', 4) + "%"
-                                       : QString());
-    loanValues_["ORGDATE"]->setText(has ? dateText(loans.date("ORGDATE")) : QString());
-    loanValues_["FIRSTPMTDT"]->setText(has ? dateText(loans.date("FIRSTPMTDT")) : QString());
+    const auto show = [&](const char* field, const QString& text) {
+        loanValues_[field]->setText(has ? text : QString());
+    };
+    const TScheduleRecord r = loan_.value_or(TScheduleRecord{});
+    show("LOANNO", QString::fromStdString(r.LoanNumber));
+    show("PV", moneyText(r.Amount));
+    show("PMT", moneyText(r.SolvedPayment));
+    show("ONETIMEFEE", moneyText(r.OneTimeFees));
+    show("NUMPMTS", QLocale(QLocale::English).toString(static_cast<qlonglong>(r.NumPayments)));
+    show("RATE", rateText(r.Rate));
+    show("POINTS", rateText(r.Points));
+    show("ORGDATE", dayText(r.OrigDate));
+    show("FIRSTPMTDT", dayText(r.FirstPmtDate));
     filling_ = false;
 }
 
@@ -692,10 +722,10 @@ void TfrmAmortDb::NavigateLoan(const QString& action) {
         return;
     const int count = static_cast<int>(linkedLoans_.size());
     if (action == "Delete") {
-        if (!db_.HasCurrentLoan())
+        if (!loan_)
             return;
-        const std::string loanNo = db_.CurrentLoanNo();
-        const std::string accountNo = db_.CurrentAccountNo();
+        const std::string loanNo = CurrentLoanNo();
+        const std::string accountNo = CurrentAccountNo();
         int others = 0;
         if (!runCommand(this, [&] { others = db_.OtherLinks(accountNo, loanNo); }))
             return;
@@ -707,7 +737,7 @@ void TfrmAmortDb::NavigateLoan(const QString& action) {
         question += "Delete this loan?";
         if (QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            runCommand(this, [this] { db_.DeleteLoan(); });
+            runCommand(this, [&] { db_.RemoveLoan(loanNo); });
             QGuiApplication::restoreOverrideCursor();
             loanIndex_ = -1;
         }
@@ -719,19 +749,29 @@ void TfrmAmortDb::NavigateLoan(const QString& action) {
         --loanIndex_;
     } else if (action == "Next" && loanIndex_ + 1 < count) {
         ++loanIndex_;
-    } else if (action == "Cancel") {
-        db_.Loans().cancel();
     }
+    // Cancel drops the edit: the loan is shown again as stored
     refreshLoan();
 }
 
 void TfrmAmortDb::NewClick() {
-    if (mode_ != TdmAmort::ModeSave)
+    if (mode_ != ModeSave)
         return;
     if (CurrentPage() == PageAccount) {
         if (!askSaveChanges())
             return;
-        runCommand(this, [this] { db_.NewAccount(); });
+        // a new account starts with the names and address of the schedule's
+        // account record, without its number and middle initial
+        StoredAccount account;
+        if (account_ && (!account_->FIRSTNAME.empty() || !account_->LASTNAME.empty() ||
+                         !account_->BUSINESS.empty())) {
+            static_cast<TAccountRecord&>(account) = *account_;
+            account.ACCOUNTNO.clear();
+            account.MI.clear();
+        }
+        accountEdit_ = fittedAccount(account);
+        inserting_ = true;
+        editedAccountNo_.clear();
         refreshAccount();
         if (!userNumber_->isChecked())
             accountFields_["ACCOUNTNO"]->clear();
@@ -739,10 +779,12 @@ void TfrmAmortDb::NewClick() {
     } else if (CurrentPage() == PageLoan) {
         if (!postPending())
             return;
-        if (runCommand(this, [this] { db_.NewLoan(); })) {
-            linkedLoans_ = db_.LoansOfCurrentAccount();
-            const auto at =
-                std::find(linkedLoans_.begin(), linkedLoans_.end(), db_.CurrentLoanNo());
+        std::string loanNo;
+        if (runCommand(this, [&] {
+                loanNo = db_.AddLoan(CurrentAccountNo(), *schedule_);
+                linkedLoans_ = db_.LoansOfAccount(CurrentAccountNo());
+            })) {
+            const auto at = std::find(linkedLoans_.begin(), linkedLoans_.end(), loanNo);
             loanIndex_ =
                 at == linkedLoans_.end() ? -1 : static_cast<int>(at - linkedLoans_.begin());
         }
@@ -751,10 +793,10 @@ void TfrmAmortDb::NewClick() {
 }
 
 void TfrmAmortDb::RemoveLinkClick() {
-    if (!db_.HasCurrentLoan() || !postPending())
+    if (!loan_ || !postPending())
         return;
-    const std::string loanNo = db_.CurrentLoanNo();
-    const std::string accountNo = db_.CurrentAccountNo();
+    const std::string loanNo = CurrentLoanNo();
+    const std::string accountNo = CurrentAccountNo();
     runCommand(this, [&] {
         if (db_.OtherLinks(accountNo, loanNo) != 0) {
             db_.Unlink(accountNo, loanNo);
@@ -769,45 +811,21 @@ void TfrmAmortDb::RemoveLinkClick() {
 }
 
 void TfrmAmortDb::fillLoanGrid() {
-    loanGrid_->setRowCount(0);
-    runCommand(this, [this] {
-        const std::vector<std::string> loans = db_.AllLoans();
-        loanGrid_->setRowCount(static_cast<int>(loans.size()));
-        DbfTable& table = db_.Loans();
-        int row = 0;
-        for (const std::string& loanNo : loans) {
-            if (!db_.SelectLoan(loanNo))
-                continue;
-            const QString cells[] = {QString::fromStdString(loanNo),
-                                     dateText(table.date("ORGDATE")), money(table.number("PV")),
-                                     money(table.number("PMT")),
-                                     QString::number(table.number("RATE"), 'f', 4) + "%"};
-            for (int c = 0; c < 5; ++c)
-                loanGrid_->setItem(row, c, new QTableWidgetItem(cells[c]));
-            ++row;
-        }
-        loanGrid_->setRowCount(row);
-    });
-    if (loanGrid_->rowCount() > 0)
-        loanGrid_->setCurrentCell(0, 0);
-    // Leave the current loan as the loan page had it.
-    runCommand(this, [this] {
-        if (loanIndex_ >= 0 && loanIndex_ < static_cast<int>(linkedLoans_.size()))
-            db_.SelectLoan(linkedLoans_[static_cast<std::size_t>(loanIndex_)]);
-        else
-            db_.SelectLoan("");
-    });
+    loanList_->setLoans({});
+    runCommand(this, [this] { loanList_->setLoans(db_.Loans()); });
+    if (loanList_->rowCount() > 0)
+        loanGrid_->setCurrentIndex(loanList_->index(0, 0));
 }
 
 void TfrmAmortDb::SearchLoans(bool fromStart) {
-    const int rows = loanGrid_->rowCount();
+    const int rows = loanList_->rowCount();
     const std::string typed = loanSearchText_->text().toStdString();
     const QString op = loanSearchOp_->currentText();
-    int row = fromStart ? 0 : loanGrid_->currentRow() + 1;
+    int row = fromStart ? 0 : loanGrid_->currentIndex().row() + 1;
     for (; row < rows; ++row) {
-        const int order = compareOverTyped(loanGrid_->item(row, 0)->text().toStdString(), typed);
+        const int order = compareOverTyped(loanList_->loan(row).LoanNumber, typed);
         if ((op == "=" && order == 0) || (op == ">" && order > 0) || (op == "<" && order < 0)) {
-            loanGrid_->setCurrentCell(row, 0);
+            loanGrid_->setCurrentIndex(loanList_->index(row, 0));
             break;
         }
     }
@@ -815,31 +833,26 @@ void TfrmAmortDb::SearchLoans(bool fromStart) {
 }
 
 void TfrmAmortDb::LinkLoanClick() {
-    const int row = loanGrid_->currentRow();
-    if (row >= 0 && loanGrid_->item(row, 0)) {
-        const std::string loanNo = loanGrid_->item(row, 0)->text().toStdString();
-        const std::string accountNo = db_.CurrentAccountNo();
+    const int row = loanGrid_->currentIndex().row();
+    if (row >= 0 && row < loanList_->rowCount()) {
+        const std::string loanNo = loanList_->loan(row).LoanNumber;
+        const std::string accountNo = CurrentAccountNo();
         runCommand(this, [&] { db_.Link(accountNo, loanNo); });
     }
     ShowPage(PageLoan);
 }
 
 void TfrmAmortDb::accountSearchChanged() {
-    if (filling_ || !db_.IsOpen() || CurrentPage() != PageAccount)
+    if (filling_ || !prepared_ || CurrentPage() != PageAccount)
         return;
-    const std::string tag = searchList_->currentData().toString().toStdString();
-    const std::string typed = upper(searchText_->text().toStdString());
-    runCommand(this, [&] {
-        postPending();
-        DbfTable& accounts = db_.Accounts();
-        accounts.setOrder(tag);
-        accounts.first();
-        db_.FindAccount(tag, typed);
-        // The soft seek stops at the first key not less than the text; it is
-        // a match only when that key begins with the text.
-        if (accounts.eof() || compareOverTyped(upper(accounts.text(tag)), typed) != 0)
-            accounts.first();
-    });
+    const std::string typed = searchText_->text().toStdString();
+    if (!postPending())
+        return;
+    std::optional<StoredAccount> found;
+    runCommand(this, [&] { found = db_.FindAccount(searchOrder(), typed); });
+    // the first account in the list's order when none begins with the text
+    const int row = found ? accounts_->rowOf(found->ACCOUNTNO) : -1;
+    accountRow_ = row >= 0 ? row : (accounts_->rowCount() > 0 ? 0 : -1);
     refreshAccount();
 }
 
@@ -853,20 +866,34 @@ void TfrmAmortDb::listAllClick() {
             return;
         chosen = list.SelectedAccount();
     }
-    if (!chosen.empty())
-        runCommand(this, [&] { db_.SelectAccount(chosen); });
+    if (!chosen.empty()) {
+        const int row = accounts_->rowOf(chosen);
+        if (row >= 0)
+            accountRow_ = row;
+    }
     refreshAccount();
 }
 
 void TfrmAmortDb::SaveGetClick() {
     if (!postPending())
         return;
-    if (mode_ == TdmAmort::ModeGet && !db_.HasCurrentLoan()) {
+    if (mode_ == ModeGet && !loan_) {
         showErrorBox(this, "No Loan selected");
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool done = runCommand(this, [this] { db_.Finish(); });
+    const bool done = runCommand(this, [this] {
+        if (mode_ == ModeSave) {
+            db_.ReplaceSchedule(CurrentAccountNo(), CurrentLoanNo(), *schedule_, *rows_);
+            return;
+        }
+        StoredLoan loaded = db_.LoadLoan(CurrentLoanNo(), CurrentAccountNo());
+        // the database keeps no balloon amount: the schedule's own stays
+        loaded.schedule.BalloonAmount = schedule_->BalloonAmount;
+        *account_ = loaded.account;
+        *schedule_ = std::move(loaded.schedule);
+        *rows_ = std::move(loaded.rows);
+    });
     QGuiApplication::restoreOverrideCursor();
     if (done)
         accept();

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "storage/dm_amort.h"
+#include "storage/schedule_store.h"
 
 #include <QDialog>
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,32 +16,42 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 
 namespace quorvant {
+
+class AccountsModel;
+class LoansModel;
 
 // "Amort Database": saves the current schedule under an account and a loan
 // of the schedule database, or gets a stored loan back. Pages: the account
 // (edited in place, with a navigator and a search), the loans linked to it
 // (property details edited in place) and, reached only by "Link Additional
-// Loan", the list of every loan.
+// Loan", the list of every loan. The window holds the accounts and loans as
+// values in table models; an edit is kept in the window until it is posted
+// to the store.
 class TfrmAmortDb : public QDialog {
     Q_OBJECT
 public:
     enum Page { PageAccount = 0, PageLoan = 1, PageLoanList = 2 };
+    enum Mode { ModeGet = 0, ModeSave = 1 };
 
     explicit TfrmAmortDb(std::filesystem::path databaseFolder, QWidget* parent = nullptr);
     ~TfrmAmortDb() override;
 
-    // Checks the layout (offering the upgrade), attaches the database to the
-    // caller's records and fills the window. False when the window must not
-    // be shown: the database had the earlier layout, or it failed to open
-    // (the error box has said why).
+    // Checks the layout (offering the upgrade), reads the accounts and fills
+    // the window; Save or Get exchanges the caller's records with the loan. False when the window
+    // must not be shown: the database had the earlier layout, or it failed to open (the error box
+    // has said why).
     bool Prepare(TAccountRecord* account, TScheduleRecord* schedule, int mode,
                  std::vector<TschFlexRow>* rows);
 
     int Mode() const { return mode_; }
-    TdmAmort& Database() { return db_; }
+    ScheduleStore& Database() { return db_; }
+    // The account shown (empty while a new one is being entered or when
+    // there is none) and the loan shown.
+    std::string CurrentAccountNo() const;
+    std::string CurrentLoanNo() const;
     Page CurrentPage() const;
     void ShowPage(Page page);
 
@@ -51,7 +62,7 @@ public:
     QComboBox* searchList() const { return searchList_; }
     QLineEdit* searchText() const { return searchText_; }
     QLabel* linkCountLabel() const { return linkCount_; }
-    QTableWidget* loanGrid() const { return loanGrid_; }
+    QTableView* loanGrid() const { return loanGrid_; }
     QPushButton* button(const QString& objectName) const;
 
     // Actions of the buttons, for the buttons and for tests.
@@ -80,13 +91,34 @@ private:
     void fillLoanGrid();
     void accountFieldEdited(const std::string& field, const QString& text);
     void loanFieldEdited(const std::string& field, const QString& text);
-    std::vector<dbase::RecNo> accountOrder();
+    // Reads the accounts again in the order of the search list and shows
+    // the account `accountNo` (the first one when it is not there).
+    void reloadAccounts(const std::string& accountNo);
+    AccountOrder searchOrder() const;
+    bool postAccount();
+    bool postLoan();
+    const StoredAccount* shownAccount() const;
 
-    TdmAmort db_;
-    int mode_ = TdmAmort::ModeGet;
+    ScheduleStore db_;
+    int mode_ = ModeGet;
+    bool prepared_ = false;
     bool filling_ = false;
+    TAccountRecord* account_ = nullptr;
+    TScheduleRecord* schedule_ = nullptr;
+    std::vector<TschFlexRow>* rows_ = nullptr;
+
+    AccountsModel* accounts_;
+    int accountRow_ = -1;
+    // An account being edited or entered, and the number it had.
+    std::optional<StoredAccount> accountEdit_;
+    bool inserting_ = false;
+    std::string editedAccountNo_;
+
     std::vector<std::string> linkedLoans_;
     int loanIndex_ = -1;
+    std::optional<TScheduleRecord> loan_;
+    std::optional<TScheduleRecord> loanEdit_;
+    LoansModel* loanList_;
 
     QTabWidget* pages_;
     std::map<std::string, QLineEdit*> accountFields_;
@@ -101,7 +133,7 @@ private:
     QLineEdit* loanSearchText_ = nullptr;
     QComboBox* loanSearchField_ = nullptr;
     QComboBox* loanSearchOp_ = nullptr;
-    QTableWidget* loanGrid_ = nullptr;
+    QTableView* loanGrid_ = nullptr;
 };
 
 } // namespace quorvant

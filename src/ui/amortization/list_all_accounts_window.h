@@ -1,15 +1,15 @@
 #pragma once
 
-#include "storage/dm_amort.h"
-
 #include <QDialog>
 
 #include <filesystem>
 #include <string>
 
-class QTableWidget;
+class QTableView;
 
 namespace quorvant {
+
+class AccountsModel;
 
 // "All Accounts": every account of the schedule database in account-number
 // order; OK hands back the account number of the current row. Closing the
@@ -22,13 +22,13 @@ public:
 
     // The account number of the current row; empty when there is none.
     std::string SelectedAccount() const;
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
 
 private:
-    void fill();
+    void fill(const std::filesystem::path& databaseFolder);
 
-    TdmAmort db_;
-    QTableWidget* grid_;
+    AccountsModel* accounts_;
+    QTableView* grid_;
 };
 
 } // namespace quorvant

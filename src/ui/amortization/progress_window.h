@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/dm_amort.h"
+#include "storage/schedule_store.h"
 
 #include <QDialog>
 
@@ -31,7 +31,7 @@ public:
 private:
     void setProgress(int percent);
 
-    TdmAmort db_;
+    ScheduleStore db_;
     QLabel* label_;
     QProgressBar* bar_;
 };
