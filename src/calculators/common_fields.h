@@ -3,6 +3,7 @@
 #include "calculators/field_description.h"
 #include "core/foundation/captions.h"
 
+#include <cstdint>
 #include <string>
 
 namespace quorvant {
@@ -70,6 +71,119 @@ constexpr TFieldDef<R> amortMethodField(TChoice R::*member, std::string& (*capti
             .option = "method",
             .json = "method",
             .jsonRank = jsonRank};
+}
+
+// The inputs most calculators share.
+template <class R>
+constexpr TFieldDef<R> amountField(double R::*member, std::string& (*caption)(R&), int jsonRank) {
+    return {.labelName = "lPV",
+            .controlName = "oedPV",
+            .kind = FieldKind::Money,
+            .helpTopic = 6,
+            .caption = caption,
+            .value = member,
+            .option = "amount",
+            .json = "amount",
+            .jsonRank = jsonRank};
+}
+
+template <class R>
+constexpr TFieldDef<R> periodsField(std::int16_t R::*member, std::string& (*caption)(R&),
+                                    int jsonRank) {
+    return {.labelName = "lNumPmts",
+            .controlName = "oedNumPmts",
+            .kind = FieldKind::Count,
+            .helpTopic = 97,
+            .caption = caption,
+            .value = member,
+            .option = "periods",
+            .json = "periods",
+            .jsonRank = jsonRank};
+}
+
+template <class R>
+constexpr TFieldDef<R> rateField(float R::*member, std::string& (*caption)(R&), int helpTopic,
+                                 int jsonRank) {
+    return {.labelName = "lRate",
+            .controlName = "oedRate",
+            .kind = FieldKind::Rate,
+            .helpTopic = helpTopic,
+            .caption = caption,
+            .value = member,
+            .option = "rate",
+            .json = "rate",
+            .jsonRank = jsonRank};
+}
+
+template <class R>
+constexpr TFieldDef<R> paymentField(double R::*member, std::string& (*caption)(R&), int helpTopic,
+                                    int jsonRank) {
+    return {.labelName = "lPmt",
+            .controlName = "oedPmt",
+            .kind = FieldKind::Money,
+            .helpTopic = helpTopic,
+            .caption = caption,
+            .value = member,
+            .option = "payment",
+            .json = "payment",
+            .jsonRank = jsonRank};
+}
+
+// A result: shown, never typed, not kept with the last calculation.
+template <class R, class M>
+constexpr TFieldDef<R> resultField(const char* labelName, const char* controlName, M R::*member,
+                                   std::string& (*caption)(R&), const char* json, int jsonRank) {
+    return {.labelName = labelName,
+            .controlName = controlName,
+            .kind = FieldKind::Result,
+            .helpTopic = 0,
+            .caption = caption,
+            .value = member,
+            .persisted = false,
+            .json = json,
+            .jsonRank = jsonRank};
+}
+
+// A field a calculation may solve for: marked with an asterisk when it does.
+template <class R>
+constexpr TFieldDef<R> solvedAs(TFieldDef<R> field, const char* asteriskName, int unknown) {
+    field.asteriskName = asteriskName;
+    field.solvedAs = unknown;
+    return field;
+}
+
+// A field with a picture mask of its own, kept whatever the locale.
+template <class R> constexpr TFieldDef<R> masked(TFieldDef<R> field, const char* mask) {
+    field.mask = mask;
+    return field;
+}
+
+// A value kept with the last calculation but not copied to a new window.
+template <class R> constexpr TFieldDef<R> notCopied(TFieldDef<R> field) {
+    field.copied = false;
+    return field;
+}
+
+// A number written with decimals of its own in the clipboard text or the report.
+template <class R> constexpr TFieldDef<R> withClipboard(TFieldDef<R> field, int decimals) {
+    field.clipboard.decimals = decimals;
+    return field;
+}
+template <class R> constexpr TFieldDef<R> withReport(TFieldDef<R> field, int decimals) {
+    field.report.decimals = decimals;
+    return field;
+}
+
+// The Options page's defaults: each names the field it defaults by its option.
+template <class D>
+constexpr TFieldDef<D> defaultOf(const TFieldDef<D>& field, const char* labelName,
+                                 const char* controlName, GlobalValue global) {
+    TFieldDef<D> d = field;
+    d.labelName = labelName;
+    d.controlName = controlName;
+    d.global = global;
+    d.json = nullptr;
+    return d;
 }
 
 } // namespace quorvant
