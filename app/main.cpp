@@ -4,12 +4,8 @@
 #include "storage/settings_store.h"
 #include "ui/amortization/amort_db_window.h"
 #include "ui/amortization/amort_simple_window.h"
-#include "ui/calculators/accelerated_pmt_window.h"
-#include "ui/calculators/balloon_pmt_window.h"
-#include "ui/calculators/interest_window.h"
-#include "ui/calculators/loan_window.h"
+#include "ui/calculators/calculator_windows.h"
 #include "ui/calculators/refinance_window.h"
-#include "ui/calculators/remaining_balance_window.h"
 #include "ui/framework/error_box.h"
 #include "ui/framework/launcher.h"
 #include "ui/framework/locale_setup.h"
@@ -104,27 +100,27 @@ const char* calculatorCaption(const QString& kind) {
 void enterDemo(quorvant::TCalcForm* window) {
     using namespace quorvant;
     if (auto* w = dynamic_cast<TcalcAccPmt*>(window)) {
-        auto& r = w->accPmtBuffer().Record;
+        auto& r = w->typedBuffer().Record;
         r.PV = 10000;
         r.NumPmts = 12;
         r.Rate = 12;
         r.IncAfter = 1;
         r.ExtraPd = 100;
     } else if (auto* w = dynamic_cast<TcalcBallPmt*>(window)) {
-        auto& r = w->ballPmtBuffer().Record;
+        auto& r = w->typedBuffer().Record;
         r.PV = 100000;
         r.Rate = 6;
         r.PeriodDue = 60;
         r.Pmt = 599.55;
         r.FV = 0;
     } else if (auto* w = dynamic_cast<TcalcRemBal*>(window)) {
-        auto& r = w->remBalBuffer().Record;
+        auto& r = w->typedBuffer().Record;
         r.PV = 10000;
         r.NumPmts = 360;
         r.Rate = 6;
         r.BalAfter = 12;
     } else if (auto* w = dynamic_cast<TcalcInterest*>(window)) {
-        TbufInterest& b = w->interestBuffer();
+        TbufInterest& b = w->typedBuffer();
         b.Record.PV = 1000;
         b.Record.Rate = 10;
         b.Record.NumDays = 365;
@@ -207,7 +203,7 @@ int main(int argc, char** argv) {
                 auto* window = mainForm.launcher()->OpenCalculator("Loan Calculator");
                 if (window && parser.isSet(demo)) {
                     auto* loan = static_cast<quorvant::TcalcLoan*>(window);
-                    auto& r = loan->loanBuffer().Record;
+                    auto& r = loan->typedBuffer().Record;
                     r.PV = 10000;
                     r.NumPmts = 360;
                     r.Rate = 6;

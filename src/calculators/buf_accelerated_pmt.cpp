@@ -55,6 +55,7 @@ const TbufAcceleratedPmt::Description accPmtDescription{.kindCaption =
                                                         .helpTopic = TbufAcceleratedPmt::HelpTopic,
                                                         .fields = accPmtFields,
                                                         .defaults = MethodDefaultFields<81>,
+                                                        .windowName = "calcAccPmt",
                                                         .command = "accelerated"};
 
 } // namespace

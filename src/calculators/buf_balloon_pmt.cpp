@@ -64,12 +64,16 @@ const TFieldDef<D> ballPmtDefaultFields[] = {
               "oedDefaultRate", GlobalValue::AnnualRate),
 };
 
-const TbufBalloonPmt::Description ballPmtDescription{.kindCaption = TbufBalloonPmt::KindCaption,
-                                                     .helpTopic = TbufBalloonPmt::HelpTopic,
-                                                     .fields = ballPmtFields,
-                                                     .defaults = ballPmtDefaultFields,
-                                                     .command = "balloon",
-                                                     .solvedRank = 7};
+const TbufBalloonPmt::Description ballPmtDescription{
+    .kindCaption = TbufBalloonPmt::KindCaption,
+    .helpTopic = TbufBalloonPmt::HelpTopic,
+    .fields = ballPmtFields,
+    .defaults = ballPmtDefaultFields,
+    .windowName = "calcBallPmt",
+    .note = TBallPmtRecord::DefaultCaptions[TBallPmtRecord::lHelpText],
+    .unmarkOnEdit = true,
+    .command = "balloon",
+    .solvedRank = 7};
 
 } // namespace
 

@@ -118,6 +118,7 @@ const TbufInterest::Description interestDescription{.kindCaption = TbufInterest:
                                                     .defaults = interestDefaultFields,
                                                     .clipboardLabelWidth = 34,
                                                     .reportLabelWidth = 34,
+                                                    .windowName = "calcInterest",
                                                     .command = "interest"};
 
 } // namespace

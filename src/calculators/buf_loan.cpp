@@ -36,6 +36,8 @@ const TbufLoan::Description loanDescription{.kindCaption = TbufLoan::KindCaption
                                             .helpTopic = TbufLoan::HelpTopic,
                                             .fields = loanFields,
                                             .defaults = MethodDefaultFields<9>,
+                                            .windowName = "calcLoan",
+                                            .note = "Enter a Zero '0'  for Unknown Value",
                                             .command = "loan",
                                             .solvedRank = 6};
 

@@ -50,6 +50,7 @@ const TbufRemainingBalance::Description remBalDescription{
     .fields = remBalFields,
     .defaults = MethodDefaultFields<81>,
     .textOrder = remBalTextOrder,
+    .windowName = "calcRemBal",
     .command = "remaining"};
 
 } // namespace

@@ -104,6 +104,11 @@ template <class R, class D> struct TCalcDescription {
     // The order of the lines of the texts, as indexes of `fields` (empty: the
     // fields' own order).
     std::span<const int> textOrder = {};
+    // The window: its object name, the note under its fields, and whether an
+    // edit takes the asterisks off the solved fields.
+    const char* windowName = nullptr;
+    const char* note = nullptr;
+    bool unmarkOnEdit = false;
     // The command's name, and the place of "solved_for" in its JSON (0: none).
     const char* command = nullptr;
     int solvedRank = 0;

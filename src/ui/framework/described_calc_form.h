@@ -2,6 +2,7 @@
 
 #include "ui/framework/calc_form.h"
 #include "ui/framework/field_binding.h"
+#include "ui/framework/locale_setup.h"
 
 #include <memory>
 
@@ -9,8 +10,8 @@ namespace quorvant {
 
 // A calculator window made from its buffer's description: the Calculator
 // page's fields and the Options page's defaults, in the description's order.
-// The window adds what is its own (notes, its object name) and calls
-// finishCreate.
+// The window's name, its note and its behaviour on edits come from the
+// description too.
 template <class B> class TDescribedCalcForm : public TCalcForm {
 public:
     explicit TDescribedCalcForm(QWidget* parent)
@@ -20,6 +21,15 @@ public:
             addField(bindField(def, b.Record, this));
         for (const auto& def : B::Fields().defaults)
             addDefaultField(bindField(def, b.DefaultsRecord, this));
+        setObjectName(B::Fields().windowName);
+        if (B::Fields().note)
+            addNote(B::Fields().note);
+        if constexpr (requires { b.DatePicture; })
+            // the clipboard and the report write dates as the date fields show them
+            b.DatePicture = ProgramMasks().DateMask(true);
+        finishCreate();
+        if (B::Fields().unmarkOnEdit)
+            unmarkOnEdit();
     }
 
     B& typedBuffer() const { return static_cast<B&>(buffer()); }

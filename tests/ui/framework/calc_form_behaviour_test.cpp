@@ -1,7 +1,7 @@
 // Behaviour every calculator window shares: Enter, stale results, Undo.
 #include "shell_fixture.h"
 
-#include "ui/calculators/loan_window.h"
+#include "ui/calculators/calculator_windows.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/launcher.h"
 #include "ui/framework/numeric_edit.h"

@@ -1,6 +1,6 @@
 #include "shell_fixture.h"
 
-#include "ui/calculators/loan_window.h"
+#include "ui/calculators/calculator_windows.h"
 #include "ui/framework/launcher.h"
 #include "ui/framework/numeric_edit.h"
 
