@@ -1,6 +1,7 @@
 #include "cli/refinance_command.h"
 
 #include "calculators/buf_refinance.h"
+#include "cli/batch_runner.h"
 #include "cli/cli.h"
 #include "cli/command_support.h"
 #include "cli/json.h"
@@ -81,13 +82,92 @@ void fillRecord(const Options& opts, TRefinanceRecord& r) {
         throw UsageError(why);
 }
 
+// The inputs a batch file's columns may name, in the order of inputOptions.
+std::vector<BatchInput> batchInputs() {
+    using K = BatchInput::Kind;
+    return {{"asset", K::Text},
+            {"deductible", K::List, TaxEffectCaptions, 0},
+            {"points-are", K::List, PointsPaidCaptions, 0},
+            {"years-to-sale", K::Count},
+            {"tax-rate", K::Number},
+            {"discount-rate", K::Number},
+            {"new-lender", K::Text},
+            {"new-amount", K::Number},
+            {"new-term", K::Count},
+            {"new-rate", K::Number},
+            {"new-freq", K::List, PaymentPeriodCaptions, 5},
+            {"points-pct", K::Number},
+            {"closing-costs", K::Number},
+            {"prepayment-penalty", K::Number},
+            {"current-lender", K::Text},
+            {"current-balance", K::Number},
+            {"current-term", K::Count},
+            {"current-rate", K::Number},
+            {"current-freq", K::List, PaymentPeriodCaptions, 5},
+            {"invest-difference", K::List, YesNoCaptions, 0}};
+}
+
+// One case of a batch file into the record, as fillRecord does for options.
+void fillRecord(const BatchRow& row, TRefinanceRecord& r) {
+    auto name = [&](std::size_t k) {
+        return std::string(row.text(k).substr(0, TRefinanceRecord::NameLength));
+    };
+    auto count = [&](std::size_t k) { return static_cast<std::int16_t>(row.count(k)); };
+    auto rate = [&](std::size_t k) { return static_cast<float>(row.number(k)); };
+    r.Asset = name(0);
+    r.Deduct.index = row.listIndex(1);
+    r.PointsAre.index = row.listIndex(2);
+    r.SoldAfter = count(3);
+    r.ProTaxBracket = rate(4);
+    r.DiscountRate = rate(5);
+    r.PossibleLender = name(6);
+    r.NewPV = row.number(7);
+    r.NumPmts = count(8);
+    r.PossibleRate = rate(9);
+    r.PossiblePYR.index = row.listIndex(10);
+    r.Points = rate(11);
+    r.Misc = row.number(12);
+    r.Penalty = row.number(13);
+    r.CurrentLender = name(14);
+    r.CurrentLoanBalance = row.number(15);
+    r.PmtsRemaining = count(16);
+    r.CurrentRate = rate(17);
+    r.CurrentPYR.index = row.listIndex(18);
+    r.InvestDifference.index = row.listIndex(19);
+    const std::string why = RefinanceRangeError(r);
+    if (!why.empty())
+        throw UsageError(why);
+}
+
+// One line per case: the figures of the JSON result (the narrative is left
+// to the single command).
+int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
+    BatchRunner runner("refinance", batchInputs(),
+                       {"net_savings", "current_payment", "new_payment", "current_cost", "new_cost",
+                        "points", "interest_saving", "payment_invest_gain",
+                        "difference_invest_gain", "tax_cost", "current_principal_paid",
+                        "new_principal_paid", "horizon"});
+    return runner.run(path, out, err, [](const BatchRow& row, BatchLine& line) {
+        TbufRefinance buffer;
+        fillRecord(row, buffer.Record);
+        buffer.Calculate();
+        const TRefinanceAnalysis& e = buffer.Analysis();
+        for (const double figure :
+             {e.NetSavings(), e.CurrentPayment(), e.NewPayment(), e.CurrentCost(), e.NewCost(),
+              e.Points(), e.InterestSaving(), e.PaymentInvestGain(), e.DifferenceInvestGain(),
+              e.TaxCost(), e.CurrentPrincipalPaid(), e.NewPrincipalPaid()})
+            line.number(figure);
+        line.integer(e.Horizon());
+    });
+}
+
 } // namespace
 
 int runRefinance(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const bool json = wantsJson(args);
     try {
         std::set<std::string> valued(inputOptions.begin(), inputOptions.end());
-        valued.insert({"save", "load"});
+        valued.insert({"save", "load", "batch"});
         Options opts(args, valued, {"json", "help"});
         if (opts.flag("help")) {
             out << "usage: quorvant-cli refinance [OPTIONS] [--json]\n"
@@ -117,9 +197,14 @@ int runRefinance(const std::vector<std::string>& args, std::ostream& out, std::o
                    "Analysis files:\n"
                    "  --save FILE.ref              also write the answers to an analysis file\n"
                    "  --load FILE.ref              take the answers from an analysis file\n"
-                   "                               (no other answers beside it)\n";
+                   "                               (no other answers beside it)\n"
+                   "  --batch FILE.csv             one line of figures per case of a CSV file\n"
+                   "                               whose header names the options above\n"
+                   "                               (without the dashes, in any order)\n";
             return exitOk;
         }
+        if (auto batch = opts.text("batch"))
+            return runBatch(*batch, out, err);
         TbufRefinance buffer;
         buffer.SetTitle(TbufRefinance::KindCaption);
         const auto load = opts.text("load");

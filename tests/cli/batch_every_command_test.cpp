@@ -209,3 +209,41 @@ TEST(BatchEveryCommand, AScheduleLineIsTheSummaryOfItsSchedule) {
 }
 
 } // namespace quorvant::cli::test
+
+namespace quorvant::cli::test {
+
+// A refinance case's line holds the figures of its JSON result.
+TEST(BatchEveryCommand, ARefinanceLineHoldsTheFiguresOfItsAnalysis) {
+    const std::vector<std::string> options{
+        "--years-to-sale", "7",    "--tax-rate",     "28",     "--current-balance", "150000",
+        "--current-term",  "300",  "--current-rate", "8.5",    "--new-amount",      "150000",
+        "--new-term",      "360",  "--new-rate",     "6.25",   "--points-pct",      "1.5",
+        "--closing-costs", "2500", "--new-freq",     "Monthly"};
+    std::string header, row;
+    for (std::size_t i = 0; i < options.size(); i += 2) {
+        header += (header.empty() ? "" : ",") + options[i].substr(2);
+        row += (row.empty() ? "" : ",") + options[i + 1];
+    }
+    const std::string path = tempPath("refinance_batch.csv");
+    { std::ofstream(path, std::ios::binary) << header << "\n" << row << "\n" << row << ",x\n"; }
+    const test::Run r = run({"refinance", "--batch", path});
+    std::remove(path.c_str());
+    ASSERT_EQ(r.code, exitOk) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 3u) << r.out;
+    std::vector<std::string> args{"refinance", "--json"};
+    args.insert(args.end(), options.begin(), options.end());
+    const test::Run one = run(args);
+    ASSERT_EQ(one.code, exitOk) << one.err;
+    const auto json = jsonMembers(one.out.substr(0, one.out.find(",\"narrative\"")) + "}");
+    const auto columns = splitCsv(out[0]);
+    const auto values = splitCsv(out[1]);
+    ASSERT_EQ(values.size(), columns.size());
+    ASSERT_EQ(columns.size(), json.size() + 1);
+    for (std::size_t k = 0; k + 1 < columns.size(); ++k)
+        EXPECT_EQ(values[k], json.at(columns[k])) << columns[k];
+    // a line with more fields than the header is that line's error
+    EXPECT_NE(out[2].find("fields where the header has"), std::string::npos) << out[2];
+}
+
+} // namespace quorvant::cli::test
