@@ -6,7 +6,6 @@
 #include "core/foundation/atomic_file.h"
 #include "core/foundation/text_forms.h"
 #include "core/foundation/text_helpers.h"
-#include "reports/clipboard.h"
 #include "reports/print_paths.h"
 #include "reports/report_font.h"
 #include "storage/settings_store.h"
@@ -355,10 +354,6 @@ std::string TbufRefinance::ClipboardText() const {
     for (const auto& l : r.Narrative)
         text += l.empty() ? std::string("\r\n\r\n") : l + " ";
     return text;
-}
-
-void TbufRefinance::CopyToClipboard() const {
-    putOnClipboard(ClipboardText());
 }
 
 TReportMargins TbufRefinance::ReportMargins() const {

@@ -82,8 +82,7 @@ public:
     // The title, the bottom line ("Net Savings:") and the narrative as it
     // is shown, line by line: the summary of the last analysis.
     std::string SummaryText() const;
-    std::string ClipboardText() const;
-    void CopyToClipboard() const override;
+    std::string ClipboardText() const override;
     // Straight to the application printer, margins 0.3 inch left and 0.2 right.
     TReportMargins ReportMargins() const override;
     void PrintReport(TReportCanvas& canvas) const override;

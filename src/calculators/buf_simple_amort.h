@@ -251,8 +251,7 @@ public:
     void LoadFromFile(const std::string& path);
 
     // Outputs.
-    std::string ClipboardText() const;
-    void CopyToClipboard() const override;
+    std::string ClipboardText() const override;
     void PrintReport(TReportCanvas& canvas) const override;
     // The chart page of the report (balance and yearly interest/principal).
     void PrintChart(TReportCanvas& canvas) const;

@@ -5,7 +5,6 @@
 #include "core/foundation/date_text.h"
 #include "core/foundation/text_forms.h"
 #include "core/foundation/text_helpers.h"
-#include "reports/clipboard.h"
 #include "storage/settings_store.h"
 
 #include <algorithm>
@@ -401,10 +400,6 @@ std::string TbufSimpleAmort::ClipboardText() const {
     t += lv("ZIP:", 10, s.PropZIP, 34) + "\t";
     t += lv("Country:", 10, s.PropCountry, 34) + "\r\n";
     return t;
-}
-
-void TbufSimpleAmort::CopyToClipboard() const {
-    putOnClipboard(ClipboardText());
 }
 
 std::string TbufSimpleAmort::ScheduleCsv() const {

@@ -30,7 +30,8 @@ public:
     virtual ~TCalcBuffer() = default;
 
     virtual void Calculate() = 0;
-    virtual void CopyToClipboard() const = 0;
+    // The text Copy puts on the clipboard (the window puts it there).
+    virtual std::string ClipboardText() const = 0;
     // The margins the calculator's report is printed with.
     virtual TReportMargins ReportMargins() const { return {}; }
     virtual void PrintReport(TReportCanvas& canvas) const = 0;

@@ -7,7 +7,6 @@
 #include "core/foundation/dates.h"
 #include "core/foundation/text_forms.h"
 #include "core/foundation/text_helpers.h"
-#include "reports/clipboard.h"
 #include "reports/label_value_frame.h"
 #include "storage/settings_store.h"
 
@@ -137,7 +136,7 @@ public:
     }
 
     // The text Copy puts on the clipboard: the title, then a line per field.
-    std::string ClipboardText() const {
+    std::string ClipboardText() const override {
         std::string text = title_ + "\r\n\r\n";
         for (const auto& f : textFields()) {
             const std::string label = StripChar('&', f.caption(const_cast<R&>(Record)));
@@ -154,7 +153,6 @@ public:
         }
         return text;
     }
-    void CopyToClipboard() const override { putOnClipboard(ClipboardText()); }
 
     // The printed report: the title, then the label and value of each field.
     void PrintReport(TReportCanvas& canvas) const override {

@@ -1,5 +1,6 @@
 #include "ui/framework/calc_form.h"
 
+#include "reports/clipboard.h"
 #include "reports/print_paths.h"
 #include "storage/form_position.h"
 #include "storage/settings_store.h"
@@ -632,7 +633,7 @@ void TCalcForm::btnUndoClick() {
 void TCalcForm::btnCopyClick() {
     runCommand(this, [this] {
         ControlsToRecord();
-        buffer_->CopyToClipboard();
+        putOnClipboard(buffer_->ClipboardText());
     });
 }
 
