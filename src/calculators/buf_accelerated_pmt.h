@@ -68,10 +68,6 @@ public:
     // The record changes only when the calculation succeeds.
     void Calculate() override;
 
-    static void CopyInputs(const TAccPmtRecord& source, TAccPmtRecord& target) {
-        TDescribedBuffer::CopyInputs(source, target, Fields());
-    }
-
     int SolvedField() const override { return 0; }
 
     static constexpr int HelpTopic = 32;

@@ -75,10 +75,6 @@ public:
     // The record changes only when the calculation succeeds.
     void Calculate() override;
 
-    static void CopyInputs(const TBallPmtRecord& source, TBallPmtRecord& target) {
-        TDescribedBuffer::CopyInputs(source, target, Fields());
-    }
-
     // The unknown of the last SetInputs (set before the equation solves).
     int SolvedField() const override { return solved_; }
 

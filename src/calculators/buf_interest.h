@@ -98,10 +98,6 @@ public:
     void ReadLastCalculation() override;
     void WriteLastCalculation() const override;
 
-    static void CopyInputs(const TInterestRecord& source, TInterestRecord& target) {
-        TDescribedBuffer::CopyInputs(source, target, Fields());
-    }
-
     int SolvedField() const override { return 0; }
 
     // Rate-basis codes of the two items.

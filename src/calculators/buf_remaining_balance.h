@@ -65,10 +65,6 @@ public:
     // even when the schedule then fails.
     void Calculate() override;
 
-    static void CopyInputs(const TRemBalRecord& source, TRemBalRecord& target) {
-        TDescribedBuffer::CopyInputs(source, target, Fields());
-    }
-
     int SolvedField() const override { return 0; }
 
     static constexpr int HelpTopic = 90;
