@@ -101,7 +101,8 @@ TEST(TbufAcceleratedPmt, CopyInputsCopiesValuesNotCaptions) {
     auto a = bufferOf({"source", 5000, 24, 4.5f, 3, 50, 8, 2, 1});
     TbufAcceleratedPmt b;
     b.Record.captions[0] = "kept";
-    TbufAcceleratedPmt::CopyInputs(a.Record, b.Record);
+    TbufAcceleratedPmt::TDescribedBuffer::CopyInputs(a.Record, b.Record,
+                                                     TbufAcceleratedPmt::Fields());
     EXPECT_EQ(b.Record.PV, 5000);
     EXPECT_EQ(b.Record.IncAfter, 3);
     EXPECT_EQ(b.Record.CmpPYR.text(), "Quarterly");
