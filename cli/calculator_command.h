@@ -248,30 +248,66 @@ private:
         return static_cast<std::int32_t>(value);
     }
 
-    // The record's inputs from the command line, each with its option's
-    // default when it is not given.
-    static void fromOptions(B& buffer, const Options& opts) {
+    // Sets the record's inputs, each read by its kind from `read` (the
+    // command line, or one case of a batch file).
+    template <class Reader> static void setInputs(B& buffer, const Reader& read) {
         R& r = buffer.Record;
+        std::size_t k = 0;
         for (const Field& f : B::Fields().fields) {
-            if (!f.option || f.link != TermLink::None)
+            if (!f.option)
+                continue;
+            const std::size_t at = k++;
+            if (f.link != TermLink::None)
                 continue;
             std::visit(
                 [&](auto member) {
                     auto& v = r.*member;
                     using T = std::remove_cvref_t<decltype(v)>;
                     if constexpr (std::is_same_v<T, TChoice>)
-                        v.index = opts.caption(f.option, f.list, f.listDefault);
+                        v.index = read.list(f, at);
                     else if constexpr (std::is_same_v<T, double>)
-                        v = amountOption(opts, f.option);
+                        v = read.money(f, at);
                     else if constexpr (std::is_same_v<T, float>)
-                        v = rateOption(opts, f.option);
+                        v = read.rate(f, at);
                     else if constexpr (std::is_same_v<T, std::string>)
-                        v = opts.text(f.option).value_or(std::string());
+                        v = read.text(f, at);
                     else
-                        v = static_cast<T>(opts.integer(f.option, 0, f.optionMax));
+                        v = static_cast<T>(read.count(f, at));
                 },
                 f.value);
         }
+    }
+
+    // The command line's options; an option not given is its default.
+    struct OptionReader {
+        const Options& opts;
+        int list(const Field& f, std::size_t) const {
+            return opts.caption(f.option, f.list, f.listDefault);
+        }
+        double money(const Field& f, std::size_t) const { return amountOption(opts, f.option); }
+        float rate(const Field& f, std::size_t) const { return rateOption(opts, f.option); }
+        std::string text(const Field& f, std::size_t) const {
+            return opts.text(f.option).value_or(std::string());
+        }
+        long count(const Field& f, std::size_t) const {
+            return opts.integer(f.option, 0, f.optionMax);
+        }
+    };
+
+    // One case of a batch file, its inputs in the order of the options.
+    struct RowReader {
+        const BatchRow& row;
+        int list(const Field&, std::size_t k) const { return row.listIndex(k); }
+        double money(const Field&, std::size_t k) const { return row.number(k); }
+        float rate(const Field&, std::size_t k) const { return static_cast<float>(row.number(k)); }
+        std::string text(const Field&, std::size_t k) const { return std::string(row.text(k)); }
+        long count(const Field&, std::size_t k) const { return row.count(k); }
+    };
+
+    // The record's inputs from the command line, each with its option's
+    // default when it is not given.
+    static void fromOptions(B& buffer, const Options& opts) {
+        setInputs(buffer, OptionReader{opts});
         if (hasTerm()) {
             const Field& days = *linked(TermLink::Days);
             const auto start = opts.text(linked(TermLink::Start)->option);
@@ -301,31 +337,7 @@ private:
 
     // Sets the record's inputs from one case of a batch file.
     static void fromRow(B& buffer, const BatchRow& row) {
-        R& r = buffer.Record;
-        std::size_t k = 0;
-        for (const Field& f : B::Fields().fields) {
-            if (!f.option)
-                continue;
-            const std::size_t at = k++;
-            if (f.link != TermLink::None)
-                continue;
-            std::visit(
-                [&](auto member) {
-                    auto& v = r.*member;
-                    using T = std::remove_cvref_t<decltype(v)>;
-                    if constexpr (std::is_same_v<T, TChoice>)
-                        v.index = row.listIndex(at);
-                    else if constexpr (std::is_same_v<T, double>)
-                        v = row.number(at);
-                    else if constexpr (std::is_same_v<T, float>)
-                        v = static_cast<float>(row.number(at));
-                    else if constexpr (std::is_same_v<T, std::string>)
-                        v = std::string(row.text(at));
-                    else
-                        v = static_cast<T>(row.count(at));
-                },
-                f.value);
-        }
+        setInputs(buffer, RowReader{row});
         if (hasTerm()) {
             const std::size_t days = optionIndex(TermLink::Days);
             applyTerm(
