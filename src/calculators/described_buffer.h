@@ -218,23 +218,18 @@ private:
             f.value);
     }
 
+    template <class S, class T> static void assign(const S& from, T& to) {
+        if constexpr (std::is_same_v<S, TChoice> && std::is_same_v<T, TChoice>)
+            to.index = from.index;
+        else if constexpr (std::is_same_v<S, T>)
+            to = from;
+    }
+
     template <class X, class Y>
     static void copyValue(const X& from, const TFieldMember<X>& source, Y& to,
                           const TFieldMember<Y>& target) {
-        std::visit(
-            [&](auto s) {
-                using S = std::remove_cvref_t<decltype(from.*s)>;
-                std::visit(
-                    [&](auto t) {
-                        using T = std::remove_cvref_t<decltype(to.*t)>;
-                        if constexpr (std::is_same_v<S, TChoice> && std::is_same_v<T, TChoice>)
-                            (to.*t).index = (from.*s).index;
-                        else if constexpr (std::is_same_v<S, T>)
-                            to.*t = from.*s;
-                    },
-                    target);
-            },
-            source);
+        std::visit([&](auto s) { std::visit([&](auto t) { assign(from.*s, to.*t); }, target); },
+                   source);
     }
 
     static int globalIndex(const GlobalDefaults& g, GlobalValue value) {
