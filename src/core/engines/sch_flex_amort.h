@@ -136,7 +136,7 @@ protected:
     template <class Fill> void BuildWith(Fill fill);
     void Rebuild();
     // Appends a new payment row dated one period after the last row; raises
-    // 221 past DateLimit.
+    // 221 past DateLimit. The row starts as a copy of freshRow_.
     TschFlexRow& AppendNewPaymentRow();
     void CheckDate(Date date) const;
     int YearOf(Date date) const;
@@ -219,6 +219,9 @@ private:
         long double rate = 0;
         double daily = 0;
     } rateMemo_;
+    // A row as InitRow leaves it, for the rows BuildWith appends; made again
+    // at the start of each BuildWith, for the payment of the time.
+    TschFlexRow freshRow_;
     // The payment search's second set of rows, kept with its storage from
     // one calculation to the next.
     std::vector<TschFlexRow> spareRows_;
@@ -228,6 +231,7 @@ private:
 };
 
 template <class Fill> void TschFlexAmort::BuildWith(Fill fill) {
+    InitRow(freshRow_);
     while (!Rows.empty() && Rows.back().RowNo < LoanTerm && Rows.back().Balance > 0) {
         TschFlexRow& row = AppendNewPaymentRow();
         try {
