@@ -250,14 +250,14 @@ Money TschFlexAmort::AccrueInterest(TschFlexRow& prev, const TschFlexRow& row) {
         return none();
     // only the calendar-year basis reads the year
     const int year = RateBasisCode == 5 ? YearOf(row.Date) : 0;
-    const long double annual = prev.AccrualRatePct / 100.0L;
-    const long double pv = MoneyToExtended(M(prev.Balance));
+    const long double pv = MoneyToExtended(balanceMemo_.of(prev.Balance));
     const bool simple = CompoundFreq == CompSimple;
     if (CompoundFreq >= 1 && CompoundFreq <= CompSimple) {
         // the rates change only with the accrual rate (and, on the calendar
         // basis, the year): most rows reuse those of the row before
         RateMemo& memo = rateMemo_;
         if (!memo.valid || memo.ratePct != prev.AccrualRatePct || memo.year != year) {
+            const long double annual = prev.AccrualRatePct / 100.0L;
             memo.rate =
                 OwnRate.PeriodicRateOnDate(PaymentFreq, CompoundFreq, year, RateBasisCode, annual);
             memo.daily = static_cast<double>(
@@ -299,13 +299,13 @@ Money TschFlexAmort::AccrueUSRule(TschFlexRow& prev, const TschFlexRow& row) {
     return interest;
 }
 
-void TschFlexAmort::ChargeInterest(TschFlexRow& prev, TschFlexRow& row) {
+Money TschFlexAmort::ChargeInterest(TschFlexRow& prev, TschFlexRow& row) {
     const Money interest = AccrueUSRule(prev, row);
     row.Interest = D(interest);
     if (IOPeriods >= row.PmtNo)
         row.Payment = row.Interest;
     const Money unpaid = M(prev.UnpaidInterest);
-    const Money d = M(row.Payment) + M(row.ExtraPayment) - interest;
+    const Money d = paymentMemo_.of(row.Payment) + M(row.ExtraPayment) - interest;
     if (d < 0) {
         row.Shortfall = D(-d);
         row.UnpaidInterest = D(unpaid - d);
@@ -317,6 +317,7 @@ void TschFlexAmort::ChargeInterest(TschFlexRow& prev, TschFlexRow& row) {
     } else {
         row.UnpaidInterest = d == 0 ? D(unpaid) : 0;
     }
+    return interest;
 }
 
 void TschFlexAmort::AppendPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment,
@@ -332,11 +333,13 @@ void TschFlexAmort::FillPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Mo
     row.Payment = D(payment);
     row.Interest = D(interest);
     row.Principal = D(payment - interest);
-    row.Balance = D(M(prev.Balance) + interest - payment);
-    row.CumPayments = D(M(prev.CumPayments) + payment);
-    row.CumPrincipal = D(M(prev.CumPrincipal) + payment - interest);
-    row.CumInterest = D(M(prev.CumInterest) + interest);
-    row.CumExtraPayments = D(M(prev.CumExtraPayments) + M(row.ExtraPayment));
+    row.Balance = balanceMemo_.put(balanceMemo_.of(prev.Balance) + interest - payment);
+    row.CumPayments = cumPaymentsMemo_.put(cumPaymentsMemo_.of(prev.CumPayments) + payment);
+    row.CumPrincipal =
+        cumPrincipalMemo_.put(cumPrincipalMemo_.of(prev.CumPrincipal) + payment - interest);
+    row.CumInterest = cumInterestMemo_.put(cumInterestMemo_.of(prev.CumInterest) + interest);
+    row.CumExtraPayments =
+        cumExtraMemo_.put(cumExtraMemo_.of(prev.CumExtraPayments) + M(row.ExtraPayment));
 }
 
 void TschFlexAmort::AdjustFinalPayment() {
