@@ -152,7 +152,10 @@ void TbufSimpleAmort::Calculate(RowList* rows) {
     TAmortRecord record = Record;
     TAmortSettings settings = Settings;
     TAmortResults results;
-    RowList built;
+    // the engine builds in the storage of an earlier schedule and hands its
+    // rows over without copying them
+    RowList built = std::move(spareRows_);
+    spareRows_.clear();
 
     guardedCalculation([&] {
         auto engine = CreateFlexSchedule(settings.AmortMethod); // 215 for an unknown method
@@ -196,8 +199,9 @@ void TbufSimpleAmort::Calculate(RowList* rows) {
         in.USRuleOn = fixed.ApplyUSRule;
         in.OptimizeOn = settings.OptimizePayments;
         engine->SetSchedule(in);
+        engine->Rows.swap(built);
         engine->Calculate();
-        engine->CopyRows(&built);
+        built.swap(engine->Rows);
 
         const TScheduleResults solved = engine->Results();
         results.SolvedPayment = MoneyToFloat(solved.LoanPayment);
@@ -223,7 +227,8 @@ void TbufSimpleAmort::Calculate(RowList* rows) {
     Record = record;
     Settings = settings;
     Results = results;
-    target = std::move(built);
+    target.swap(built);
+    spareRows_ = std::move(built);
     if (&target == &Rows)
         SelectAllRows();
 }

@@ -277,6 +277,9 @@ private:
     void printSchedulePageStart(TReportCanvas& canvas) const;
     TScheduleRecord scheduleRecord_;
     TAccountRecord* account_ = nullptr;
+    // The row storage of the schedule before the last, for the next
+    // calculation to build in.
+    RowList spareRows_;
 };
 
 } // namespace quorvant

@@ -114,6 +114,70 @@ TEST(TbufSimpleAmort, FailedCalculationChangesNothing) {
     EXPECT_EQ(b.RowAt(360).RowNo, 360);
 }
 
+// A buffer that calculates loan after loan builds each schedule in storage
+// an earlier one left: the rows, results and year view are those of a new
+// buffer, whether the schedule goes to Rows or to a list of the caller's,
+// longer or shorter than the one before, after a failure as well.
+TEST(TbufSimpleAmort, RecalculatingGivesWhatANewBufferGives) {
+    struct Loan {
+        double amount;
+        int periods;
+        float rate;
+        Date orig, first;
+        int pyr, cmp;
+        std::uint8_t method;
+    };
+    const Loan loans[] = {
+        {100000, 360, 6, ymd(2004, 2, 1), ymd(2004, 3, 1), 5, 6, 0},
+        {2500, 12, 9.5f, ymd(2010, 5, 17), ymd(2010, 7, 1), 5, 6, 2},
+        {250000, 7300, 4.25f, ymd(2020, 1, 1), ymd(2020, 1, 2), 0, 1, 0},
+        {100000, 360, 6, ymd(2004, 2, 1), ymd(2003, 3, 1), 5, 6, 0}, // fails: 218
+        {40000, 60, 0, ymd(2015, 3, 31), ymd(2015, 4, 30), 5, 6, 4},
+        {100000, 360, 6, ymd(2004, 2, 1), ymd(2004, 3, 1), 5, 6, 1},
+        {80000, 120, 7, ymd(2001, 9, 9), ymd(2001, 10, 9), 7, 8, 3},
+    };
+    auto set = [](TbufSimpleAmort& b, const Loan& l) {
+        setLoan(b, l.amount, l.periods, l.rate, l.orig, l.first, l.pyr, l.cmp);
+        b.Settings.AmortMethod = l.method;
+    };
+    TbufSimpleAmort kept;
+    TbufSimpleAmort::RowList callers;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Loan& l : loans) {
+            TbufSimpleAmort fresh;
+            set(fresh, l);
+            set(kept, l);
+            bool failed = false;
+            try {
+                fresh.Calculate();
+            } catch (const EScheduleException&) {
+                failed = true;
+            }
+            if (failed) {
+                EXPECT_THROW(pass == 0 ? kept.Calculate() : kept.Calculate(&callers),
+                             EScheduleException);
+                continue;
+            }
+            if (pass == 0) {
+                kept.Calculate();
+                EXPECT_EQ(kept.Rows, fresh.Rows) << l.periods;
+                EXPECT_EQ(kept.YearPayments, fresh.YearPayments);
+                EXPECT_EQ(kept.YearInterest, fresh.YearInterest);
+                EXPECT_EQ(kept.YearPrincipal, fresh.YearPrincipal);
+                EXPECT_EQ(kept.LastRowShown, fresh.LastRowShown);
+            } else {
+                kept.Calculate(&callers);
+                EXPECT_EQ(callers, fresh.Rows) << l.periods;
+            }
+            EXPECT_EQ(kept.Results.SolvedPayment, fresh.Results.SolvedPayment);
+            EXPECT_EQ(kept.Results.FinalPayment, fresh.Results.FinalPayment);
+            EXPECT_EQ(kept.Results.TotalPayments, fresh.Results.TotalPayments);
+            EXPECT_EQ(kept.Results.FinanceCharge, fresh.Results.FinanceCharge);
+            EXPECT_EQ(kept.Results.LastPmtDate, fresh.Results.LastPmtDate);
+        }
+    }
+}
+
 TEST(TbufSimpleAmort, CalendarYearRunsFromTheOriginationRowToDecember) {
     // Originated 10 February, monthly payments from 1 March: the 2004 year
     // holds row 0 (10 Feb) and the payments of March to December (rows 1-10).

@@ -6,10 +6,52 @@
 #include "core/foundation/float_guard.h"
 #include "core/foundation/rounding.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace quorvant {
+
+namespace {
+
+// Appends the digits of 0 <= value <= 99999 to the characters packed in
+// `text`, first character in the lowest byte; `length` counts them.
+void packDigits(std::uint64_t& text, int& length, int value) {
+    const int n = value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : value < 10000 ? 4 : 5;
+    for (int i = n - 1; i >= 0; --i) {
+        if (length + i < 8)
+            text |= static_cast<std::uint64_t>('0' + value % 10) << (8 * (length + i));
+        value /= 10;
+    }
+    length += n;
+}
+
+// A payment row's label, "row/year" with the year padded to two digits, as
+// PairText(row, year, '/', '0', true) gives it, written into the row's own
+// string. The characters are put together in a register and stored at
+// once: a string put together byte by byte in memory and then copied stalls
+// on reading the bytes back.
+void setRowLabel(std::string& label, int row, int year) {
+    if (row < 0 || row > 99999 || year < 0 || year > 99999) {
+        label = TcalcDateMath::PairText(row, year, '/', '0', true);
+        return;
+    }
+    std::uint64_t text = 0;
+    int length = 0;
+    packDigits(text, length, row);
+    text |= std::uint64_t{'/'} << (8 * length++);
+    if (year < 10)
+        text |= std::uint64_t{'0'} << (8 * length++);
+    packDigits(text, length, year);
+    static_assert(std::endian::native == std::endian::little);
+    label.resize(8);
+    std::memcpy(label.data(), &text, 8);
+    label.resize(static_cast<std::size_t>(std::min(length, 8)));
+}
+
+} // namespace
 
 TschFlexAmort::TschFlexAmort() : DateLimit(DMYtoDate(1, 1, ScheduleYearLimit)) {}
 
@@ -179,7 +221,7 @@ bool TschFlexAmort::NextRow(const TschFlexRow& prev, TschFlexRow& row) {
     if (LoanYears.start() != FirstPmtDate)
         LoanYears = YearsSince(FirstPmtDate);
     row.LoanYear = static_cast<std::int16_t>(LoanYears.yearsTo(row.Date) + 1);
-    row.Label = TcalcDateMath::PairText(row.RowNo, row.LoanYear, '/', '0', true);
+    setRowLabel(row.Label, row.RowNo, row.LoanYear);
     row.DaysInPeriod =
         static_cast<std::int16_t>(RateBasisCode >= 3 ? row.Date - prev.Date : RegularDays());
     return true;
@@ -189,8 +231,7 @@ TschFlexRow& TschFlexAmort::AppendNewPaymentRow() {
     // the storage is reserved from the term: the row before stays in place
     if (Rows.size() == Rows.capacity())
         Rows.reserve(2 * Rows.size() + 2);
-    TschFlexRow& row = Rows.emplace_back(); // new: only the fields a fresh row sets
-    InitRowFields(row);
+    TschFlexRow& row = Rows.emplace_back(freshRow_); // new: only the fields a fresh row sets
     if (!NextRow(Rows[Rows.size() - 2], row)) {
         Rows.pop_back();
         throw EScheduleException(221);
@@ -209,14 +250,14 @@ Money TschFlexAmort::AccrueInterest(TschFlexRow& prev, const TschFlexRow& row) {
         return none();
     // only the calendar-year basis reads the year
     const int year = RateBasisCode == 5 ? YearOf(row.Date) : 0;
-    const long double annual = prev.AccrualRatePct / 100.0L;
-    const long double pv = MoneyToExtended(M(prev.Balance));
+    const long double pv = MoneyToExtended(balanceMemo_.of(prev.Balance));
     const bool simple = CompoundFreq == CompSimple;
     if (CompoundFreq >= 1 && CompoundFreq <= CompSimple) {
         // the rates change only with the accrual rate (and, on the calendar
         // basis, the year): most rows reuse those of the row before
         RateMemo& memo = rateMemo_;
         if (!memo.valid || memo.ratePct != prev.AccrualRatePct || memo.year != year) {
+            const long double annual = prev.AccrualRatePct / 100.0L;
             memo.rate =
                 OwnRate.PeriodicRateOnDate(PaymentFreq, CompoundFreq, year, RateBasisCode, annual);
             memo.daily = static_cast<double>(
@@ -258,13 +299,13 @@ Money TschFlexAmort::AccrueUSRule(TschFlexRow& prev, const TschFlexRow& row) {
     return interest;
 }
 
-void TschFlexAmort::ChargeInterest(TschFlexRow& prev, TschFlexRow& row) {
+Money TschFlexAmort::ChargeInterest(TschFlexRow& prev, TschFlexRow& row) {
     const Money interest = AccrueUSRule(prev, row);
     row.Interest = D(interest);
     if (IOPeriods >= row.PmtNo)
         row.Payment = row.Interest;
     const Money unpaid = M(prev.UnpaidInterest);
-    const Money d = M(row.Payment) + M(row.ExtraPayment) - interest;
+    const Money d = paymentMemo_.of(row.Payment) + M(row.ExtraPayment) - interest;
     if (d < 0) {
         row.Shortfall = D(-d);
         row.UnpaidInterest = D(unpaid - d);
@@ -276,6 +317,7 @@ void TschFlexAmort::ChargeInterest(TschFlexRow& prev, TschFlexRow& row) {
     } else {
         row.UnpaidInterest = d == 0 ? D(unpaid) : 0;
     }
+    return interest;
 }
 
 void TschFlexAmort::AppendPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment,
@@ -291,11 +333,13 @@ void TschFlexAmort::FillPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Mo
     row.Payment = D(payment);
     row.Interest = D(interest);
     row.Principal = D(payment - interest);
-    row.Balance = D(M(prev.Balance) + interest - payment);
-    row.CumPayments = D(M(prev.CumPayments) + payment);
-    row.CumPrincipal = D(M(prev.CumPrincipal) + payment - interest);
-    row.CumInterest = D(M(prev.CumInterest) + interest);
-    row.CumExtraPayments = D(M(prev.CumExtraPayments) + M(row.ExtraPayment));
+    row.Balance = balanceMemo_.put(balanceMemo_.of(prev.Balance) + interest - payment);
+    row.CumPayments = cumPaymentsMemo_.put(cumPaymentsMemo_.of(prev.CumPayments) + payment);
+    row.CumPrincipal =
+        cumPrincipalMemo_.put(cumPrincipalMemo_.of(prev.CumPrincipal) + payment - interest);
+    row.CumInterest = cumInterestMemo_.put(cumInterestMemo_.of(prev.CumInterest) + interest);
+    row.CumExtraPayments =
+        cumExtraMemo_.put(cumExtraMemo_.of(prev.CumExtraPayments) + M(row.ExtraPayment));
 }
 
 void TschFlexAmort::AdjustFinalPayment() {

@@ -9,6 +9,7 @@
 #include "core/foundation/money.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace quorvant {
 
@@ -112,8 +113,8 @@ protected:
     // period and daily rates.
     Money AccrueInterest(TschFlexRow& prev, const TschFlexRow& row);
     // AccrueInterest under the US rule, then the payment's shortfall and
-    // the unpaid interest; sets row.Interest.
-    void ChargeInterest(TschFlexRow& prev, TschFlexRow& row);
+    // the unpaid interest; sets row.Interest and returns it as money.
+    Money ChargeInterest(TschFlexRow& prev, TschFlexRow& row);
     // Steps `row` one payment on from prev. False when its date lies past DateLimit.
     bool NextRow(const TschFlexRow& prev, TschFlexRow& row);
     void OptimizePayment();
@@ -136,14 +137,41 @@ protected:
     template <class Fill> void BuildWith(Fill fill);
     void Rebuild();
     // Appends a new payment row dated one period after the last row; raises
-    // 221 past DateLimit.
+    // 221 past DateLimit. The row starts as a copy of freshRow_.
     TschFlexRow& AppendNewPaymentRow();
     void CheckDate(Date date) const;
     int YearOf(Date date) const;
     int RegularDays() const;
 
-    static Money M(double amount) { return MoneyFromFloat(amount); }
+    // Zero, as most of a row's amounts are, needs no conversion.
+    static Money M(double amount) { return amount == 0 ? 0 : MoneyFromFloat(amount); }
     static double D(Money value) { return MoneyToFloat(value); }
+    // Below 2^51 units M(D(value)) is value: D is within a relative 2^-53
+    // of value / 10000, so the amount scaled back lies within a quarter unit
+    // of value.
+    static bool RoundTrips(Money value) {
+        constexpr Money exact = Money{1} << 51;
+        return value < exact && value > -exact;
+    }
+    // M(D(value)) without the conversion; `amount` is D(value).
+    static Money MD(Money value, double amount) { return RoundTrips(value) ? value : M(amount); }
+    // The last amount D gave for a money value that round-trips, and that
+    // value: M of an equal amount is the value, without the conversion.
+    struct MoneyMemo {
+        double amount = std::numeric_limits<double>::quiet_NaN();
+        Money value = 0;
+        Money of(double a) const { return a == amount ? value : M(a); }
+        double put(Money v) {
+            const double a = D(v);
+            if (RoundTrips(v)) {
+                amount = a;
+                value = v;
+            }
+            return a;
+        }
+    };
+    // The payment of the rows BuildWith appends (freshRow_'s).
+    MoneyMemo paymentMemo_;
 
     // Interest of `row` on prev's balance less its unpaid interest when the
     // US rule is on.
@@ -219,6 +247,12 @@ private:
         long double rate = 0;
         double daily = 0;
     } rateMemo_;
+    // A row as InitRow leaves it, for the rows BuildWith appends; made again
+    // at the start of each BuildWith, for the payment of the time.
+    TschFlexRow freshRow_;
+    // The balance and running totals FillPaymentRow wrote last, for the
+    // next row to read back.
+    MoneyMemo balanceMemo_, cumPaymentsMemo_, cumPrincipalMemo_, cumInterestMemo_, cumExtraMemo_;
     // The payment search's second set of rows, kept with its storage from
     // one calculation to the next.
     std::vector<TschFlexRow> spareRows_;
@@ -228,6 +262,8 @@ private:
 };
 
 template <class Fill> void TschFlexAmort::BuildWith(Fill fill) {
+    InitRow(freshRow_);
+    paymentMemo_.put(LoanPayment);
     while (!Rows.empty() && Rows.back().RowNo < LoanTerm && Rows.back().Balance > 0) {
         TschFlexRow& row = AppendNewPaymentRow();
         try {

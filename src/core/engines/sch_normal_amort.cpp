@@ -4,8 +4,8 @@ namespace quorvant {
 
 void TschNormalAmort::BuildRows() {
     BuildWith([this](TschFlexRow& prev, TschFlexRow& row) {
-        ChargeInterest(prev, row);
-        FillPaymentRow(row, prev, M(row.Payment), M(row.Interest));
+        const Money interest = ChargeInterest(prev, row);
+        FillPaymentRow(row, prev, paymentMemo_.of(row.Payment), MD(interest, row.Interest));
     });
 }
 

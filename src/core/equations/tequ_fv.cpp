@@ -7,13 +7,6 @@
 
 namespace quorvant {
 
-long double TequFV::finish(long double pv, long double fv) {
-    PV = pv;
-    FV = RoundAtDigit(2, fv);
-    Interest = FV - PV;
-    return FV;
-}
-
 long double TequFV::FVAnnuity(int n, int timing, long double pv, long double payment, double rate) {
     if (n == 0)
         return finish(pv, pv);
@@ -33,15 +26,6 @@ long double TequFV::FVLumpSum(int n, bool simple, long double pv, double rate) {
     if (simple)
         return finish(pv, pv * (static_cast<long double>(rate) * n + 1.0L));
     return finish(pv, pv * TequPower::IntPower(1.0L + rate, n));
-}
-
-long double TequFV::FVLumpSumFractional(bool simple, long double pv, long double periods,
-                                        double rate) {
-    if (std::fabs(pv) < 0.0001L || rate == 0 || periods == 0)
-        return finish(pv, pv);
-    if (simple)
-        return finish(pv, pv * (periods * rate + 1.0L));
-    return finish(pv, pv * TequPower::Power(1.0L + rate, periods));
 }
 
 long double TequFV::EffectiveRate() const {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "core/equations/tequ_power.h"
+#include "core/foundation/rounding.h"
+
+#include <cmath>
+
 namespace quorvant {
 
 // Future values. Every operation stores PV, computes FV, rounds it to cents
@@ -17,7 +22,15 @@ public:
     long double FVAnnuity(int n, int timing, long double pv, long double payment, double rate);
     long double FVContinuous(long double pv, long double rate, double time);
     long double FVLumpSum(int n, bool simple, long double pv, double rate);
-    long double FVLumpSumFractional(bool simple, long double pv, long double periods, double rate);
+    long double FVLumpSumFractional(bool simple, long double pv, long double periods, double rate) {
+        if (std::fabs(pv) < 0.0001L || rate == 0 || periods == 0)
+            return finish(pv, pv);
+        if (simple)
+            return finish(pv, pv * (periods * rate + 1.0L));
+        // Power gives the base itself for an exponent of 1
+        const long double base = 1.0L + rate;
+        return finish(pv, pv * (periods == 1 ? base : TequPower::Power(base, periods)));
+    }
     // Percentage: ((1 + Interest / PV)^(YearLength / TermLength) - 1) x 100.
     long double EffectiveRate() const;
 
@@ -27,7 +40,12 @@ public:
                                       long double payment, long double rate);
 
 private:
-    long double finish(long double pv, long double fv);
+    long double finish(long double pv, long double fv) {
+        PV = pv;
+        FV = RoundAtCents(fv);
+        Interest = FV - PV;
+        return FV;
+    }
 };
 
 } // namespace quorvant

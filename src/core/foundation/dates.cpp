@@ -101,10 +101,6 @@ DayMonthYear DateToDMY(Date date) {
     return {day, month, year};
 }
 
-bool IsValidDate(Date date) {
-    return date >= MinDate && date <= MaxDate;
-}
-
 int DayOfWeek(Date date) {
     if (!IsValidDate(date))
         return -1;

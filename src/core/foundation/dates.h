@@ -48,7 +48,9 @@ Date DMYtoDate(int day, int month, int year, int epoch = DefaultEpoch);
 // The calendar date of a day number; all zero for a date out of range.
 DayMonthYear DateToDMY(Date date);
 
-bool IsValidDate(Date date);
+inline bool IsValidDate(Date date) {
+    return date >= MinDate && date <= MaxDate;
+}
 // 0 Sunday to 6 Saturday; -1 for a bad date.
 int DayOfWeek(Date date);
 // The last day of the date's month; BadDate for a bad date.

@@ -43,10 +43,23 @@ inline Money MoneyFromFloat(long double amount) {
     return roundHalfEvenToInt64(amount * MoneyScale);
 }
 
+// Raises EMathError: an amount does not fit a money value.
+[[noreturn]] void moneyTooLarge();
+
 // Sums and differences of money values; EMathError when the result does not
 // fit a money value (instead of wrapping around).
-Money addMoney(Money a, Money b);
-Money subMoney(Money a, Money b);
+inline Money addMoney(Money a, Money b) {
+    Money sum;
+    if (__builtin_add_overflow(a, b, &sum))
+        moneyTooLarge();
+    return sum;
+}
+inline Money subMoney(Money a, Money b) {
+    Money difference;
+    if (__builtin_sub_overflow(a, b, &difference))
+        moneyTooLarge();
+    return difference;
+}
 
 // A money value back to record money.
 inline double MoneyToFloat(Money value) {

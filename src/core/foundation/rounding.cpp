@@ -136,10 +136,13 @@ long double RoundToDecimals(unsigned char decimals, double value) {
 
 namespace {
 
+using rounding_detail::DigitSplit;
+using rounding_detail::splitAtDigit;
+using rounding_detail::wholeLimit;
+constexpr long double halfTolerance = rounding_detail::halfTolerance;
+
 // Integer part and floor through the nearest integer; values of 2^62 and
 // beyond are whole numbers already.
-constexpr long double wholeLimit = 4611686018427387904.0L; // 2^62
-
 long double truncated(long double x) {
     if (!(std::fabs(x) < wholeLimit))
         return x;
@@ -147,38 +150,6 @@ long double truncated(long double x) {
     if (x >= 0 ? w > x : w < x)
         w += x >= 0 ? -1.0L : 1.0L;
     return w;
-}
-
-// The integer part of x (|x| < 2^62) as an integer, without branches: the
-// step back from the nearest integer depends on the data and would be
-// mispredicted half the time.
-inline std::int64_t wholeUnits(long double x) {
-    const std::int64_t n = nearestInt64(x);
-    const long double w = static_cast<long double>(n);
-    return n - static_cast<std::int64_t>(x >= 0 && w > x) +
-           static_cast<std::int64_t>(x < 0 && w < x);
-}
-
-// A remainder this close to half a unit is a half: binary values just below
-// a decimal half (1.005 is 1.00499999...) still round up.
-constexpr long double halfTolerance = 1e-9L;
-
-// RoundAtDigit's steps for 0 < decimals <= 4 and |value| < 2^62: the integer
-// part of the value and the magnitude of the kept units after it.
-struct DigitSplit {
-    std::int64_t whole;
-    std::int64_t units;
-};
-
-inline DigitSplit splitAtDigit(long double scale, long double value) {
-    const std::int64_t whole = wholeUnits(value);
-    const long double d = std::fabs(scale * (value - static_cast<long double>(whole)));
-    // From the nearest integer n of d: d - n (exact) is the remainder when
-    // not negative; when negative, the integer part is n - 1 and the
-    // remainder above a half, so the unit is n either way.
-    const std::int64_t n = nearestInt64(d);
-    return {whole,
-            n + static_cast<std::int64_t>(d - static_cast<long double>(n) >= 0.5L - halfTolerance)};
 }
 
 } // namespace

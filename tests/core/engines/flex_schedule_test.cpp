@@ -566,3 +566,38 @@ TEST(FlexSchedules, ResultsAreThoseOfTheRows) {
         EXPECT_EQ(last.Balance, 0.0);
     }
 }
+
+// Every payment row is labelled "row/year" as PairText writes it: the year
+// padded to two digits, the whole cut to 8 characters (a daily schedule's
+// rows reach five digits).
+TEST(FlexNormalAmort, PaymentRowsAreLabelledWithTheirNumberAndLoanYear) {
+    struct Case {
+        int term, freq;
+        Date orig, first;
+        const char* last;
+    };
+    const Case cases[] = {
+        {360, 6, DMYtoDate(1, 1, 2025), DMYtoDate(1, 2, 2025), "360/30"},
+        {12, 6, DMYtoDate(15, 1, 2025), DMYtoDate(15, 2, 2025), "12/01"},
+        {1300, 2, DMYtoDate(1, 1, 2025), DMYtoDate(8, 1, 2025), "1300/25"},
+        {10950, 1, DMYtoDate(31, 1, 2025), DMYtoDate(1, 2, 2025), "10950/30"},
+    };
+    for (const Case& c : cases) {
+        FlexInputs in;
+        in.term = c.term;
+        in.freq = in.comp = c.freq;
+        in.orig = c.orig;
+        in.first = c.first;
+        in.amount = 100000;
+        in.rate = 6;
+        auto s = calculated(in);
+        ASSERT_EQ(s->Rows.size(), static_cast<std::size_t>(c.term) + 1) << c.term;
+        EXPECT_EQ(s->Rows.front().Label, "Init/1");
+        for (std::size_t i = 1; i < s->Rows.size(); ++i) {
+            const TschFlexRow& row = s->Rows[i];
+            ASSERT_EQ(row.Label, TcalcDateMath::PairText(row.RowNo, row.LoanYear, '/', '0', true))
+                << c.term << " row " << i;
+        }
+        EXPECT_EQ(s->Rows.back().Label, c.last);
+    }
+}

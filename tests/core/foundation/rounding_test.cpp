@@ -234,3 +234,61 @@ TEST(RoundToDecimals, FastPathMatchesTheTextProcedure) {
     EXPECT_EQ(mismatches, 0) << "of " << checked;
     EXPECT_GT(checked, 2'000'000);
 }
+
+// The cents table holds the quotients the division gives at run time.
+TEST(RoundAtCents, CentsAreTheQuotientsOfTheDivision) {
+    volatile long double hundred = 100.0L; // divided at run time, not folded
+    for (int n = 0; n <= 100; ++n)
+        EXPECT_EQ(rounding_detail::centFractions[static_cast<std::size_t>(n)],
+                  static_cast<long double>(n) / hundred)
+            << n;
+}
+
+// RoundAtCents is RoundAtDigit at two decimals, to the last bit and sign:
+// on halves and next to them, on the tolerance's edge, near whole amounts,
+// past the limit of the inline steps, and on values that are not finite.
+TEST(RoundAtCents, AgreesWithRoundAtDigitToTheLastBit) {
+    auto same = [](long double value) {
+        const long double expected = RoundAtDigit(2, value);
+        const long double got = RoundAtCents(value);
+        return (got == expected && std::signbit(got) == std::signbit(expected)) ||
+               (std::isnan(got) && std::isnan(expected));
+    };
+    const long double fixed[] = {0.0L,
+                                 -0.0L,
+                                 0.005L,
+                                 1.005L,
+                                 1.994999999L,
+                                 1.995L,
+                                 99.995L,
+                                 0.999999999999L,
+                                 123456789.125L,
+                                 4611686018427387903.0L,
+                                 4611686018427387904.0L,
+                                 1e30L,
+                                 std::numeric_limits<long double>::infinity(),
+                                 std::numeric_limits<long double>::quiet_NaN(),
+                                 std::numeric_limits<long double>::denorm_min()};
+    for (long double value : fixed) {
+        EXPECT_TRUE(same(value)) << std::setprecision(21) << value;
+        EXPECT_TRUE(same(-value)) << std::setprecision(21) << -value;
+    }
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 1000000; ++i) {
+        long double value = std::pow(10.0L, -6.0L + 21.0L * unit(rng)) * unit(rng);
+        if (i % 3 == 0) // on a half cent
+            value = (std::floor(value * 100.0L) + 0.5L) / 100.0L;
+        if (i % 7 == 0) // around the edge of the tolerance below a half
+            value = (std::floor(value * 100.0L) + 0.5L - 1e-9L +
+                     static_cast<long double>(static_cast<int>(rng() % 201) - 100) * 1e-17L) /
+                    100.0L;
+        if (i % 11 == 0) // just below a whole amount: rounds up to the next one
+            value = std::floor(value) + 0.996L;
+        if (i % 5 == 0)
+            value = std::nextafter(value, i % 2 == 0 ? 1e30L : -1e30L);
+        if (rng() % 2 == 0)
+            value = -value;
+        ASSERT_TRUE(same(value)) << std::setprecision(21) << value;
+    }
+}
