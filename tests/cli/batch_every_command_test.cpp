@@ -50,7 +50,7 @@ struct BatchCase {
             if (!values[i].empty()) {
                 std::string name = names[i];
                 std::replace(name.begin(), name.end(), '_', '-');
-                args.push_back("--" + name);
+                args.push_back(std::string("--").append(name));
                 args.push_back(values[i]);
             }
         args.push_back("--json");
@@ -201,7 +201,11 @@ TEST(BatchEveryCommand, AScheduleLineIsTheSummaryOfItsSchedule) {
         // the last row of the schedule: its number and date
         const std::string rows = one.out.substr(one.out.find("\"rows\""));
         const auto last = rows.rfind("{\"row\":");
-        EXPECT_EQ("{\"row\":" + values[5] + ",\"date\":\"" + values[6] + "\"",
+        EXPECT_EQ(std::string("{\"row\":")
+                      .append(values[5])
+                      .append(",\"date\":\"")
+                      .append(values[6])
+                      .append("\""),
                   rows.substr(last, values[5].size() + values[6].size() + 17));
         EXPECT_EQ(values[7], "");
     }
@@ -221,8 +225,12 @@ TEST(BatchEveryCommand, ARefinanceLineHoldsTheFiguresOfItsAnalysis) {
         "--closing-costs", "2500", "--new-freq",     "Monthly"};
     std::string header, row;
     for (std::size_t i = 0; i < options.size(); i += 2) {
-        header += (header.empty() ? "" : ",") + options[i].substr(2);
-        row += (row.empty() ? "" : ",") + options[i + 1];
+        if (!header.empty()) {
+            header.push_back(',');
+            row.push_back(',');
+        }
+        header.append(options[i], 2);
+        row.append(options[i + 1]);
     }
     const std::string path = tempPath("refinance_batch.csv");
     { std::ofstream(path, std::ios::binary) << header << "\n" << row << "\n" << row << ",x\n"; }
