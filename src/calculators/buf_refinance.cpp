@@ -19,9 +19,6 @@
 namespace quorvant {
 
 namespace {
-// The record of the advisor window that analysed last in this run.
-const TRefinanceRecord* latestRefinance = nullptr;
-
 using R = TRefinanceRecord;
 
 // The caption at 7542 carries its accelerator on the "t": the '&' of
@@ -69,25 +66,6 @@ EQuorvantError fileError(const std::string& fileName, const std::string& why) {
 TbufRefinance::TbufRefinance() {
     ResetRecord();
     ResetDefaultsRecord();
-}
-
-TbufRefinance::~TbufRefinance() {
-    ReleaseLatestOfKind();
-}
-
-bool TbufRefinance::HasLatestOfKind() const {
-    return latestRefinance != nullptr;
-}
-void TbufRefinance::CopyInputsFromLatest() {
-    if (latestRefinance && latestRefinance != &Record)
-        CopyInputs(*latestRefinance, &Record);
-}
-void TbufRefinance::BecomeLatestOfKind() {
-    latestRefinance = &Record;
-}
-void TbufRefinance::ReleaseLatestOfKind() {
-    if (latestRefinance == &Record)
-        latestRefinance = nullptr;
 }
 
 void TbufRefinance::ResetRecord() {

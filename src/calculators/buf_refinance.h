@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calculators/calc_buffer.h"
 #include "calculators/choice.h"
+#include "calculators/record_buffer.h"
 #include "calculators/refinance_record.h"
 #include "core/advisors/refinance_engine.h"
 #include "reports/report_canvas.h"
@@ -46,18 +46,9 @@ struct TRefinanceDefaults {
 // The Refinance advisor buffer: the answers of the three question pages, the
 // analysis of keeping the current loan against refinancing, its narrative,
 // and the analysis file that saves the answers.
-class TbufRefinance : public TCalcBuffer {
+class TbufRefinance : public TRecordBuffer<TRefinanceRecord, TRefinanceDefaults> {
 public:
     TbufRefinance();
-    ~TbufRefinance() override;
-
-    TRefinanceRecord Record;
-
-    std::any KeepRecord() const override { return Record; }
-    void RestoreRecord(const std::any& kept) override {
-        Record = std::any_cast<const TRefinanceRecord&>(kept);
-    }
-    TRefinanceDefaults DefaultsRecord;
 
     // Analyses the record's answers and replaces the narrative. Answers
     // beyond their fields are refused with a clear message; errors of the
@@ -96,12 +87,7 @@ public:
     void SaveToFile(const std::string& fileName) const;
     void LoadFromFile(const std::string& fileName);
 
-    bool HasLatestOfKind() const override;
-    void CopyInputsFromLatest() override;
-    void BecomeLatestOfKind() override;
-    void ReleaseLatestOfKind() override;
     int SolvedField() const override { return 0; }
-    TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
 
     static constexpr std::size_t FileHeaderSize = 19;
     static constexpr std::size_t FileSize = FileHeaderSize + RefinanceRecordSize;
@@ -109,6 +95,9 @@ public:
     static constexpr int HelpTopic = 31;
     static constexpr int OptionsHelpTopic = 301;
     static constexpr const char* KindCaption = "Refinance Advisor";
+
+protected:
+    void CopyInputsFrom(const TRefinanceRecord& latest) override { CopyInputs(latest, &Record); }
 
 private:
     TRefinanceAnalysis analysis_;

@@ -12,9 +12,6 @@
 namespace quorvant {
 
 namespace {
-// The record of the schedule window that calculated last in this run.
-const TAmortRecord* latestAmort = nullptr;
-
 constexpr std::uint8_t CanadianMethod = 1, NoInterestMethod = 4;
 constexpr int CanadianPaymentIndex = 5;     // "Monthly"
 constexpr int CanadianCompoundingIndex = 9; // "Semiannually"
@@ -30,25 +27,6 @@ std::uint8_t readCode(const RegistryStore& store, std::string_view name, std::ui
 TbufSimpleAmort::TbufSimpleAmort() {
     ResetRecord();
     ResetDefaultsRecord();
-}
-
-TbufSimpleAmort::~TbufSimpleAmort() {
-    ReleaseLatestOfKind();
-}
-
-bool TbufSimpleAmort::HasLatestOfKind() const {
-    return latestAmort != nullptr;
-}
-void TbufSimpleAmort::CopyInputsFromLatest() {
-    if (latestAmort && latestAmort != &Record)
-        CopyInputs(*latestAmort, Record);
-}
-void TbufSimpleAmort::BecomeLatestOfKind() {
-    latestAmort = &Record;
-}
-void TbufSimpleAmort::ReleaseLatestOfKind() {
-    if (latestAmort == &Record)
-        latestAmort = nullptr;
 }
 
 Date TbufSimpleAmort::ResetFirstPaymentDate(Date today) {

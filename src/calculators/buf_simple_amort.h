@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calculators/calc_buffer.h"
 #include "calculators/choice.h"
+#include "calculators/record_buffer.h"
 #include "core/engines/flex_row.h"
 #include "core/foundation/dates.h"
 #include "core/foundation/money.h"
@@ -155,20 +155,12 @@ struct TYearTotals {
 // The buffer of the Basic Amortization Schedule calculator: the records, the
 // loan settings, the dated schedule rows, the schedule and account records,
 // schedule files, the report and the clipboard text.
-class TbufSimpleAmort : public TCalcBuffer {
+class TbufSimpleAmort : public TRecordBuffer<TAmortRecord, TAmortDefaults> {
 public:
     using RowList = std::vector<TschFlexRow>;
 
     TbufSimpleAmort();
-    ~TbufSimpleAmort() override;
 
-    TAmortRecord Record;
-
-    std::any KeepRecord() const override { return Record; }
-    void RestoreRecord(const std::any& kept) override {
-        Record = std::any_cast<const TAmortRecord&>(kept);
-    }
-    TAmortDefaults DefaultsRecord;
     TAmortSettings Settings;
     TAmortResults Results;
     RowList Rows;
@@ -260,18 +252,16 @@ public:
     // The text of row fields as the grid shows them.
     std::string RowDateText(const TschFlexRow& row) const;
 
-    bool HasLatestOfKind() const override;
-    void CopyInputsFromLatest() override;
-    void BecomeLatestOfKind() override;
-    void ReleaseLatestOfKind() override;
     int SolvedField() const override { return 0; }
-    TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
 
     // The schedule report's page margins: top, bottom, left, right.
     static constexpr TReportMargins ReportMargins{0.5, 0.5, 0.75, 0.75};
 
     static constexpr int HelpTopic = 436;
     static constexpr const char* KindCaption = "Basic Amortization Schedule";
+
+protected:
+    void CopyInputsFrom(const TAmortRecord& latest) override { CopyInputs(latest, Record); }
 
 private:
     void printSchedulePageStart(TReportCanvas& canvas) const;

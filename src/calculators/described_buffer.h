@@ -3,6 +3,7 @@
 #include "calculators/calc_buffer.h"
 #include "calculators/field_description.h"
 #include "calculators/printer_font.h"
+#include "calculators/record_buffer.h"
 #include "calculators/record_persistence.h"
 #include "core/foundation/dates.h"
 #include "core/foundation/text_forms.h"
@@ -22,31 +23,23 @@ namespace quorvant {
 // Reset, the Options page's defaults, input copying, the last calculation
 // and the defaults in the settings, the clipboard text and the printed
 // report. A buffer adds its Calculate and what is truly its own.
-template <class R, class D> class TDescribedBuffer : public TCalcBuffer {
+template <class R, class D> class TDescribedBuffer : public TRecordBuffer<R, D> {
 public:
     using Record_t = R;
     using Defaults_t = D;
     using Description = TCalcDescription<R, D>;
+    using TRecordBuffer<R, D>::Record;
+    using TRecordBuffer<R, D>::DefaultsRecord;
 
     explicit TDescribedBuffer(const Description& description) : description_(description) {}
-    ~TDescribedBuffer() override { ReleaseLatestOfKind(); }
     TDescribedBuffer(const TDescribedBuffer& other)
-        : TCalcBuffer(other), Record(other.Record), DefaultsRecord(other.DefaultsRecord),
-          description_(other.description_) {}
+        : TRecordBuffer<R, D>(other), description_(other.description_) {}
     TDescribedBuffer& operator=(const TDescribedBuffer& other) {
-        TCalcBuffer::operator=(other);
-        Record = other.Record;
-        DefaultsRecord = other.DefaultsRecord;
+        TRecordBuffer<R, D>::operator=(other);
         return *this;
     }
 
-    R Record;
-    D DefaultsRecord;
-
     const Description& Describe() const { return description_; }
-
-    std::any KeepRecord() const override { return Record; }
-    void RestoreRecord(const std::any& kept) override { Record = std::any_cast<const R&>(kept); }
 
     void ResetRecord() override {
         resetCaptions(Record);
@@ -90,19 +83,6 @@ public:
         }
     }
 
-    bool HasLatestOfKind() const override { return latest_ != nullptr; }
-    void CopyInputsFromLatest() override {
-        if (latest_ && latest_ != &Record)
-            CopyInputs(*latest_, Record, description_);
-    }
-    void BecomeLatestOfKind() override { latest_ = &Record; }
-    void ReleaseLatestOfKind() override {
-        if (latest_ == &Record)
-            latest_ = nullptr;
-    }
-
-    TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
-
     void ReadLastCalculation() override {
         TStRegIniEx& store = ProgramSettings();
         store.SetCurrentKey(KindKey(description_.kindCaption));
@@ -137,7 +117,7 @@ public:
 
     // The text Copy puts on the clipboard: the title, then a line per field.
     std::string ClipboardText() const override {
-        std::string text = title_ + "\r\n\r\n";
+        std::string text = this->title_ + "\r\n\r\n";
         for (const auto& f : textFields()) {
             const std::string label = StripChar('&', f.caption(const_cast<R&>(Record)));
             if (f.kind == FieldKind::Date) {
@@ -157,7 +137,7 @@ public:
     // The printed report: the title, then the label and value of each field.
     void PrintReport(TReportCanvas& canvas) const override {
         const TReportFont font = reportFont();
-        beginLabelValueReport(canvas, title_, font.name, font.size);
+        beginLabelValueReport(canvas, this->title_, font.name, font.size);
         for (const auto& f : textFields()) {
             const std::string label = StripChar('&', f.caption(const_cast<R&>(Record)));
             if (f.kind == FieldKind::Date) {
@@ -174,6 +154,8 @@ public:
             printLabelValue(canvas, padRight(label, width), valueText(f, f.report, true));
         }
     }
+
+    void CopyInputsFrom(const R& latest) override { CopyInputs(latest, Record, description_); }
 
     // A date as the calculator's texts show it.
     virtual std::string DateText(Date) const { return std::string(); }
@@ -319,7 +301,6 @@ private:
     }
 
     const Description& description_;
-    static inline const R* latest_ = nullptr;
 };
 
 } // namespace quorvant

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "calculators/calc_buffer.h"
+
+#include <any>
+
+namespace quorvant {
+
+// A buffer's two records and what every buffer does with them the same
+// way: keep and restore the record around a failed calculation, the Options
+// page's start choice, and the window of the kind that calculated last,
+// whose inputs a new window of the kind starts from.
+template <class R, class D> class TRecordBuffer : public TCalcBuffer {
+public:
+    ~TRecordBuffer() override { ReleaseLatestOfKind(); }
+
+    R Record;
+    D DefaultsRecord;
+
+    std::any KeepRecord() const override { return Record; }
+    void RestoreRecord(const std::any& kept) override { Record = std::any_cast<const R&>(kept); }
+
+    TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
+
+    bool HasLatestOfKind() const override { return latest_ != nullptr; }
+    void CopyInputsFromLatest() override {
+        if (latest_ && latest_ != &Record)
+            CopyInputsFrom(*latest_);
+    }
+    void BecomeLatestOfKind() override { latest_ = &Record; }
+    void ReleaseLatestOfKind() override {
+        if (latest_ == &Record)
+            latest_ = nullptr;
+    }
+
+protected:
+    // Takes the inputs of the record of the kind that calculated last.
+    virtual void CopyInputsFrom(const R& latest) = 0;
+
+private:
+    // the record of the window of this kind that calculated last in this run
+    static inline const R* latest_ = nullptr;
+};
+
+} // namespace quorvant
