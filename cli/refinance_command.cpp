@@ -16,13 +16,6 @@ namespace quorvant::cli {
 
 namespace {
 
-// The options that give the advisor's answers; none may stand beside --load.
-const std::vector<std::string> inputOptions{
-    "asset",           "deductible",   "points-are",    "years-to-sale",      "tax-rate",
-    "discount-rate",   "new-lender",   "new-amount",    "new-term",           "new-rate",
-    "new-freq",        "points-pct",   "closing-costs", "prepayment-penalty", "current-lender",
-    "current-balance", "current-term", "current-rate",  "current-freq",       "invest-difference"};
-
 std::string resultJson(const TbufRefinance& buffer) {
     const TRefinanceAnalysis& e = buffer.Analysis();
     std::string lines;
@@ -82,7 +75,8 @@ void fillRecord(const Options& opts, TRefinanceRecord& r) {
         throw UsageError(why);
 }
 
-// The inputs a batch file's columns may name, in the order of inputOptions.
+// The options that give the advisor's answers, as a batch file's columns
+// may name them; none may stand beside --load.
 std::vector<BatchInput> batchInputs() {
     using K = BatchInput::Kind;
     return {{"asset", K::Text},
@@ -166,7 +160,9 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
 int runRefinance(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const bool json = wantsJson(args);
     try {
-        std::set<std::string> valued(inputOptions.begin(), inputOptions.end());
+        std::set<std::string> valued;
+        for (const BatchInput& input : batchInputs())
+            valued.insert(input.option);
         valued.insert({"save", "load", "batch"});
         Options opts(args, valued, {"json", "help"});
         if (opts.flag("help")) {
@@ -209,10 +205,10 @@ int runRefinance(const std::vector<std::string>& args, std::ostream& out, std::o
         buffer.SetTitle(TbufRefinance::KindCaption);
         const auto load = opts.text("load");
         if (load) {
-            for (const auto& option : inputOptions)
-                if (opts.text(option))
-                    throw UsageError("--load takes every answer from the file; --" + option +
-                                     " cannot stand beside it");
+            for (const BatchInput& input : batchInputs())
+                if (opts.text(input.option))
+                    throw UsageError("--load takes every answer from the file; --" +
+                                     std::string(input.option) + " cannot stand beside it");
         } else {
             fillRecord(opts, buffer.Record);
         }

@@ -118,7 +118,8 @@ public:
     // The text Copy puts on the clipboard: the title, then a line per field.
     std::string ClipboardText() const override {
         std::string text = this->title_ + "\r\n\r\n";
-        for (const auto& f : textFields()) {
+        for (const TFieldDef<R>* field : textFields()) {
+            const TFieldDef<R>& f = *field;
             const std::string label = StripChar('&', f.caption(const_cast<R&>(Record)));
             if (f.kind == FieldKind::Date) {
                 const Date date = Record.*std::get<std::int32_t R::*>(f.value);
@@ -138,7 +139,8 @@ public:
     void PrintReport(TReportCanvas& canvas) const override {
         const TReportFont font = reportFont();
         beginLabelValueReport(canvas, this->title_, font.name, font.size);
-        for (const auto& f : textFields()) {
+        for (const TFieldDef<R>* field : textFields()) {
+            const TFieldDef<R>& f = *field;
             const std::string label = StripChar('&', f.caption(const_cast<R&>(Record)));
             if (f.kind == FieldKind::Date) {
                 // caption and weekday name in the label column, the date as the value
@@ -172,12 +174,14 @@ public:
 
 private:
     // The fields in the order of the texts.
-    std::vector<TFieldDef<R>> textFields() const {
+    std::vector<const TFieldDef<R>*> textFields() const {
+        const auto& fields = description_.fields;
+        std::vector<const TFieldDef<R>*> ordered;
         if (description_.textOrder.empty())
-            return {description_.fields.begin(), description_.fields.end()};
-        std::vector<TFieldDef<R>> ordered;
+            for (const auto& f : fields)
+                ordered.push_back(&f);
         for (const int i : description_.textOrder)
-            ordered.push_back(description_.fields[static_cast<std::size_t>(i)]);
+            ordered.push_back(&fields[static_cast<std::size_t>(i)]);
         return ordered;
     }
 
