@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -173,7 +174,6 @@ int main(int argc, char** argv) {
     parser.addOptions({shot, open, demo, options, chart, saved});
     parser.process(app);
 
-    quorvant::applyUserLocale();
     // With --screenshot nobody is there to close a message box: a failure
     // goes to standard error alone, and the program ends with status 1.
     const bool unattended = parser.isSet(shot);
@@ -182,19 +182,23 @@ int main(int argc, char** argv) {
         if (!unattended)
             quorvant::showErrorBox(nullptr, QString::fromStdString(message));
     };
+    // The program's settings store and its session, which every window
+    // shares, with the user's locale conventions.
+    std::unique_ptr<quorvant::TStRegIniEx> store;
     try {
-        quorvant::OpenProgramSettings();
+        store = std::make_unique<quorvant::TStRegIniEx>(quorvant::SettingsLocation::FromSystem());
     } catch (const std::exception& e) {
         reportFailure(e.what());
         return 1;
     }
+    quorvant::TSession session(*store, quorvant::userNumberFormat(), quorvant::userMasks());
     if (parser.isSet(shot))
         qputenv("QUORVANT_NO_TIPS", "1");
 
     int result = 0;
     QTemporaryDir demoDatabase;
     {
-        quorvant::TfrmMain mainForm(quorvant::ProgramSettings());
+        quorvant::TfrmMain mainForm(session);
         mainForm.start();
         QWidget* target = mainForm.launcher();
         if (parser.isSet(open)) {
@@ -257,7 +261,7 @@ int main(int argc, char** argv) {
     }
     // settings that cannot be written (a read-only folder, a full disk) are
     // reported; the program still ends normally, unattended with status 1
-    if (!quorvant::CloseProgramSettingsReporting(reportFailure) && unattended)
+    if (!quorvant::ShutdownReporting(*store, reportFailure) && unattended)
         return 1;
     return result;
 }

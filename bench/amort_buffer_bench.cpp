@@ -32,8 +32,10 @@ std::size_t showRows(const TbufSimpleAmort& b) {
     for (int i = b.FirstRowShown; i <= b.LastRowShown; ++i) {
         const TschFlexRow& row = b.Rows[static_cast<std::size_t>(i)];
         chars += row.Label.size() + b.RowDateText(row).size() +
-                 formatNumber(row.Payment, 2).size() + formatNumber(row.Principal, 2).size() +
-                 formatNumber(row.Interest, 2).size() + formatNumber(row.Balance, 2).size();
+                 TNumberFormat::us().number(row.Payment, 2).size() +
+                 TNumberFormat::us().number(row.Principal, 2).size() +
+                 TNumberFormat::us().number(row.Interest, 2).size() +
+                 TNumberFormat::us().number(row.Balance, 2).size();
     }
     return chars;
 }

@@ -44,7 +44,8 @@ public:
             }
             if (auto batch = opts.text("batch"))
                 return runBatch(*batch, out, err);
-            B buffer;
+            TSession session; // the command's: no settings, US conventions
+            B buffer(&session);
             buffer.SetTitle(d.kindCaption);
             fromOptions(buffer, opts);
             try {
@@ -388,7 +389,8 @@ private:
         for (const Column& c : cols)
             header.push_back(c.field ? c.field->json : "solved_for");
         BatchRunner runner(d.command, inputs, header);
-        B shared;
+        TSession session;
+        B shared(&session);
         return runner.run(path, out, err, [&](const BatchRow& row, BatchLine& line) {
             if constexpr (requires { shared.ForgetUnknown(); }) {
                 shared.ForgetUnknown();
@@ -396,7 +398,7 @@ private:
                 shared.Calculate();
                 toLine(shared, cols, line);
             } else {
-                B buffer;
+                B buffer(&session);
                 fromRow(buffer, row);
                 buffer.Calculate();
                 toLine(buffer, cols, line);

@@ -142,7 +142,8 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
                         "difference_invest_gain", "tax_cost", "current_principal_paid",
                         "new_principal_paid", "horizon"});
     return runner.run(path, out, err, [](const BatchRow& row, BatchLine& line) {
-        TbufRefinance buffer;
+        TSession session; // the command's: no settings, US conventions
+        TbufRefinance buffer(&session);
         fillRecord(row, buffer.Record);
         buffer.Calculate();
         const TRefinanceAnalysis& e = buffer.Analysis();
@@ -201,7 +202,8 @@ int runRefinance(const std::vector<std::string>& args, std::ostream& out, std::o
         }
         if (auto batch = opts.text("batch"))
             return runBatch(*batch, out, err);
-        TbufRefinance buffer;
+        TSession session; // the command's: no settings, US conventions
+        TbufRefinance buffer(&session);
         buffer.SetTitle(TbufRefinance::KindCaption);
         const auto load = opts.text("load");
         if (load) {

@@ -125,7 +125,8 @@ std::vector<BatchInput> batchInputs() {
 
 // One summary line per loan: the scalar members of the JSON result.
 int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
-    TbufSimpleAmort buffer;
+    TSession session; // the command's: no settings, US conventions
+    TbufSimpleAmort buffer(&session);
     TAccountRecord account;
     buffer.SetAccountRecord(&account);
     BatchRunner runner("schedule", batchInputs(),
@@ -198,7 +199,8 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
             throw UsageError("--format: '" + format + "' is not text, csv or json");
         json = format == "json";
 
-        TbufSimpleAmort buffer;
+        TSession session; // the command's: no settings, US conventions
+        TbufSimpleAmort buffer(&session);
         buffer.SetTitle(TbufSimpleAmort::KindCaption);
         TAccountRecord account; // the command has no account defaults
         buffer.SetAccountRecord(&account);

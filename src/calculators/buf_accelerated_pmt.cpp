@@ -64,7 +64,8 @@ const TbufAcceleratedPmt::Description& TbufAcceleratedPmt::Fields() {
     return accPmtDescription;
 }
 
-TbufAcceleratedPmt::TbufAcceleratedPmt() : TDescribedBuffer(accPmtDescription) {
+TbufAcceleratedPmt::TbufAcceleratedPmt(TSession* session)
+    : TDescribedBuffer(accPmtDescription, session) {
     ResetRecord();
     ResetDefaultsRecord();
 }

@@ -61,7 +61,8 @@ using TAccPmtDefaults = TLoanDefaults;
 // chosen period on. Both results are always computed.
 class TbufAcceleratedPmt : public TDescribedBuffer<TAccPmtRecord, TAccPmtDefaults> {
 public:
-    TbufAcceleratedPmt();
+    // A buffer of the window's session; without one, a session of its own.
+    explicit TbufAcceleratedPmt(TSession* session = nullptr);
 
     static const Description& Fields();
 

@@ -81,7 +81,7 @@ const TbufBalloonPmt::Description& TbufBalloonPmt::Fields() {
     return ballPmtDescription;
 }
 
-TbufBalloonPmt::TbufBalloonPmt() : TDescribedBuffer(ballPmtDescription) {
+TbufBalloonPmt::TbufBalloonPmt(TSession* session) : TDescribedBuffer(ballPmtDescription, session) {
     ResetRecord();
     ResetDefaultsRecord();
 }

@@ -68,7 +68,8 @@ struct TBallPmtDefaults {
 // for the field solved last.
 class TbufBalloonPmt : public TDescribedBuffer<TBallPmtRecord, TBallPmtDefaults> {
 public:
-    TbufBalloonPmt();
+    // A buffer of the window's session; without one, a session of its own.
+    explicit TbufBalloonPmt(TSession* session = nullptr);
 
     static const Description& Fields();
 

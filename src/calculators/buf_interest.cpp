@@ -127,7 +127,7 @@ const TbufInterest::Description& TbufInterest::Fields() {
     return interestDescription;
 }
 
-TbufInterest::TbufInterest() : TDescribedBuffer(interestDescription) {
+TbufInterest::TbufInterest(TSession* session) : TDescribedBuffer(interestDescription, session) {
     ResetRecord();
     ResetDefaultsRecord();
 }
@@ -170,12 +170,12 @@ void TbufInterest::ResetRecord() {
 
 void TbufInterest::LoadGlobalDefaults() {
     TDescribedBuffer::LoadGlobalDefaults();
-    Record.RateBasis.index = ProgramSettings().Globals().RateBasis == Actual365 ? 1 : 0;
+    Record.RateBasis.index = Session().Settings().Globals().RateBasis == Actual365 ? 1 : 0;
 }
 
 void TbufInterest::ReadLastCalculation() {
     TDescribedBuffer::ReadLastCalculation();
-    const TStRegIniEx& store = ProgramSettings();
+    const TStRegIniEx& store = Session().Settings();
     auto& r = Record;
     r.StartDay =
         store.ReadString("Start Day", r.StartDay).substr(0, TInterestRecord::DayNameLength);
@@ -183,7 +183,7 @@ void TbufInterest::ReadLastCalculation() {
 }
 
 void TbufInterest::WriteLastCalculation() const {
-    TStRegIniEx& store = ProgramSettings();
+    TStRegIniEx& store = Session().Settings();
     store.SetCurrentKey(KindKey(KindCaption));
     store.WriteString("Start Day", Record.StartDay);
     store.WriteString("End Day", Record.EndDay);

@@ -72,7 +72,8 @@ struct TInterestDefaults {
 class TbufInterest : public TDescribedBuffer<TInterestRecord, TInterestDefaults>,
                      public TDateTermLinks {
 public:
-    TbufInterest();
+    // A buffer of the window's session; without one, a session of its own.
+    explicit TbufInterest(TSession* session = nullptr);
 
     static const Description& Fields();
 

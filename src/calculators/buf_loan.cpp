@@ -47,7 +47,7 @@ const TbufLoan::Description& TbufLoan::Fields() {
     return loanDescription;
 }
 
-TbufLoan::TbufLoan() : TDescribedBuffer(loanDescription) {
+TbufLoan::TbufLoan(TSession* session) : TDescribedBuffer(loanDescription, session) {
     ResetRecord();
     ResetDefaultsRecord();
 }

@@ -54,7 +54,8 @@ struct TLoanDefaults {
 // solved for survives from one Calc to the next.
 class TbufLoan : public TequLoan, public TDescribedBuffer<TLoanRecord, TLoanDefaults> {
 public:
-    TbufLoan();
+    // A buffer of the window's session; without one, a session of its own.
+    explicit TbufLoan(TSession* session = nullptr);
 
     static const Description& Fields();
 

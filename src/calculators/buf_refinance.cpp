@@ -63,7 +63,7 @@ EQuorvantError fileError(const std::string& fileName, const std::string& why) {
 }
 } // namespace
 
-TbufRefinance::TbufRefinance() {
+TbufRefinance::TbufRefinance(TSession* session) : TRecordBuffer(session) {
     ResetRecord();
     ResetDefaultsRecord();
 }
@@ -111,7 +111,7 @@ void TbufRefinance::ResetDefaultsRecord() {
 }
 
 void TbufRefinance::LoadGlobalDefaults() {
-    const GlobalDefaults& g = ProgramSettings().Globals();
+    const GlobalDefaults& g = Session().Settings().Globals();
     auto& r = Record;
     r.Points = g.Points;
     // The program-wide setting has three choices ("With Origination",
@@ -149,7 +149,7 @@ void TbufRefinance::CopyInputs(const TRefinanceRecord& source, TRefinanceRecord*
 }
 
 void TbufRefinance::ReadLastCalculation() {
-    TStRegIniEx& store = ProgramSettings();
+    TStRegIniEx& store = Session().Settings();
     store.SetCurrentKey(KindKey(KindCaption));
     TRefinanceRecord r = Record;
     const auto& c = r.captions;
@@ -193,7 +193,7 @@ void TbufRefinance::ReadLastCalculation() {
 }
 
 void TbufRefinance::WriteLastCalculation() const {
-    TStRegIniEx& store = ProgramSettings();
+    TStRegIniEx& store = Session().Settings();
     store.SetCurrentKey(KindKey(KindCaption));
     const auto& r = Record;
     const auto& c = r.captions;
@@ -221,7 +221,7 @@ void TbufRefinance::WriteLastCalculation() const {
 }
 
 void TbufRefinance::ReadDefaults() {
-    TStRegIniEx& store = ProgramSettings();
+    TStRegIniEx& store = Session().Settings();
     store.SetCurrentKey(KindKey(KindCaption));
     auto& d = DefaultsRecord;
     using D = TRefinanceDefaults;
@@ -237,7 +237,7 @@ void TbufRefinance::ReadDefaults() {
 }
 
 void TbufRefinance::WriteDefaults() const {
-    TStRegIniEx& store = ProgramSettings();
+    TStRegIniEx& store = Session().Settings();
     store.SetCurrentKey(KindKey(KindCaption));
     const auto& d = DefaultsRecord;
     using D = TRefinanceDefaults;
@@ -279,14 +279,16 @@ void TbufRefinance::Calculate() {
                        .CurrentTerm = r.PmtsRemaining,
                        .CurrentRate = r.CurrentRate,
                        .CurrentFreq = codes::paymentFrequencyFromIndex(r.CurrentPYR.index),
-                       .InvestDifference = r.InvestDifference.index});
+                       .InvestDifference = r.InvestDifference.index,
+                       .Format = Session().Format()});
     Record.Narrative = analysis_.Narrative();
 }
 
 std::string TbufRefinance::SummaryText() const {
-    std::string text = title_ + "\r\n\r\n" +
-                       labelValueLine("Net Savings:", formatMoney(analysis_.NetSavings(), 2, 16)) +
-                       "\r\n\r\n";
+    std::string text =
+        title_ + "\r\n\r\n" +
+        labelValueLine("Net Savings:", Session().Format().money(analysis_.NetSavings(), 2, 16)) +
+        "\r\n\r\n";
     for (const auto& line : Record.Narrative)
         text += line + "\r\n";
     return text;
@@ -310,23 +312,23 @@ std::string TbufRefinance::ClipboardText() const {
     line(R::lDeduct, r.Deduct.text());
     line(R::lPntsAre, r.PointsAre.text());
     line(R::lSldAfter, formatInteger(r.SoldAfter));
-    line(R::lProTaxBracket, formatFixed(r.ProTaxBracket, 2));
-    line(R::lDiscRate, formatFixed(r.DiscountRate, 4));
+    line(R::lProTaxBracket, Session().Format().fixed(r.ProTaxBracket, 2));
+    line(R::lDiscRate, Session().Format().fixed(r.DiscountRate, 4));
     text += "\r\nCurrent Financing: \r\n\r\n";
     nameLine(R::lCurrentLender, r.CurrentLender);
-    line(R::lCurrentloanbalance, formatMoney(r.CurrentLoanBalance, 2));
+    line(R::lCurrentloanbalance, Session().Format().money(r.CurrentLoanBalance, 2));
     line(R::lPmtsRem, formatInteger(r.PmtsRemaining));
-    line(R::lCurrentRate, formatFixed(r.CurrentRate, 4));
+    line(R::lCurrentRate, Session().Format().fixed(r.CurrentRate, 4));
     line(R::lCurrentPYR, r.CurrentPYR.text());
     text += "\r\nPossible Financing: \r\n\r\n";
     nameLine(R::lPossibleLender, r.PossibleLender);
-    line(R::lNewPV, formatMoney(r.NewPV, 2));
+    line(R::lNewPV, Session().Format().money(r.NewPV, 2));
     line(R::lNumPmts, formatInteger(r.NumPmts));
-    line(R::lPossibleRate, formatFixed(r.PossibleRate, 4));
+    line(R::lPossibleRate, Session().Format().fixed(r.PossibleRate, 4));
     line(R::lPossiblePYR, r.PossiblePYR.text());
-    line(R::lPoints, formatFixed(r.Points, 4));
-    line(R::lMisc, formatMoney(r.Misc, 2));
-    line(R::lPenalty, formatMoney(r.Penalty, 2));
+    line(R::lPoints, Session().Format().fixed(r.Points, 4));
+    line(R::lMisc, Session().Format().money(r.Misc, 2));
+    line(R::lPenalty, Session().Format().money(r.Penalty, 2));
     text += "\r\n";
     // each paragraph of the narrative on one line, a blank line between paragraphs
     for (const auto& l : r.Narrative)
@@ -344,7 +346,7 @@ TReportMargins TbufRefinance::ReportMargins() const {
 void TbufRefinance::PrintReport(TReportCanvas& canvas) const {
     const auto& r = Record;
     constexpr double centre = 4.25;
-    const TReportFont font = reportFont();
+    const TReportFont font = reportFont(Session());
     canvas.SetFont(font.name, font.size);
     canvas.ClearTabs();
     canvas.SetLinePosition(1.5);
@@ -371,25 +373,25 @@ void TbufRefinance::PrintReport(TReportCanvas& canvas) const {
     line(R::lDeduct, r.Deduct.text());
     line(R::lPntsAre, r.PointsAre.text());
     line(R::lSldAfter, formatInteger(r.SoldAfter));
-    line(R::lProTaxBracket, formatFixed(r.ProTaxBracket, 2));
-    line(R::lDiscRate, formatFixed(r.DiscountRate, 2));
+    line(R::lProTaxBracket, Session().Format().fixed(r.ProTaxBracket, 2));
+    line(R::lDiscRate, Session().Format().fixed(r.DiscountRate, 2));
     canvas.NewLine();
     heading("Current Financing: ");
     line(R::lCurrentLender, r.CurrentLender);
-    line(R::lCurrentloanbalance, formatMoney(r.CurrentLoanBalance, 2));
+    line(R::lCurrentloanbalance, Session().Format().money(r.CurrentLoanBalance, 2));
     line(R::lPmtsRem, formatInteger(r.PmtsRemaining));
-    line(R::lCurrentRate, formatFixed(r.CurrentRate, 4));
+    line(R::lCurrentRate, Session().Format().fixed(r.CurrentRate, 4));
     line(R::lCurrentPYR, r.CurrentPYR.text());
     canvas.NewLine();
     heading("Possible Financing: ");
     line(R::lPossibleLender, r.PossibleLender);
-    line(R::lNewPV, formatMoney(r.NewPV, 2));
+    line(R::lNewPV, Session().Format().money(r.NewPV, 2));
     line(R::lNumPmts, formatInteger(r.NumPmts));
-    line(R::lPossibleRate, formatFixed(r.PossibleRate, 4));
+    line(R::lPossibleRate, Session().Format().fixed(r.PossibleRate, 4));
     line(R::lPossiblePYR, r.PossiblePYR.text());
-    line(R::lPoints, formatFixed(r.Points, 2));
-    line(R::lMisc, formatMoney(r.Misc, 2));
-    line(R::lPenalty, formatMoney(r.Penalty, 2));
+    line(R::lPoints, Session().Format().fixed(r.Points, 2));
+    line(R::lMisc, Session().Format().money(r.Misc, 2));
+    line(R::lPenalty, Session().Format().money(r.Penalty, 2));
     canvas.NewLine();
     for (const auto& l : r.Narrative) {
         canvas.PrintLeft(l, 0.5);

@@ -48,7 +48,8 @@ struct TRefinanceDefaults {
 // and the analysis file that saves the answers.
 class TbufRefinance : public TRecordBuffer<TRefinanceRecord, TRefinanceDefaults> {
 public:
-    TbufRefinance();
+    // A buffer of the window's session; without one, a session of its own.
+    explicit TbufRefinance(TSession* session = nullptr);
 
     // Analyses the record's answers and replaces the narrative. Answers
     // beyond their fields are refused with a clear message; errors of the

@@ -59,7 +59,8 @@ const TbufRemainingBalance::Description& TbufRemainingBalance::Fields() {
     return remBalDescription;
 }
 
-TbufRemainingBalance::TbufRemainingBalance() : TDescribedBuffer(remBalDescription) {
+TbufRemainingBalance::TbufRemainingBalance(TSession* session)
+    : TDescribedBuffer(remBalDescription, session) {
     ResetRecord();
     ResetDefaultsRecord();
 }

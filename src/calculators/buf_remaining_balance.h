@@ -53,7 +53,8 @@ using TRemBalDefaults = TLoanDefaults;
 // the balance its amortization schedule leaves after payment k.
 class TbufRemainingBalance : public TDescribedBuffer<TRemBalRecord, TRemBalDefaults> {
 public:
-    TbufRemainingBalance();
+    // A buffer of the window's session; without one, a session of its own.
+    explicit TbufRemainingBalance(TSession* session = nullptr);
 
     static const Description& Fields();
 

@@ -24,7 +24,7 @@ std::uint8_t readCode(const RegistryStore& store, std::string_view name, std::ui
 }
 } // namespace
 
-TbufSimpleAmort::TbufSimpleAmort() {
+TbufSimpleAmort::TbufSimpleAmort(TSession* session) : TRecordBuffer(session) {
     ResetRecord();
     ResetDefaultsRecord();
 }
@@ -291,7 +291,7 @@ std::vector<TYearTotals> TbufSimpleAmort::YearTotals() {
 // Settings store.
 
 void TbufSimpleAmort::ReadLastCalculation() {
-    TStRegIniEx& store = ProgramSettings();
+    TStRegIniEx& store = Session().Settings();
     store.SetCurrentKey(KindKey(KindCaption));
     auto& r = Record;
     const auto& c = r.captions;
@@ -331,7 +331,7 @@ void TbufSimpleAmort::ReadLastCalculation() {
 }
 
 void TbufSimpleAmort::WriteLastCalculation() const {
-    TStRegIniEx& store = ProgramSettings();
+    TStRegIniEx& store = Session().Settings();
     store.SetCurrentKey(KindKey(KindCaption));
     const auto& r = Record;
     const auto& c = r.captions;
@@ -365,7 +365,7 @@ void TbufSimpleAmort::WriteLastCalculation() const {
 }
 
 void TbufSimpleAmort::ReadDefaults() {
-    TStRegIniEx& store = ProgramSettings();
+    TStRegIniEx& store = Session().Settings();
     store.SetCurrentKey(KindKey(KindCaption));
     auto& d = DefaultsRecord;
     const std::string p = "Default";
@@ -380,7 +380,7 @@ void TbufSimpleAmort::ReadDefaults() {
 }
 
 void TbufSimpleAmort::WriteDefaults() const {
-    TStRegIniEx& store = ProgramSettings();
+    TStRegIniEx& store = Session().Settings();
     store.SetCurrentKey(KindKey(KindCaption));
     const auto& d = DefaultsRecord;
     const std::string p = "Default";
@@ -399,10 +399,10 @@ void TbufSimpleAmort::WriteDefaults() const {
 // Schedule and account records.
 
 TAccountRecord& TbufSimpleAmort::AccountRecord() {
-    return account_ ? *account_ : ProgramAccountRecord();
+    return account_ ? *account_ : Session().Account();
 }
 const TAccountRecord& TbufSimpleAmort::AccountRecord() const {
-    return account_ ? *account_ : ProgramAccountRecord();
+    return account_ ? *account_ : Session().Account();
 }
 
 void TbufSimpleAmort::FillScheduleRecord() {

@@ -159,7 +159,8 @@ class TbufSimpleAmort : public TRecordBuffer<TAmortRecord, TAmortDefaults> {
 public:
     using RowList = std::vector<TschFlexRow>;
 
-    TbufSimpleAmort();
+    // A buffer of the window's session; without one, a session of its own.
+    explicit TbufSimpleAmort(TSession* session = nullptr);
 
     TAmortSettings Settings;
     TAmortResults Results;

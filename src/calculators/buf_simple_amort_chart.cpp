@@ -32,13 +32,14 @@ struct Box {
 constexpr int Gridlines = 4;
 
 // The frame, the value gridlines and their money labels of a plot.
-void drawValueAxis(TReportCanvas& canvas, const Box& box, double maximum) {
+void drawValueAxis(TReportCanvas& canvas, const TNumberFormat& format, const Box& box,
+                   double maximum) {
     for (int i = 0; i <= Gridlines; ++i) {
         const double y = box.bottom - box.height() * i / Gridlines;
         if (i > 0 && i < Gridlines)
             canvas.DrawLine(box.left, y, box.right, y, 0.25);
         canvas.SetLinePosition(y + 0.04);
-        canvas.PrintRight(formatMoney(maximum * i / Gridlines, 0), box.left - 0.08);
+        canvas.PrintRight(format.money(maximum * i / Gridlines, 0), box.left - 0.08);
     }
     canvas.DrawLine(box.left, box.top, box.left, box.bottom);
     canvas.DrawLine(box.left, box.bottom, box.right, box.bottom);
@@ -47,7 +48,7 @@ void drawValueAxis(TReportCanvas& canvas, const Box& box, double maximum) {
 } // namespace
 
 void TbufSimpleAmort::PrintChart(TReportCanvas& canvas) const {
-    const TReportFont font = reportFont();
+    const TReportFont font = reportFont(Session());
     canvas.SetFont(font.name, font.size);
     canvas.SetLinePosition(1.0);
     canvas.Bold(true);
@@ -67,7 +68,7 @@ void TbufSimpleAmort::PrintChart(TReportCanvas& canvas) const {
     for (const auto& row : Rows)
         highest = std::max(highest, row.Balance);
     const double balanceMax = roundMaximum(highest);
-    drawValueAxis(canvas, balanceBox, balanceMax);
+    drawValueAxis(canvas, Session().Format(), balanceBox, balanceMax);
     const Date first = Rows.front().Date;
     const double span = std::max(1, Rows.back().Date - first);
     auto xOf = [&](Date d) { return balanceBox.left + balanceBox.width() * (d - first) / span; };
@@ -116,7 +117,7 @@ void TbufSimpleAmort::PrintChart(TReportCanvas& canvas) const {
     for (const auto& s : sums)
         tallest = std::max(tallest, s.second.first + s.second.second);
     const double yearMax = roundMaximum(tallest);
-    drawValueAxis(canvas, yearBox, yearMax);
+    drawValueAxis(canvas, Session().Format(), yearBox, yearMax);
     const double slot = yearBox.width() / static_cast<double>(sums.size());
     const int labelEvery = sums.size() <= 12 ? 1 : sums.size() <= 24 ? 2 : 5;
     canvas.SetLinePosition(yearBox.bottom + 0.2);

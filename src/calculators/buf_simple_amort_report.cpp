@@ -37,8 +37,8 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-std::string preparerName() {
-    return ProgramSettingsOpen() ? ProgramSettings().Name() : std::string();
+std::string preparerName(const TSession& session) {
+    return session.HasSettings() ? session.Settings().Name() : std::string();
 }
 
 std::string nowText(const std::string& datePicture) {
@@ -51,9 +51,9 @@ std::string nowText(const std::string& datePicture) {
 }
 
 // Two decimals, no thousands separators, and never "-0.00".
-std::string csvAmount(double value) {
+std::string csvAmount(const TNumberFormat& format, double value) {
     const double cents = std::round(value * 100.0);
-    return formatFixed(cents == 0 ? 0.0L : static_cast<long double>(cents) / 100.0L, 2);
+    return format.fixed(cents == 0 ? 0.0L : static_cast<long double>(cents) / 100.0L, 2);
 }
 
 } // namespace
@@ -77,7 +77,7 @@ void TbufSimpleAmort::printSchedulePageStart(TReportCanvas& canvas) const {
     if (!a.LASTNAME.empty())
         preparedFor += a.LASTNAME;
     canvas.PrintLeft(preparedFor, 0.3);
-    canvas.PrintRight("Prepared By: " + preparerName(), 7.75);
+    canvas.PrintRight("Prepared By: " + preparerName(Session()), 7.75);
     canvas.GotoFirstLine();
     canvas.NewLine();
     canvas.Bold(true);
@@ -110,7 +110,7 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
     const TAppliedOptions& applied = AppliedOptions;
 
     // Frame.
-    const TReportFont font = reportFont();
+    const TReportFont font = reportFont(Session());
     canvas.SetFont(font.name, font.size);
     const double w = FontSizeFactor(static_cast<unsigned>(font.size));
     canvas.ClearTabs();
@@ -130,15 +130,15 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
                            canvas.PageWidth() / 2);
         canvas.NewLine();
     };
-    line(c[TAmortRecord::lPV], formatMoney(r.PV, 2, 16));
+    line(c[TAmortRecord::lPV], Session().Format().money(r.PV, 2, 16));
     line(c[TAmortRecord::lNumPmts], formatInteger(r.NumPmts, 16));
-    line(c[TAmortRecord::lRate], formatFixed(r.Rate, 4, 16));
-    line("Per&iodic Payment?:", formatMoney(Results.SolvedPayment, 2, 16));
+    line(c[TAmortRecord::lRate], Session().Format().fixed(r.Rate, 4, 16));
+    line("Per&iodic Payment?:", Session().Format().money(Results.SolvedPayment, 2, 16));
     line(c[TAmortRecord::lOrigDate], DateText(r.OrgDate, DatePicture));
     line(c[TAmortRecord::lFirstPmtDate], DateText(r.FirstPmtDate, DatePicture));
     line(c[TAmortRecord::lPYR], r.PYR.text());
     line(c[TAmortRecord::lCmpPYR], r.CmpPYR.text());
-    line(c[TAmortRecord::lPoints], formatNumber(r.Points, 2, 16));
+    line(c[TAmortRecord::lPoints], Session().Format().number(r.Points, 2, 16));
     line("Amorti&zing Method?:", captionOf(AmortizingMethodCaptions, Settings.AmortMethod));
     line("Rate Basis?:", captionOf(RateBasisCaptions, Settings.RateBasisCode));
     // The options the calculation applied, not the stored choices it ignores.
@@ -236,7 +236,7 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
             tabbed(StripChar('&', "E&xt:"), a.PHONE2EXT);
         canvas.NewLine();
         canvas.NewLine();
-        tabbed("Prepared By:", preparerName());
+        tabbed("Prepared By:", preparerName(Session()));
     }
 
     // Schedule pages with fiscal-year totals.
@@ -249,14 +249,14 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
         canvas.NewLine();
         canvas.Italic(true);
         canvas.PrintRight("Annual Totals:", 2);
-        canvas.PrintRight(formatMoney(MoneyToExtended(annualPay)), 3.5);
-        canvas.PrintRight(formatMoney(MoneyToExtended(annualPrin)), 4.75);
-        canvas.PrintRight(formatMoney(MoneyToExtended(annualInt)), 6.5);
+        canvas.PrintRight(Session().Format().money(MoneyToExtended(annualPay)), 3.5);
+        canvas.PrintRight(Session().Format().money(MoneyToExtended(annualPrin)), 4.75);
+        canvas.PrintRight(Session().Format().money(MoneyToExtended(annualInt)), 6.5);
         canvas.NewLine();
         canvas.PrintRight("Running Totals:", 2);
-        canvas.PrintRight(formatMoney(MoneyToExtended(runPay)), 3.5);
-        canvas.PrintRight(formatMoney(MoneyToExtended(runPrin)), 4.75);
-        canvas.PrintRight(formatMoney(MoneyToExtended(runInt)), 6.5);
+        canvas.PrintRight(Session().Format().money(MoneyToExtended(runPay)), 3.5);
+        canvas.PrintRight(Session().Format().money(MoneyToExtended(runPrin)), 4.75);
+        canvas.PrintRight(Session().Format().money(MoneyToExtended(runInt)), 6.5);
         canvas.NewLine();
         canvas.Italic(false);
         if (!last && canvas.LinesLeft() < 7)
@@ -283,15 +283,15 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
         canvas.NewLine();
         canvas.PrintRight(row.Label, 0.75);
         canvas.PrintRight(RowDateText(row), 2);
-        canvas.PrintRight(formatMoney(row.Payment), 3.5);
-        canvas.PrintRight(formatMoney(row.Principal), 4.75);
-        canvas.PrintRight(formatMoney(row.Interest), 6.5);
-        canvas.PrintRight(formatMoney(row.Balance), 7.75);
+        canvas.PrintRight(Session().Format().money(row.Payment), 3.5);
+        canvas.PrintRight(Session().Format().money(row.Principal), 4.75);
+        canvas.PrintRight(Session().Format().money(row.Interest), 6.5);
+        canvas.PrintRight(Session().Format().money(row.Balance), 7.75);
         if (row.ExtraPayment != 0) {
             canvas.NewLine();
             canvas.PrintRight(row.Label, 0.75);
             canvas.PrintRight("Extra:", 2);
-            canvas.PrintRight(formatMoney(row.ExtraPayment), 3.5);
+            canvas.PrintRight(Session().Format().money(row.ExtraPayment), 3.5);
         }
         if (canvas.LinesLeft() < 7)
             printSchedulePageStart(canvas);
@@ -325,16 +325,17 @@ std::string TbufSimpleAmort::ClipboardText() const {
     std::string t;
     t.reserve(5381 + 344 * Rows.size());
     t += title_ + "\r\n\r\n";
-    t += lv(c[TAmortRecord::lPV], 28, formatMoney(r.PV, 2, 16), 16) + "\t\t";
+    t += lv(c[TAmortRecord::lPV], 28, Session().Format().money(r.PV, 2, 16), 16) + "\t\t";
     t += lv(c[TAmortRecord::lNumPmts], 28, formatInteger(r.NumPmts, 16), 16) + "\r\n";
-    t += lv(c[TAmortRecord::lRate], 28, formatNumber(r.Rate, 4, 16), 16) + "\t\t";
-    t += lv("Per&iodic Payment?:", 28, formatMoney(Results.SolvedPayment, 2, 16), 16) + "\r\n";
+    t += lv(c[TAmortRecord::lRate], 28, Session().Format().number(r.Rate, 4, 16), 16) + "\t\t";
+    t += lv("Per&iodic Payment?:", 28, Session().Format().money(Results.SolvedPayment, 2, 16), 16) +
+         "\r\n";
     t += lv(c[TAmortRecord::lOrigDate], 28, DateText(r.OrgDate, DatePicture), 16) + " \t\t";
     t +=
         lv(c[TAmortRecord::lFirstPmtDate], 28, DateText(r.FirstPmtDate, DatePicture), 16) + " \r\n";
     t += lv(c[TAmortRecord::lPYR], 28, r.PYR.text(), 16) + "\t\t";
     t += lv(c[TAmortRecord::lCmpPYR], 28, r.CmpPYR.text(), 16) + "\r\n";
-    t += lv(c[TAmortRecord::lPoints], 28, formatNumber(r.Points, 2, 16), 16) + "\t\t";
+    t += lv(c[TAmortRecord::lPoints], 28, Session().Format().number(r.Points, 2, 16), 16) + "\t\t";
     t += lv("Amorti&zing Method?:", 28, captionOf(AmortizingMethodCaptions, Settings.AmortMethod),
             16) +
          "\r\n\r\n";
@@ -344,8 +345,10 @@ std::string TbufSimpleAmort::ClipboardText() const {
          padLeft("Balance", 20) + "\r\n\r\n";
     for (const auto& row : Rows) {
         t += padRight(row.Label, 5) + "\t" + padLeft(RowDateText(row), 10) + "\t" +
-             formatMoney(row.Payment, 2, 20) + "\t" + formatMoney(row.Principal, 2, 20) + "\t" +
-             formatMoney(row.Interest, 2, 20) + "\t" + formatMoney(row.Balance, 2, 20) + "\r\n";
+             Session().Format().money(row.Payment, 2, 20) + "\t" +
+             Session().Format().money(row.Principal, 2, 20) + "\t" +
+             Session().Format().money(row.Interest, 2, 20) + "\t" +
+             Session().Format().money(row.Balance, 2, 20) + "\r\n";
     }
 
     // The settings: the options the calculation applied.
@@ -376,7 +379,8 @@ std::string TbufSimpleAmort::ClipboardText() const {
             captionOf(PaymentReductionCaptions, applied.ShortPeriodPaidHow), 13, "\t");
     setting("Short Period Interest Calculation?:", 31,
             captionOf(ShortPeriodInterestCaptions, applied.ShortPeriodCalc - 1), 13, "\r\n");
-    t += lv("Balloon Payment Amount:", 28, formatMoney(s.BalloonAmount, 2, 16), 16) + "\t";
+    t += lv("Balloon Payment Amount:", 28, Session().Format().money(s.BalloonAmount, 2, 16), 16) +
+         "\t";
 
     t += lv("First Name:", 12, a.FIRSTNAME, 32) + "\t";
     t += lv("Last Name:", 12, a.LASTNAME, 32) + "\r\n";
@@ -406,8 +410,10 @@ std::string TbufSimpleAmort::ScheduleCsv() const {
     std::string csv = "row,date,payment,interest,principal,balance\n";
     for (const auto& row : Rows) {
         csv += std::to_string(row.RowNo) + "," + IsoDateText(row.Date) + "," +
-               csvAmount(row.Payment) + "," + csvAmount(row.Interest) + "," +
-               csvAmount(row.Principal) + "," + csvAmount(row.Balance) + "\n";
+               csvAmount(Session().Format(), row.Payment) + "," +
+               csvAmount(Session().Format(), row.Interest) + "," +
+               csvAmount(Session().Format(), row.Principal) + "," +
+               csvAmount(Session().Format(), row.Balance) + "\n";
     }
     return csv;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "calculators/session.h"
 #include "core/foundation/dates.h"
 #include "reports/report_canvas.h"
 
 #include <cstdint>
 
 #include <any>
+#include <memory>
 #include <string>
 
 namespace quorvant {
@@ -24,10 +26,16 @@ struct TStartChoice {
 
 // What every calculator buffer offers its window. A buffer owns the
 // calculator's record and its defaults record, calculates, persists both
-// through the settings store, and prints and copies the record.
+// through its session's settings store, and prints and copies the record.
 class TCalcBuffer {
 public:
+    // A buffer of `session` (the window's); null: a session of its own.
+    explicit TCalcBuffer(TSession* session)
+        : own_(session ? nullptr : std::make_shared<TSession>()),
+          session_(session ? session : own_.get()) {}
     virtual ~TCalcBuffer() = default;
+
+    TSession& Session() const { return *session_; }
 
     virtual void Calculate() = 0;
     // The text Copy puts on the clipboard (the window puts it there).
@@ -68,7 +76,15 @@ public:
     virtual TStartChoice& StartChoice() = 0;
 
 protected:
+    TCalcBuffer(const TCalcBuffer&) = default;
+    TCalcBuffer& operator=(const TCalcBuffer&) = default;
+
     std::string title_;
+
+private:
+    // a copy shares the session it was made in
+    std::shared_ptr<TSession> own_;
+    TSession* session_;
 };
 
 // A buffer whose term is a number of days or a start and an end date. Each

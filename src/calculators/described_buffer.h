@@ -31,7 +31,8 @@ public:
     using TRecordBuffer<R, D>::Record;
     using TRecordBuffer<R, D>::DefaultsRecord;
 
-    explicit TDescribedBuffer(const Description& description) : description_(description) {}
+    TDescribedBuffer(const Description& description, TSession* session)
+        : TRecordBuffer<R, D>(session), description_(description) {}
     TDescribedBuffer(const TDescribedBuffer& other)
         : TRecordBuffer<R, D>(other), description_(other.description_) {}
     TDescribedBuffer& operator=(const TDescribedBuffer& other) {
@@ -60,7 +61,7 @@ public:
                 copyValue(DefaultsRecord, d.value, Record, f->value);
     }
     void LoadGlobalDefaults() override {
-        const GlobalDefaults& g = ProgramSettings().Globals();
+        const GlobalDefaults& g = this->Session().Settings().Globals();
         for (const auto& d : description_.defaults) {
             const TFieldDef<R>* f = fieldOfOption(d.option);
             if (!f || d.global == GlobalValue::None)
@@ -84,14 +85,14 @@ public:
     }
 
     void ReadLastCalculation() override {
-        TStRegIniEx& store = ProgramSettings();
+        TStRegIniEx& store = this->Session().Settings();
         store.SetCurrentKey(KindKey(description_.kindCaption));
         for (const auto& f : description_.fields)
             if (f.persisted)
                 readValue(store, f.caption(Record), Record, f);
     }
     void WriteLastCalculation() const override {
-        TStRegIniEx& store = ProgramSettings();
+        TStRegIniEx& store = this->Session().Settings();
         store.SetCurrentKey(KindKey(description_.kindCaption));
         for (const auto& f : description_.fields)
             if (f.persisted)
@@ -99,14 +100,14 @@ public:
         store.Flush();
     }
     void ReadDefaults() override {
-        TStRegIniEx& store = ProgramSettings();
+        TStRegIniEx& store = this->Session().Settings();
         store.SetCurrentKey(KindKey(description_.kindCaption));
         for (const auto& f : description_.defaults)
             readValue(store, "Default" + f.caption(DefaultsRecord), DefaultsRecord, f);
         readStartChoice(store, DefaultsRecord.Start);
     }
     void WriteDefaults() const override {
-        TStRegIniEx& store = ProgramSettings();
+        TStRegIniEx& store = this->Session().Settings();
         store.SetCurrentKey(KindKey(description_.kindCaption));
         for (const auto& f : description_.defaults)
             writeValue(store, "Default" + f.caption(const_cast<D&>(DefaultsRecord)), DefaultsRecord,
@@ -137,7 +138,7 @@ public:
 
     // The printed report: the title, then the label and value of each field.
     void PrintReport(TReportCanvas& canvas) const override {
-        const TReportFont font = reportFont();
+        const TReportFont font = reportFont(this->Session());
         beginLabelValueReport(canvas, this->title_, font.name, font.size);
         for (const TFieldDef<R>* field : textFields()) {
             const TFieldDef<R>& f = *field;
@@ -288,13 +289,14 @@ private:
                 if constexpr (std::is_same_v<T, TChoice>) {
                     return form.width >= 0 || !report ? padLeft(v.text(), width) : v.text();
                 } else if constexpr (std::is_same_v<T, double>) {
-                    return formatMoney(v, form.decimals >= 0 ? form.decimals : 2, width);
+                    return this->Session().Format().money(v, form.decimals >= 0 ? form.decimals : 2,
+                                                          width);
                 } else if constexpr (std::is_same_v<T, float>) {
-                    return formatNumber(v,
-                                        form.decimals >= 0 ? form.decimals
-                                        : report           ? 4
-                                                           : 2,
-                                        width);
+                    return this->Session().Format().number(v,
+                                                           form.decimals >= 0 ? form.decimals
+                                                           : report           ? 4
+                                                                              : 2,
+                                                           width);
                 } else if constexpr (std::is_same_v<T, std::string>) {
                     return padLeft(v, width);
                 } else {

@@ -5,10 +5,10 @@
 
 namespace quorvant {
 
-TReportFont reportFont() {
-    if (!ProgramSettingsOpen())
+TReportFont reportFont(const TSession& session) {
+    if (!session.HasSettings())
         return TReportFont{};
-    const FontDescription font = TFontEx(ProgramSettings().Location()).Font();
+    const FontDescription font = TFontEx(session.Settings().Location()).Font();
     return TReportFont{font.name, font.size};
 }
 

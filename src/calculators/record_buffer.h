@@ -12,6 +12,9 @@ namespace quorvant {
 // whose inputs a new window of the kind starts from.
 template <class R, class D> class TRecordBuffer : public TCalcBuffer {
 public:
+    explicit TRecordBuffer(TSession* session) : TCalcBuffer(session) {}
+    TRecordBuffer(const TRecordBuffer&) = default;
+    TRecordBuffer& operator=(const TRecordBuffer&) = default;
     ~TRecordBuffer() override { ReleaseLatestOfKind(); }
 
     R Record;
@@ -22,15 +25,15 @@ public:
 
     TStartChoice& StartChoice() override { return DefaultsRecord.Start; }
 
-    bool HasLatestOfKind() const override { return latest_ != nullptr; }
+    bool HasLatestOfKind() const override { return latest() != nullptr; }
     void CopyInputsFromLatest() override {
-        if (latest_ && latest_ != &Record)
-            CopyInputsFrom(*latest_);
+        if (const R* latest = this->latest(); latest && latest != &Record)
+            CopyInputsFrom(*latest);
     }
-    void BecomeLatestOfKind() override { latest_ = &Record; }
+    void BecomeLatestOfKind() override { Session().template SetLatestOfKind<R>(&Record); }
     void ReleaseLatestOfKind() override {
-        if (latest_ == &Record)
-            latest_ = nullptr;
+        if (latest() == &Record)
+            Session().template SetLatestOfKind<R>(nullptr);
     }
 
 protected:
@@ -38,8 +41,8 @@ protected:
     virtual void CopyInputsFrom(const R& latest) = 0;
 
 private:
-    // the record of the window of this kind that calculated last in this run
-    static inline const R* latest_ = nullptr;
+    // the record of the window of this kind that calculated last in the session
+    const R* latest() const { return Session().template LatestOfKind<R>(); }
 };
 
 } // namespace quorvant

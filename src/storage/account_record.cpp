@@ -45,14 +45,4 @@ TAccountRecord AccountRecordFromDefaults(const TStRegIniEx& store) {
     return a;
 }
 
-TAccountRecord& ProgramAccountRecord() {
-    static TAccountRecord record;
-    static bool filled = false;
-    if (!filled && ProgramSettingsOpen()) {
-        record = AccountRecordFromDefaults(ProgramSettings());
-        filled = true;
-    }
-    return record;
-}
-
 } // namespace quorvant

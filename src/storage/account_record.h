@@ -68,8 +68,4 @@ std::optional<TAccountRecord> DecodeAccountRecord(std::span<const std::uint8_t> 
 // each cut to its field; ACCOUNTNO empty.
 TAccountRecord AccountRecordFromDefaults(const TStRegIniEx& store);
 
-// The one account record of the program: filled from the account defaults
-// the first time it is used while the settings store is open, empty otherwise.
-TAccountRecord& ProgramAccountRecord();
-
 } // namespace quorvant

@@ -289,36 +289,9 @@ void TStRegIniEx::setAccount(AccountField field, std::string_view value) {
     setString(accounts_[static_cast<std::size_t>(field)], AccountDefaultName(field), value);
 }
 
-namespace {
-std::unique_ptr<TStRegIniEx> programSettings;
-}
-
-void OpenProgramSettings(const SettingsLocation& location) {
-    if (programSettings)
-        throw std::logic_error("The program-wide settings store is already open.");
-    programSettings = std::make_unique<TStRegIniEx>(location);
-}
-
-TStRegIniEx& ProgramSettings() {
-    if (!programSettings)
-        throw std::logic_error("The program-wide settings store is not open.");
-    return *programSettings;
-}
-
-bool ProgramSettingsOpen() {
-    return programSettings != nullptr;
-}
-
-void CloseProgramSettings() {
-    if (!programSettings)
-        return;
-    std::unique_ptr<TStRegIniEx> store = std::move(programSettings);
-    store->Shutdown();
-}
-
-bool CloseProgramSettingsReporting(const std::function<void(const std::string&)>& report) {
+bool ShutdownReporting(TStRegIniEx& store, const std::function<void(const std::string&)>& report) {
     try {
-        CloseProgramSettings();
+        store.Shutdown();
         return true;
     } catch (const std::exception& e) {
         report(e.what());

@@ -197,15 +197,9 @@ private:
     std::array<std::string, AccountCopyCount> accountCopies_;
 };
 
-// The program-wide store: opened at start-up, before any window; closed at
-// program end, which raises "Run times" and writes everything pending.
-void OpenProgramSettings(const SettingsLocation& location = SettingsLocation::FromSystem());
-// The open program-wide store; std::logic_error when none is open.
-TStRegIniEx& ProgramSettings();
-bool ProgramSettingsOpen();
-void CloseProgramSettings();
-// The same at the end of the program: a store that cannot be written is
-// reported through `report` instead of ending the program with an error.
-bool CloseProgramSettingsReporting(const std::function<void(const std::string&)>& report);
+// Program end for `store`: Shutdown, with a store that cannot be written
+// (a read-only folder, a full disk) reported through `report` instead of
+// ending the program with an error. False when it was reported.
+bool ShutdownReporting(TStRegIniEx& store, const std::function<void(const std::string&)>& report);
 
 } // namespace quorvant

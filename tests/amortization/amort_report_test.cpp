@@ -54,9 +54,12 @@ TEST(AmortReport, YearTotalsBlocksFollowEachFiscalYear) {
         for (std::size_t i = 0; i < canvas.items.size(); ++i)
             if (canvas.items[i].text == "Running Totals:")
                 lastRunning = i;
-        EXPECT_EQ(canvas.items[lastRunning + 1].text, formatMoney(b.Rows.back().CumPayments));
-        EXPECT_EQ(canvas.items[lastRunning + 2].text, formatMoney(b.Rows.back().CumPrincipal));
-        EXPECT_EQ(canvas.items[lastRunning + 3].text, formatMoney(b.Rows.back().CumInterest));
+        EXPECT_EQ(canvas.items[lastRunning + 1].text,
+                  TNumberFormat::us().money(b.Rows.back().CumPayments));
+        EXPECT_EQ(canvas.items[lastRunning + 2].text,
+                  TNumberFormat::us().money(b.Rows.back().CumPrincipal));
+        EXPECT_EQ(canvas.items[lastRunning + 3].text,
+                  TNumberFormat::us().money(b.Rows.back().CumInterest));
     }
 }
 
@@ -138,7 +141,8 @@ TEST(AmortClipboard, FollowsTheTextLayout) {
     const std::string t = b.ClipboardText();
     EXPECT_EQ(t.rfind("Basic Amortization Schedule 1\r\n\r\n", 0), 0u);
     // Clipboard labels lose the "&" only.
-    EXPECT_NE(t.find(padRight("Annual Rate? (%):", 28) + " " + formatNumber(6, 4, 16) + "\t\t"),
+    EXPECT_NE(t.find(padRight("Annual Rate? (%):", 28) + " " +
+                     TNumberFormat::us().number(6, 4, 16) + "\t\t"),
               std::string::npos);
     EXPECT_NE(t.find(padRight("Points Are:", 28) + " " + padLeft("With First", 16)),
               std::string::npos);

@@ -46,7 +46,7 @@ QPushButton* button(QWidget* w, const char* name) {
 } // namespace
 
 TEST_F(ShellTest, LauncherOpensTwoScheduleWindowsAtMost) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     EXPECT_TRUE(launcher.findChild<QPushButton*>("btnAmortization")->isEnabled());
     auto* a = launcher.OpenCalculator(Amort);
     auto* b = launcher.OpenCalculator(Amort);
@@ -61,7 +61,7 @@ TEST_F(ShellTest, LauncherOpensTwoScheduleWindowsAtMost) {
 }
 
 TEST_F(ShellTest, CalcShowsTheScheduleByFiscalYear) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->scheduleShown());
@@ -105,7 +105,7 @@ TEST_F(ShellTest, CalcShowsTheScheduleByFiscalYear) {
 }
 
 TEST_F(ShellTest, YearEndingJuneStartsWithTheYearEndingJuneAfter) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
     w->amortBuffer().Settings.YearEnding = 6;
     type(w, 50000, 24, 5, QDate(2004, 8, 10), QDate(2004, 9, 1));
@@ -116,7 +116,7 @@ TEST_F(ShellTest, YearEndingJuneStartsWithTheYearEndingJuneAfter) {
 }
 
 TEST_F(ShellTest, CancelledSaveLeavesTheScheduleHidden) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
     type(w, 10000, 12, 6, QDate(2004, 1, 1), QDate(2004, 2, 1));
     button(w, "btnCalc")->click();
@@ -130,7 +130,7 @@ TEST_F(ShellTest, CancelledSaveLeavesTheScheduleHidden) {
 }
 
 TEST_F(ShellTest, SavedScheduleLoadsIntoAnotherWindow) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
     type(w, 25000, 36, 7.5, QDate(2005, 4, 20), QDate(2005, 6, 1));
     button(w, "btnCalc")->click();
@@ -163,7 +163,7 @@ TEST_F(ShellTest, SavedScheduleLoadsIntoAnotherWindow) {
 }
 
 TEST_F(ShellTest, LoanSettingsChangeOnlyWhenTheyDiffer) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
     type(w, 10000, 12, 6, QDate(2004, 1, 1), QDate(2004, 2, 1));
     button(w, "btnCalc")->click();
@@ -200,7 +200,7 @@ TEST(AmortHelp, EveryTopicOfTheWindowAndItsDialogsHasItsPage) {
 }
 
 TEST_F(ShellTest, ExportCsvWritesTheScheduleAndQuickSaveIsRemembered) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
     type(w, 1200, 12, 6, QDate(2004, 1, 1), QDate(2004, 2, 1));
     button(w, "btnCalc")->click();
@@ -239,7 +239,7 @@ TEST_F(ShellTest, LoanDetailsNeedAFirstNameAndAreOfferedAgain) {
     TAccountRecord account;
     TScheduleRecord schedule;
     {
-        TfrmAmortDetails d(nullptr, &account);
+        TfrmAmortDetails d(session(), nullptr, &account);
         d.SetScheduleRecord(&schedule);
         d.field("oedLastName")->setText("Lee");
         d.field("oedPropCity")->setText("Bend");
@@ -256,9 +256,9 @@ TEST_F(ShellTest, LoanDetailsNeedAFirstNameAndAreOfferedAgain) {
     EXPECT_EQ(schedule.PropCity, "Bend");
     // The account defaults are written when the dialog goes, and the loan
     // details are offered the next time.
-    EXPECT_EQ(ProgramSettings().AccountDefault(AccountField::FirstName), "Ann");
+    EXPECT_EQ(settings().AccountDefault(AccountField::FirstName), "Ann");
     TScheduleRecord next;
-    TfrmAmortDetails again(nullptr, &account);
+    TfrmAmortDetails again(session(), nullptr, &account);
     again.SetScheduleRecord(&next);
     EXPECT_EQ(again.field("oedPropCity")->text(), "Bend");
     EXPECT_EQ(again.field("oedFirstName")->text(), "Ann");
@@ -270,7 +270,7 @@ TEST_F(ShellTest, DatabaseMenusSetThePathAndPackTheDatabase) {
     QTemporaryDir dir;
     const std::filesystem::path folder = dir.path().toStdString();
     dbase::createEmptyDatabase(folder);
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
     ASSERT_TRUE(w);
     // the database menus work once "Quick Save & Load" is off
@@ -284,7 +284,7 @@ TEST_F(ShellTest, DatabaseMenusSetThePathAndPackTheDatabase) {
         return dir.path();
     };
     w->action("mnuSetDbPath")->trigger();
-    EXPECT_EQ(ProgramSettings().Database(), folder.string());
+    EXPECT_EQ(settings().Database(), folder.string());
 
     {
         dbase::DbfTable trans;
@@ -309,8 +309,8 @@ TEST_F(ShellTest, SaveAndLoadGoThroughTheSavedSchedulesWindowWhenQuickSaveIsOff)
     QTemporaryDir data;
     const std::filesystem::path folder = data.path().toStdString();
     dbase::createEmptyDatabase(folder);
-    ProgramSettings().SetDatabase(folder.string());
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    settings().SetDatabase(folder.string());
+    TfrmLoanCalcMain launcher(session());
     auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
     ASSERT_TRUE(w);
     w->askOkCancel = [](const QString&) { return true; };

@@ -14,8 +14,8 @@ using namespace quorvant::test;
 namespace {
 
 // A 30-year monthly loan of 100,000.00 at 6 %, regular first period.
-TbufSimpleAmort mortgage() {
-    TbufSimpleAmort b;
+TbufSimpleAmort mortgage(TSession* session = nullptr) {
+    TbufSimpleAmort b(session);
     setLoan(b, 100000, 360, 6, ymd(2004, 2, 1), ymd(2004, 3, 1));
     b.Calculate();
     return b;
@@ -266,13 +266,21 @@ class TbufSimpleAmortSettings : public TempSettingsTest {
 protected:
     void SetUp() override {
         TempSettingsTest::SetUp();
-        OpenProgramSettings(location);
+        open();
     }
-    void TearDown() override { CloseProgramSettings(); }
+    void TearDown() override { store->Shutdown(); }
+    // A new run of the program: the store opened again, a new session.
+    void open() {
+        session.reset();
+        store = std::make_unique<TStRegIniEx>(location);
+        session = std::make_unique<TSession>(*store);
+    }
+    std::unique_ptr<TStRegIniEx> store;
+    std::unique_ptr<TSession> session;
 };
 
 TEST_F(TbufSimpleAmortSettings, LastCalculationRoundTripsButNeverChangesTheDates) {
-    auto b = mortgage();
+    auto b = mortgage(session.get());
     b.Settings.YearEnding = 6;
     b.Settings.PointsHow = 3;
     b.Settings.WeekendAdjustment = 2;
@@ -280,7 +288,7 @@ TEST_F(TbufSimpleAmortSettings, LastCalculationRoundTripsButNeverChangesTheDates
     b.Settings.QuickSaveLoad = false;
     b.WriteLastCalculation();
 
-    TbufSimpleAmort r;
+    TbufSimpleAmort r(session.get());
     const Date orig = r.Record.OrgDate, first = r.Record.FirstPmtDate;
     r.ReadLastCalculation();
     EXPECT_EQ(r.Record.PV, 100000);
@@ -296,7 +304,7 @@ TEST_F(TbufSimpleAmortSettings, LastCalculationRoundTripsButNeverChangesTheDates
 }
 
 TEST_F(TbufSimpleAmortSettings, DefaultsRoundTripAndLoadIntoTheRecord) {
-    TbufSimpleAmort b;
+    TbufSimpleAmort b(session.get());
     b.DefaultsRecord.Rate = 7.25f;
     b.DefaultsRecord.Points = 1.5f;
     b.DefaultsRecord.AmortMthd.index = 2;
@@ -304,7 +312,7 @@ TEST_F(TbufSimpleAmortSettings, DefaultsRoundTripAndLoadIntoTheRecord) {
     b.DefaultsRecord.PointsHow.index = 2;
     b.DefaultsRecord.PYR.index = 7;
     b.WriteDefaults();
-    TbufSimpleAmort r;
+    TbufSimpleAmort r(session.get());
     r.ReadDefaults();
     r.LoadLocalDefaults();
     EXPECT_FLOAT_EQ(r.Record.Rate, 7.25f);
@@ -316,12 +324,15 @@ TEST_F(TbufSimpleAmortSettings, DefaultsRoundTripAndLoadIntoTheRecord) {
 }
 
 TEST_F(TbufSimpleAmortSettings, AccountRecordComesFromTheAccountDefaultsCutToItsFields) {
-    ProgramSettings().SetAccountFirstName(std::string(30, 'F'));
-    ProgramSettings().SetAccountState("TX");
+    store->SetAccountFirstName(std::string(30, 'F'));
+    store->SetAccountState("TX");
     // The fixed-length copies are made when the store opens.
-    CloseProgramSettings();
-    OpenProgramSettings(location);
-    const TAccountRecord a = AccountRecordFromDefaults(ProgramSettings());
+    store->Shutdown();
+    open();
+    const TAccountRecord a = AccountRecordFromDefaults(*store);
+    // the session's account is that record
+    EXPECT_EQ(session->Account().FIRSTNAME, a.FIRSTNAME);
+    EXPECT_EQ(TbufSimpleAmort(session.get()).AccountRecord().STATE, "TX");
     EXPECT_EQ(a.FIRSTNAME, std::string(25, 'F'));
     EXPECT_EQ(a.STATE, "TX");
     EXPECT_EQ(a.ACCOUNTNO, "");

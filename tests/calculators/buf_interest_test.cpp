@@ -11,8 +11,9 @@ using namespace quorvant;
 
 namespace {
 
-TbufInterest bufferOf(double pv, float rate, int days, int cmp, int basis) {
-    TbufInterest b;
+TbufInterest bufferOf(double pv, float rate, int days, int cmp, int basis,
+                      TSession* session = nullptr) {
+    TbufInterest b(session);
     b.Record.PV = pv;
     b.Record.Rate = rate;
     b.Record.NumDays = days;
@@ -146,18 +147,18 @@ class TbufInterestStore : public quorvant::test::ShellTest {};
 
 TEST_F(TbufInterestStore, LastCalculationAndGlobalRateBasis) {
     {
-        auto b = bufferOf(2500, 4.5f, 45, 3, actual365);
+        auto b = bufferOf(2500, 4.5f, 45, 3, actual365, &session());
         b.Record.StartDate = DMYtoDate(2, 2, 2004);
         b.SetEndFromDays();
         b.RefreshDayNames();
         b.WriteLastCalculation();
     }
-    TStRegIniEx& store = ProgramSettings();
+    TStRegIniEx& store = settings();
     store.SetCurrentKey(KindKey(TbufInterest::KindCaption));
     EXPECT_EQ(store.ReadInteger("&Number of Days? (#):", 0), 45);
     EXPECT_EQ(store.ReadInteger("&Start Date?:", 0), DMYtoDate(2, 2, 2004));
     EXPECT_EQ(store.ReadInteger("Rate &Basis?:", 0), 1);
-    TbufInterest b;
+    TbufInterest b(&session());
     b.ReadLastCalculation();
     EXPECT_EQ(b.Record.PV, 2500);
     EXPECT_EQ(b.Record.EndDate, DMYtoDate(18, 3, 2004));

@@ -228,7 +228,7 @@ public:
 
 private:
     void add(const char* how, const std::string& t, double x) {
-        printed.push_back(std::string(how) + formatFixed(x, 2) + " " + t);
+        printed.push_back(std::string(how) + TNumberFormat::us().fixed(x, 2) + " " + t);
     }
     double y_ = 0;
 };
@@ -405,10 +405,10 @@ TEST(TbufRefinance, SaveFailureIsReported) {
 class TbufRefinanceStore : public quorvant::test::ShellTest {};
 
 TEST_F(TbufRefinanceStore, LastCalculationUnderTheRecordsCaptions) {
-    TbufRefinance b;
+    TbufRefinance b(&session());
     fillAnswers(b.Record);
     b.WriteLastCalculation();
-    TStRegIniEx& store = ProgramSettings();
+    TStRegIniEx& store = settings();
     store.SetCurrentKey(KindKey("Refinance Advisor"));
     // value names are the captions as the record holds them
     EXPECT_EQ(store.ReadString("Asset &being financed?:", ""), "Lake house");
@@ -417,7 +417,7 @@ TEST_F(TbufRefinanceStore, LastCalculationUnderTheRecordsCaptions) {
     EXPECT_DOUBLE_EQ(store.ReadFloat("Poin&ts? (%):", -1), 1.5);
     EXPECT_DOUBLE_EQ(store.ReadFloat("New &Loan Amount?:", -1), 100000);
 
-    TbufRefinance read;
+    TbufRefinance read(&session());
     read.ReadLastCalculation();
     EXPECT_EQ(EncodeRefinanceRecord(read.Record), EncodeRefinanceRecord(b.Record));
 
@@ -426,7 +426,7 @@ TEST_F(TbufRefinanceStore, LastCalculationUnderTheRecordsCaptions) {
     b.DefaultsRecord.Start.Local = true;
     b.WriteDefaults();
     EXPECT_DOUBLE_EQ(store.ReadFloat("DefaultP&oints? (%):", -1), 2);
-    TbufRefinance d;
+    TbufRefinance d(&session());
     d.ReadDefaults();
     EXPECT_TRUE(d.DefaultsRecord.Start.Local);
     d.LoadLocalDefaults();

@@ -82,7 +82,7 @@ TEST(RefinanceFileName, ExtensionOnTheFileNameOnly) {
 }
 
 TEST_F(RefinanceWindowTest, LauncherOpensTheAdvisorOnItsFirstPage) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     ASSERT_TRUE(launcher.kindButton("btnRefinance")->isEnabled());
     TadvRefinance* w = open(launcher);
     ASSERT_TRUE(w);
@@ -104,7 +104,7 @@ TEST_F(RefinanceWindowTest, LauncherOpensTheAdvisorOnItsFirstPage) {
 }
 
 TEST_F(RefinanceWindowTest, NextWalksThePagesAndCalcShowsTheNarrative) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     TadvRefinance* w = open(launcher);
     ASSERT_TRUE(w);
     enterSameLoans(w);
@@ -144,7 +144,7 @@ TEST_F(RefinanceWindowTest, NextWalksThePagesAndCalcShowsTheNarrative) {
 }
 
 TEST_F(RefinanceWindowTest, AnErrorKeepsTheInputsAndThePreviousNarrative) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     TadvRefinance* w = open(launcher);
     ASSERT_TRUE(w);
     enterSameLoans(w);
@@ -168,7 +168,7 @@ TEST_F(RefinanceWindowTest, AnErrorKeepsTheInputsAndThePreviousNarrative) {
 TEST_F(RefinanceWindowTest, SaveAndLoadThroughTheBuffer) {
     QTemporaryDir dir;
     const QString file = dir.path() + "/analysis.ref";
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     TadvRefinance* w = open(launcher);
     ASSERT_TRUE(w);
     enterSameLoans(w);
@@ -201,7 +201,7 @@ TEST_F(RefinanceWindowTest, SaveAndLoadThroughTheBuffer) {
 }
 
 TEST_F(RefinanceWindowTest, EveryFieldAndButtonHasItsHelpPage) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     TadvRefinance* w = open(launcher);
     ASSERT_TRUE(w);
     std::vector<QWidget*> controls;

@@ -300,21 +300,20 @@ TEST_F(SettingsStoreTest, PrinterFontDefaultsAndPersists) {
     EXPECT_EQ(TFontEx(location).Font().name, "Courier New");
 }
 
-// The program-wide store found through QUORVANT_SETTINGS_DIR.
-TEST_F(SettingsStoreTest, ProgramWideStoreFollowsTheEnvironment) {
+// The program's store found through QUORVANT_SETTINGS_DIR.
+TEST_F(SettingsStoreTest, ProgramStoreFollowsTheEnvironment) {
     const QByteArray saved = qgetenv(SettingsDirVariable);
     const bool wasSet = qEnvironmentVariableIsSet(SettingsDirVariable);
     qputenv(SettingsDirVariable, dir.path().toLocal8Bit());
     const SettingsLocation found = SettingsLocation::FromSystem();
     EXPECT_EQ(found.iniFile, location.iniFile);
 
-    EXPECT_FALSE(ProgramSettingsOpen());
-    EXPECT_THROW(ProgramSettings(), std::logic_error);
-    OpenProgramSettings();
-    EXPECT_EQ(ProgramSettings().RunTimes(), 0);
-    ProgramSettings().EnsureCalculatorKeys("Compound/Simple Interest Calculator");
-    CloseProgramSettings();
-    EXPECT_FALSE(ProgramSettingsOpen());
+    {
+        TStRegIniEx store(SettingsLocation::FromSystem());
+        EXPECT_EQ(store.RunTimes(), 0);
+        store.EnsureCalculatorKeys("Compound/Simple Interest Calculator");
+        store.Shutdown();
+    }
 
     RegistryStore raw(location);
     raw.SetCurrentKey(ProductKey);
@@ -354,13 +353,12 @@ TEST_F(SettingsStoreTest, CountersSaturateAndGlobalRatesAreRangeChecked) {
 // Settings that cannot be written at the end of the program are reported,
 // not thrown out of main.
 TEST_F(SettingsStoreTest, UnwritableSettingsAtExitAreReported) {
-    OpenProgramSettings(location);
-    ProgramSettings().SetShowHints(false); // something left to write
+    TStRegIniEx store(location);
+    store.SetShowHints(false); // something left to write
     // the settings file turns into a folder: nothing can be written there
     QFile::remove(location.iniFile);
     ASSERT_TRUE(QDir().mkpath(location.iniFile));
     std::string reported;
-    EXPECT_FALSE(CloseProgramSettingsReporting([&](const std::string& m) { reported = m; }));
+    EXPECT_FALSE(ShutdownReporting(store, [&](const std::string& m) { reported = m; }));
     EXPECT_NE(reported.find("could not be written"), std::string::npos) << reported;
-    EXPECT_FALSE(ProgramSettingsOpen());
 }

@@ -27,11 +27,6 @@ std::string cut30(const std::string& text) {
     return text;
 }
 
-// M(x): the amount in the locale's money form, negative amounts included.
-std::string M(double amount) {
-    return formatMoney(amount, 2);
-}
-
 // Every figure of the analysis is a whole cent where it is produced (halves
 // away from zero), so that the narrative's sums are sums of what it shows.
 double cents(long double amount) {
@@ -46,6 +41,7 @@ long double fraction(float percent) {
 } // namespace
 
 void TRefinanceAnalysis::Analyse(const TRefinanceInputs& in) {
+    format_ = in.Format;
     asset_ = cut30(in.Asset);
     deductible_ = in.Deductible;
     pointsAre_ = in.PointsAre;

@@ -4,6 +4,7 @@
 #include "core/equations/tequ_fv.h"
 #include "core/equations/tequ_rate.h"
 #include "core/foundation/loan_codes.h"
+#include "core/foundation/text_forms.h"
 
 #include <cstdint>
 #include <string>
@@ -34,6 +35,8 @@ struct TRefinanceInputs {
     float CurrentRate = 0;
     PaymentFrequency CurrentFreq = PaymentFrequency::Monthly;
     int InvestDifference = 0; // 1: the extra amount borrowed is invested
+    // The money form of the narrative's amounts.
+    TNumberFormat Format;
 };
 
 // The refinance analysis: keeping the current loan against taking a proposed
@@ -108,6 +111,8 @@ private:
     std::string paragraph1() const;
     std::string paragraph2() const;
     std::string paragraph3() const;
+    // An amount in the narrative's money form, negative amounts included.
+    std::string M(double amount) const { return format_.money(amount, 2); }
 
     void runSchedule(double amount, double payment, float annualPercent, int length,
                      PaymentFrequency freq);
@@ -118,6 +123,7 @@ private:
     bool isDeductible() const { return deductible_ == deductible; }
     double afterTax() const { return 1.0 - taxRate_ / 100.0; }
 
+    TNumberFormat format_;
     std::string asset_;
     int deductible_ = 0;
     PointsPaid pointsAre_ = PointsPaid::WithFirst;

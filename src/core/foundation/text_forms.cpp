@@ -8,11 +8,6 @@ namespace quorvant {
 
 namespace {
 
-TNumberFormat& current() {
-    static TNumberFormat format;
-    return format;
-}
-
 struct Digits {
     bool negative = false;
     std::string integer;
@@ -55,13 +50,6 @@ std::string withPattern(const std::string& pattern, const std::string& body) {
 
 } // namespace
 
-const TNumberFormat& numberFormat() {
-    return current();
-}
-void setNumberFormat(const TNumberFormat& format) {
-    current() = format;
-}
-
 std::size_t textWidth(std::string_view text) {
     std::size_t n = 0;
     for (unsigned char c : text)
@@ -85,8 +73,8 @@ std::string padLeft(std::string_view text, int width) {
     return std::string(text);
 }
 
-std::string formatNumber(long double value, int decimals, int width) {
-    const auto& f = numberFormat();
+std::string TNumberFormat::number(long double value, int decimals, int width) const {
+    const auto& f = *this;
     const Digits d = splitDigits(value, decimals);
     std::string body = grouped(d.integer, f.thousandSeparator);
     if (decimals > 0)
@@ -96,8 +84,8 @@ std::string formatNumber(long double value, int decimals, int width) {
     return padLeft(body, width);
 }
 
-std::string formatMoney(long double value, int decimals, int width) {
-    const auto& f = numberFormat();
+std::string TNumberFormat::money(long double value, int decimals, int width) const {
+    const auto& f = *this;
     const Digits d = splitDigits(value, decimals);
     std::string body = grouped(d.integer, f.thousandSeparator);
     if (decimals > 0)
@@ -109,13 +97,13 @@ std::string formatMoney(long double value, int decimals, int width) {
     return padLeft(out, width);
 }
 
-std::string formatFixed(long double value, int decimals, int width) {
+std::string TNumberFormat::fixed(long double value, int decimals, int width) const {
     const Digits d = splitDigits(value, decimals);
     std::string body = d.integer;
     if (decimals > 0)
-        body += numberFormat().decimalSeparator + d.fraction;
+        body += decimalSeparator + d.fraction;
     if (d.negative)
-        body = numberFormat().negativeNumber + body;
+        body = negativeNumber + body;
     return padLeft(body, width);
 }
 

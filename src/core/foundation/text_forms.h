@@ -6,8 +6,9 @@
 
 namespace quorvant {
 
-// The locale conventions the text forms follow, read once at start.
-// Texts are UTF-8; widths count characters, not bytes.
+// The locale conventions of money and number texts. The program reads the
+// user's once at start and hands them down with its session; computation
+// never needs them. Texts are UTF-8; widths count characters, not bytes.
 struct TNumberFormat {
     std::string currencySymbol = "$";
     std::string thousandSeparator = ",";
@@ -20,11 +21,14 @@ struct TNumberFormat {
 
     // United States conventions: $, comma, point.
     static TNumberFormat us() { return {}; }
-};
 
-// The conventions in use; US until the program sets the user's.
-const TNumberFormat& numberFormat();
-void setNumberFormat(const TNumberFormat& format);
+    // "%W.Dm": money with the currency symbol, thousands separators, D decimals.
+    std::string money(long double value, int decimals = 2, int width = 0) const;
+    // "%W.Dn": number with thousands separators and D decimals.
+    std::string number(long double value, int decimals = 2, int width = 0) const;
+    // "%W.Df": fixed, no thousands separators.
+    std::string fixed(long double value, int decimals = 2, int width = 0) const;
+};
 
 // Character count of a UTF-8 text.
 std::size_t textWidth(std::string_view text);
@@ -33,12 +37,6 @@ std::size_t textWidth(std::string_view text);
 std::string padRight(std::string_view text, int width);
 std::string padLeft(std::string_view text, int width);
 
-// "%W.Dm": money with the currency symbol, thousands separators, D decimals.
-std::string formatMoney(long double value, int decimals = 2, int width = 0);
-// "%W.Dn": number with thousands separators and D decimals.
-std::string formatNumber(long double value, int decimals = 2, int width = 0);
-// "%W.Df": fixed, no thousands separators.
-std::string formatFixed(long double value, int decimals = 2, int width = 0);
 // "%Wd"
 std::string formatInteger(std::int64_t value, int width = 0);
 

@@ -147,8 +147,8 @@ QLineEdit* makeEdit(const char* name, int length, QWidget* parent) {
 
 } // namespace
 
-TfrmAmortDetails::TfrmAmortDetails(QWidget* parent, TAccountRecord* account)
-    : QDialog(parent), account_(account ? account : &ProgramAccountRecord()) {
+TfrmAmortDetails::TfrmAmortDetails(TSession& session, QWidget* parent, TAccountRecord* account)
+    : QDialog(parent), session_(session), account_(account ? account : &session.Account()) {
     setObjectName("frmAmortDetails");
     setWindowTitle("Non Financial Account and Loan Details");
     auto* borrower = new QGroupBox(" Information about the borrower (Account Information): ", this);
@@ -215,10 +215,10 @@ TfrmAmortDetails::TfrmAmortDetails(QWidget* parent, TAccountRecord* account)
 }
 
 TfrmAmortDetails::~TfrmAmortDetails() {
-    if (!writeAccountDefaults_ || !ProgramSettingsOpen())
+    if (!writeAccountDefaults_ || !session_.HasSettings())
         return;
     try {
-        TStRegIniEx& store = ProgramSettings();
+        TStRegIniEx& store = session_.Settings();
         for (const auto& f : accountEdits)
             setStoreValue(store, f.store, account_->*f.member);
         store.Flush();
@@ -236,8 +236,8 @@ void TfrmAmortDetails::SetScheduleRecord(TScheduleRecord* record) {
     if (!schedule_)
         return;
     for (const auto& f : loanEdits) {
-        if (ProgramSettingsOpen())
-            schedule_->*f.member = cut(ProgramSettings().AccountDefault(f.store), f.length);
+        if (session_.HasSettings())
+            schedule_->*f.member = cut(session_.Settings().AccountDefault(f.store), f.length);
         field(f.name)->setText(QString::fromStdString(schedule_->*f.member));
     }
 }
@@ -255,9 +255,9 @@ void TfrmAmortDetails::btnOKClick() {
     if (schedule_) {
         for (const auto& f : loanEdits)
             schedule_->*f.member = text(f.name);
-        if (ProgramSettingsOpen()) {
+        if (session_.HasSettings()) {
             runCommand(this, [this] {
-                TStRegIniEx& store = ProgramSettings();
+                TStRegIniEx& store = session_.Settings();
                 for (const auto& f : loanEdits)
                     setStoreValue(store, f.store, schedule_->*f.member);
                 store.Flush();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculators/session.h"
 #include "storage/account_record.h"
 #include "storage/schedule_record.h"
 
@@ -17,8 +18,9 @@ namespace quorvant {
 class TfrmAmortDetails : public QDialog {
     Q_OBJECT
 public:
-    // The account record edited is `account` (the program's by default).
-    explicit TfrmAmortDetails(QWidget* parent = nullptr, TAccountRecord* account = nullptr);
+    // Edits `account` (null: the session's account).
+    explicit TfrmAmortDetails(TSession& session, QWidget* parent = nullptr,
+                              TAccountRecord* account = nullptr);
     ~TfrmAmortDetails() override;
 
     // Before showing: the record whose loan details the dialog edits. The
@@ -32,6 +34,7 @@ public:
     QLineEdit* field(const char* name) const;
 
 private:
+    TSession& session_;
     TAccountRecord* account_;
     TScheduleRecord* schedule_ = nullptr;
     bool writeAccountDefaults_ = false;

@@ -69,13 +69,13 @@ public:
         case 1:
             return QString::fromStdString(buffer_.RowDateText(row));
         case 2:
-            return QString::fromStdString(formatNumber(row.Payment, 2));
+            return QString::fromStdString(buffer_.Session().Format().number(row.Payment, 2));
         case 3:
-            return QString::fromStdString(formatNumber(row.Principal, 2));
+            return QString::fromStdString(buffer_.Session().Format().number(row.Principal, 2));
         case 4:
-            return QString::fromStdString(formatNumber(row.Interest, 2));
+            return QString::fromStdString(buffer_.Session().Format().number(row.Interest, 2));
         default:
-            return QString::fromStdString(formatNumber(row.Balance, 2));
+            return QString::fromStdString(buffer_.Session().Format().number(row.Balance, 2));
         }
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
@@ -163,8 +163,8 @@ Date fromQDate(const QDate& d) {
 }
 
 // A date field bound to a day number of the record.
-TFieldBinding dateField(const char* labelName, const char* controlName, int helpTopic,
-                        std::string& captionText, Date& value, QWidget* parent) {
+TFieldBinding dateField(const TMasks& masks, const char* labelName, const char* controlName,
+                        int helpTopic, std::string& captionText, Date& value, QWidget* parent) {
     TFieldBinding b;
     b.kind = FieldKind::List; // an entry of its own kind: not masked as a number
     b.label = new QLabel(parent);
@@ -173,7 +173,7 @@ TFieldBinding dateField(const char* labelName, const char* controlName, int help
     edit->setObjectName(controlName);
     edit->setCalendarPopup(true);
     edit->setDateRange(QDate(1900, 1, 1), QDate(2078, 12, 31));
-    QString picture = QString::fromStdString(ProgramMasks().DateMask(true));
+    QString picture = QString::fromStdString(masks.DateMask(true));
     picture.replace("mm", "MM");
     edit->setDisplayFormat(picture);
     edit->setProperty("helpTopic", helpTopic);
@@ -189,12 +189,13 @@ TFieldBinding dateField(const char* labelName, const char* controlName, int help
 }
 
 // The number of payments: a count up to 65,535.
-TFieldBinding countField(std::string& captionText, std::uint16_t& value, QWidget* parent) {
+TFieldBinding countField(std::string& captionText, std::uint16_t& value,
+                         const TNumberFormat& format, QWidget* parent) {
     TFieldBinding b;
     b.kind = FieldKind::Count;
     b.label = new QLabel(parent);
     b.label->setObjectName("lNumPmts");
-    auto* edit = new TNumericEdit(TNumericEdit::Kind::Count, parent);
+    auto* edit = new TNumericEdit(TNumericEdit::Kind::Count, format, parent);
     edit->setObjectName("oedNumPmts");
     edit->setProperty("helpTopic", 411);
     b.control = edit;
@@ -213,8 +214,8 @@ TFieldBinding countField(std::string& captionText, std::uint16_t& value, QWidget
     return b;
 }
 
-QString moneyText(Money value) {
-    return QString::fromStdString(formatMoney(MoneyToExtended(value), 2, 16)).trimmed();
+QString moneyText(const TNumberFormat& format, Money value) {
+    return QString::fromStdString(format.money(MoneyToExtended(value), 2, 16)).trimmed();
 }
 
 QString captionAt(CaptionList list, int index) {
@@ -226,34 +227,36 @@ QString captionAt(CaptionList list, int index) {
 
 } // namespace
 
-TcalcAmortSimple::TcalcAmortSimple(QWidget* parent)
-    : TCalcForm(std::make_unique<TbufSimpleAmort>(), TbufSimpleAmort::KindCaption,
+TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
+    : TCalcForm(std::make_unique<TbufSimpleAmort>(&session), TbufSimpleAmort::KindCaption,
                 TbufSimpleAmort::HelpTopic, parent) {
     setObjectName("calcAmortSimple");
     TbufSimpleAmort& b = amortBuffer();
     auto& r = b.Record;
-    b.DatePicture = ProgramMasks().DateMask(true);
-    b.ShortDatePicture = ProgramMasks().DateMask(false);
+    b.DatePicture = buffer().Session().Masks().DateMask(true);
+    b.ShortDatePicture = buffer().Session().Masks().DateMask(false);
 
     addField(bindField(TFieldDef<R>{"lPV", "oedPV", FieldKind::Money, 1, caption<R::lPV>, &R::PV},
-                       r, this));
-    addField(countField(r.captions[R::lNumPmts], r.NumPmts, this));
+                       r, b.Session().Format(), this));
+    addField(countField(r.captions[R::lNumPmts], r.NumPmts, b.Session().Format(), this));
     addField(
         bindField(TFieldDef<R>{"lRate", "oedRate", FieldKind::Rate, 9, caption<R::lRate>, &R::Rate},
-                  r, this));
-    addField(dateField("lOrigDate", "oedOrgDate", 112, r.captions[R::lOrigDate], r.OrgDate, this));
-    addField(dateField("lFirstPmtDate", "oedFirstPmtDate", 113, r.captions[R::lFirstPmtDate],
-                       r.FirstPmtDate, this));
-    addField(bindField(
-        TFieldDef<R>{"lPYR", "cbxPYR", FieldKind::List, 16, caption<R::lPYR>, &R::PYR}, r, this));
+                  r, b.Session().Format(), this));
+    addField(dateField(b.Session().Masks(), "lOrigDate", "oedOrgDate", 112,
+                       r.captions[R::lOrigDate], r.OrgDate, this));
+    addField(dateField(b.Session().Masks(), "lFirstPmtDate", "oedFirstPmtDate", 113,
+                       r.captions[R::lFirstPmtDate], r.FirstPmtDate, this));
+    addField(
+        bindField(TFieldDef<R>{"lPYR", "cbxPYR", FieldKind::List, 16, caption<R::lPYR>, &R::PYR}, r,
+                  b.Session().Format(), this));
     addField(bindField(
         TFieldDef<R>{"lCmpPYR", "cbxCmpPYR", FieldKind::List, 13, caption<R::lCmpPYR>, &R::CmpPYR},
-        r, this));
+        r, b.Session().Format(), this));
     addField(bindField(
         TFieldDef<R>{"lPoints", "oedPoints", FieldKind::Rate, 70, caption<R::lPoints>, &R::Points},
-        r, this));
+        r, b.Session().Format(), this));
     for (const auto& def : amortDefaultFields)
-        addDefaultField(bindField(def, b.DefaultsRecord, this));
+        addDefaultField(bindField(def, b.DefaultsRecord, buffer().Session().Format(), this));
     finishCreate();
 
     // Any change of an input hides the schedule.
@@ -453,17 +456,18 @@ TcalcAmortSimple::TcalcAmortSimple(QWidget* parent)
                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
     askLoanDetails = [this](TScheduleRecord& record) {
-        TfrmAmortDetails details(this);
+        TfrmAmortDetails details(buffer().Session(), this);
         details.SetScheduleRecord(&record);
         return details.exec() == QDialog::Accepted;
     };
     runReport = [this](const TReportHandler& handler) {
-        const std::string printer =
-            ProgramSettingsOpen() ? ProgramSettings().SelectedPrinter() : "Default Printer";
+        const std::string printer = buffer().Session().HasSettings()
+                                        ? buffer().Session().Settings().SelectedPrinter()
+                                        : "Default Printer";
         runReportSystem(this, handler, TbufSimpleAmort::ReportMargins, printer);
     };
     runScheduleDatabase = [this](TbufSimpleAmort& buffer, int mode) {
-        TfrmAmortDb window(ProgramSettings().Database(), this);
+        TfrmAmortDb window(this->buffer().Session().Settings().Database(), this);
         if (!window.Prepare(&buffer.AccountRecord(), &buffer.ScheduleRecord(), mode, &buffer.Rows))
             return false;
         return window.exec() == QDialog::Accepted;
@@ -476,17 +480,18 @@ TcalcAmortSimple::TcalcAmortSimple(QWidget* parent)
 TcalcAmortSimple::~TcalcAmortSimple() = default;
 
 void TcalcAmortSimple::mnuSetDbPathClick() {
-    if (!ProgramSettingsOpen())
+    if (!buffer().Session().HasSettings())
         return;
-    const QString folder = chooseFolder(QString::fromStdString(ProgramSettings().Database()));
+    const QString folder =
+        chooseFolder(QString::fromStdString(buffer().Session().Settings().Database()));
     if (!folder.isEmpty())
-        runCommand(this, [&] { ProgramSettings().SetDatabase(folder.toStdString()); });
+        runCommand(this, [&] { buffer().Session().Settings().SetDatabase(folder.toStdString()); });
 }
 
 void TcalcAmortSimple::mnuPackClick() {
-    if (!ProgramSettingsOpen())
+    if (!buffer().Session().HasSettings())
         return;
-    auto* progress = new TfrmProgress(ProgramSettings().Database(), this);
+    auto* progress = new TfrmProgress(buffer().Session().Settings().Database(), this);
     progress->show();
     runCommand(this, [&] {
         progress->Pack();
@@ -587,7 +592,7 @@ void TcalcAmortSimple::showTotals() {
     const Money values[] = {b.YearPayments,    b.YearPrincipal,    b.YearInterest,
                             b.RunningPayments, b.RunningPrincipal, b.RunningInterest};
     for (std::size_t i = 0; i < 6; ++i)
-        totalLabels_[i]->setText(moneyText(values[i]));
+        totalLabels_[i]->setText(moneyText(buffer().Session().Format(), values[i]));
     model_->refresh();
 }
 
@@ -640,12 +645,12 @@ void TcalcAmortSimple::keyPressEvent(QKeyEvent* event) {
 // Files.
 
 namespace {
-QString dataFolder() {
-    return ProgramSettingsOpen() ? QString::fromStdString(ProgramSettings().Data()) : QString();
+QString dataFolder(const TSession& session) {
+    return session.HasSettings() ? QString::fromStdString(session.Settings().Data()) : QString();
 }
-void rememberFolder(const QString& path) {
-    if (ProgramSettingsOpen())
-        ProgramSettings().SetData(QFileInfo(path).absolutePath().toStdString());
+void rememberFolder(const TSession& session, const QString& path) {
+    if (session.HasSettings())
+        session.Settings().SetData(QFileInfo(path).absolutePath().toStdString());
 }
 const QString amoFilter = "AMORT (*.amo);;All files (*.*)";
 } // namespace
@@ -657,7 +662,7 @@ bool TcalcAmortSimple::loadScheduleFile(const QString& path) {
     } restore;
     const bool ok = runCommand(this, [&] {
         amortBuffer().LoadFromFile(path.toStdString());
-        rememberFolder(path);
+        rememberFolder(buffer().Session(), path);
     });
     if (!ok)
         return false;
@@ -675,7 +680,7 @@ void TcalcAmortSimple::btnOpenClick() {
     setCalculated(false);
     amortBuffer().ClearRows();
     if (action("mnuQuickSaveLoad")->isChecked()) {
-        const QString path = chooseFile(false, dataFolder(), amoFilter);
+        const QString path = chooseFile(false, dataFolder(buffer().Session()), amoFilter);
         if (path.isEmpty())
             return;
         loadScheduleFile(path);
@@ -699,7 +704,7 @@ bool TcalcAmortSimple::saveScheduleFile(const QString& path) {
     std::string reason;
     try {
         amortBuffer().SaveToFile(target.toStdString());
-        rememberFolder(target);
+        rememberFolder(buffer().Session(), target);
         return true;
     } catch (const std::exception& e) {
         reason = e.what();
@@ -719,7 +724,7 @@ void TcalcAmortSimple::btnSaveClick() {
     setCalculated(false);
     if (action("mnuQuickSaveLoad")->isChecked()) {
         askLoanDetails(amortBuffer().ScheduleRecord());
-        const QString path = chooseFile(true, dataFolder(), amoFilter);
+        const QString path = chooseFile(true, dataFolder(buffer().Session()), amoFilter);
         if (path.isEmpty()) {
             QMessageBox::information(this, windowTitle(),
                                      messageText("Invalid file name.\r\rSchedule not saved."));
@@ -738,7 +743,8 @@ void TcalcAmortSimple::btnSaveClick() {
 void TcalcAmortSimple::mnuExportCsvClick() {
     if (!amortBuffer().HasSchedule())
         return;
-    const QString path = chooseFile(true, dataFolder(), "CSV (*.csv);;All files (*.*)");
+    const QString path =
+        chooseFile(true, dataFolder(buffer().Session()), "CSV (*.csv);;All files (*.*)");
     if (path.isEmpty())
         return;
     runCommand(this, [&] {

@@ -25,7 +25,7 @@ class TScheduleChart;
 class TcalcAmortSimple : public TCalcForm {
     Q_OBJECT
 public:
-    explicit TcalcAmortSimple(QWidget* parent = nullptr);
+    TcalcAmortSimple(TSession& session, QWidget* parent = nullptr);
     ~TcalcAmortSimple() override;
 
     TbufSimpleAmort& amortBuffer() const { return static_cast<TbufSimpleAmort&>(buffer()); }

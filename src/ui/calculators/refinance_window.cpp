@@ -163,8 +163,8 @@ QWidget* TadvRefinance::makePage(const char* name, const QString& group, const Q
     return page;
 }
 
-TadvRefinance::TadvRefinance(QWidget* parent)
-    : TCalcForm(std::make_unique<TbufRefinance>(), TbufRefinance::KindCaption,
+TadvRefinance::TadvRefinance(TSession& session, QWidget* parent)
+    : TCalcForm(std::make_unique<TbufRefinance>(&session), TbufRefinance::KindCaption,
                 TbufRefinance::HelpTopic, advisorTraits(), parent) {
     setObjectName("advRefinance");
     TbufRefinance& b = refinanceBuffer();
@@ -175,7 +175,7 @@ TadvRefinance::TadvRefinance(QWidget* parent)
     for (const auto& [name, captionOf] : generalNotes)
         addFieldTo(general, grid, bindNote(name, captionOf, r, general));
     for (const auto& def : generalFields)
-        addFieldTo(general, grid, bindField(def, r, general));
+        addFieldTo(general, grid, bindField(def, r, buffer().Session().Format(), general));
     grid->setRowStretch(grid->rowCount(), 1);
     addPage(general, "General Information");
 
@@ -183,7 +183,7 @@ TadvRefinance::TadvRefinance(QWidget* parent)
     for (const auto& [name, captionOf] : currentNotes)
         addFieldTo(current, grid, bindNote(name, captionOf, r, current));
     for (const auto& def : currentFields)
-        addFieldTo(current, grid, bindField(def, r, current));
+        addFieldTo(current, grid, bindField(def, r, buffer().Session().Format(), current));
     grid->setRowStretch(grid->rowCount(), 1);
     addPage(current, "Current Financing");
 
@@ -191,7 +191,7 @@ TadvRefinance::TadvRefinance(QWidget* parent)
     for (const auto& [name, captionOf] : possibleNotes)
         addFieldTo(possible, grid, bindNote(name, captionOf, r, possible));
     for (const auto& def : possibleFields)
-        addFieldTo(possible, grid, bindField(def, r, possible));
+        addFieldTo(possible, grid, bindField(def, r, buffer().Session().Format(), possible));
     grid->setRowStretch(grid->rowCount(), 1);
     addPage(possible, "Possible Financing");
 
@@ -219,7 +219,7 @@ TadvRefinance::TadvRefinance(QWidget* parent)
     addPage(results, "Results");
 
     for (const auto& def : defaultFields)
-        addDefaultField(bindField(def, b.DefaultsRecord, this));
+        addDefaultField(bindField(def, b.DefaultsRecord, buffer().Session().Format(), this));
 
     btnPrior_ = panelButton("btnPrior", "Pr&ior", 174, this);
     btnNext_ = panelButton("btnNext", "Ne&xt", 175, this);
@@ -367,34 +367,35 @@ namespace {
 const char* const fileFilter = "Refinance Advisor (*.ref)";
 
 // The "Data" folder of the store, else the program's folder.
-QString dataFolder() {
-    const std::string data = ProgramSettings().Data();
+QString dataFolder(const TSession& session) {
+    const std::string data = session.Settings().Data();
     return data.empty() ? QCoreApplication::applicationDirPath() : QString::fromStdString(data);
 }
 
-void rememberFolder(const QString& fileName) {
+void rememberFolder(const TSession& session, const QString& fileName) {
     const QString folder = QFileInfo(fileName).absolutePath();
-    ProgramSettings().SetData(QDir::toNativeSeparators(folder + "/").toStdString());
+    session.Settings().SetData(QDir::toNativeSeparators(folder + "/").toStdString());
 }
 } // namespace
 
 void TadvRefinance::mnuSaveClick() {
-    const QString chosen =
-        QFileDialog::getSaveFileName(this, "Save Analysis", dataFolder(), fileFilter, nullptr);
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, "Save Analysis", dataFolder(buffer().Session()), fileFilter, nullptr);
     // a cancelled dialog writes nothing
     if (chosen.isEmpty())
         return;
     const QString fileName = withFileExtension(chosen, TbufRefinance::FileExtension);
-    rememberFolder(fileName);
+    rememberFolder(buffer().Session(), fileName);
     saveAnalysis(fileName);
 }
 
 void TadvRefinance::mnuLoadClick() {
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, "Load Analysis", dataFolder(), QString(fileFilter) + ";;All files (*)", nullptr);
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, "Load Analysis", dataFolder(buffer().Session()),
+                                     QString(fileFilter) + ";;All files (*)", nullptr);
     if (chosen.isEmpty())
         return;
-    rememberFolder(chosen);
+    rememberFolder(buffer().Session(), chosen);
     loadAnalysis(chosen);
 }
 

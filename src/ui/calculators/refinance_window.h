@@ -20,7 +20,7 @@ class TadvRefinance : public TCalcForm {
 public:
     enum Page { pgGeneral, pgCurrent, pgPossible, pgResults, pgOptions };
 
-    explicit TadvRefinance(QWidget* parent = nullptr);
+    explicit TadvRefinance(TSession& session, QWidget* parent = nullptr);
 
     TbufRefinance& refinanceBuffer() const { return static_cast<TbufRefinance&>(buffer()); }
 

@@ -150,7 +150,7 @@ TCalcForm::TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCap
     buffer_->SetTitle(reportTitle());
     if (traits_.countRuns)
         runCommand(this, [this] {
-            TStRegIniEx& store = ProgramSettings();
+            TStRegIniEx& store = buffer_->Session().Settings();
             store.SetCurrentKey(KindKey(kind_.toStdString()));
             // saturates: a counter at its limit stays there
             const int runs = std::max(store.ReadInteger("Run times", 0), 0);
@@ -304,7 +304,7 @@ void TCalcForm::finishCreate() {
     connect(pages_, &QTabWidget::currentChanged, this, [this](int i) { PageControl1Change(i); });
 
     // The locale's masks replace the design masks outside the United States.
-    const TMasks& masks = ProgramMasks();
+    const TMasks& masks = buffer_->Session().Masks();
     if (masks.CountryCode() != 1) {
         for (auto* list : {&fields_, &defaultFields_})
             for (auto& f : *list)
@@ -424,7 +424,7 @@ void TCalcForm::Initialize(int number, TCalcSlot* slot, bool savePositions, bool
     placedFromStore_ = false;
     if (restorePositions_) {
         runCommand(this, [this] {
-            TStRegIniEx& store = ProgramSettings();
+            TStRegIniEx& store = buffer_->Session().Settings();
             store.SetCurrentKey(windowKey().toStdString());
             if (!store.ValueExists("Left") || !store.ValueExists("Top"))
                 return;
@@ -652,8 +652,9 @@ void TCalcForm::btnPrintClick() {
 void TCalcForm::printPreview() {
     runCommand(this, [this] {
         ControlsToRecord();
-        const std::string printer =
-            ProgramSettingsOpen() ? ProgramSettings().SelectedPrinter() : "Default Printer";
+        const std::string printer = buffer_->Session().HasSettings()
+                                        ? buffer_->Session().Settings().SelectedPrinter()
+                                        : "Default Printer";
         runReportSystem(
             this, [this](TReportCanvas& canvas) { buffer_->PrintReport(canvas); },
             buffer_->ReportMargins(), printer);
@@ -753,7 +754,7 @@ void TCalcForm::closeEvent(QCloseEvent* event) {
         if (findChild<QRadioButton*>("rbLastCalc")->isChecked())
             buffer_->WriteLastCalculation();
         if (savePositions_) {
-            TStRegIniEx& store = ProgramSettings();
+            TStRegIniEx& store = buffer_->Session().Settings();
             store.SetCurrentKey(windowKey().toStdString());
             FormPosition pos{x(), y(), width(), height(), WindowState::Normal};
             SaveFormPosition(pos, store);

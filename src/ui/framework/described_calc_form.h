@@ -2,7 +2,6 @@
 
 #include "ui/framework/calc_form.h"
 #include "ui/framework/field_binding.h"
-#include "ui/framework/locale_setup.h"
 
 #include <memory>
 
@@ -14,19 +13,19 @@ namespace quorvant {
 // description too.
 template <class B> class TDescribedCalcForm : public TCalcForm {
 public:
-    explicit TDescribedCalcForm(QWidget* parent)
-        : TCalcForm(std::make_unique<B>(), B::KindCaption, B::HelpTopic, parent) {
+    explicit TDescribedCalcForm(TSession& session, QWidget* parent = nullptr)
+        : TCalcForm(std::make_unique<B>(&session), B::KindCaption, B::HelpTopic, parent) {
         B& b = typedBuffer();
         for (const auto& def : B::Fields().fields)
-            addField(bindField(def, b.Record, this));
+            addField(bindField(def, b.Record, buffer().Session().Format(), this));
         for (const auto& def : B::Fields().defaults)
-            addDefaultField(bindField(def, b.DefaultsRecord, this));
+            addDefaultField(bindField(def, b.DefaultsRecord, buffer().Session().Format(), this));
         setObjectName(B::Fields().windowName);
         if (B::Fields().note)
             addNote(B::Fields().note);
         if constexpr (requires { b.DatePicture; })
             // the clipboard and the report write dates as the date fields show them
-            b.DatePicture = ProgramMasks().DateMask(true);
+            b.DatePicture = session.Masks().DateMask(true);
         finishCreate();
         if (B::Fields().unmarkOnEdit)
             unmarkOnEdit();

@@ -51,8 +51,11 @@ struct TFieldBinding {
     std::function<void()> toRecord;
 };
 
-// Makes the widgets of one field and binds them to `record`.
-template <class R> TFieldBinding bindField(const TFieldDef<R>& def, R& record, QWidget* parent) {
+// Makes the widgets of one field and binds them to `record`; numbers show
+// in `format`'s conventions.
+template <class R>
+TFieldBinding bindField(const TFieldDef<R>& def, R& record, const TNumberFormat& format,
+                        QWidget* parent) {
     TFieldBinding b;
     b.kind = def.kind;
     b.solvedAs = def.solvedAs;
@@ -143,7 +146,7 @@ template <class R> TFieldBinding bindField(const TFieldDef<R>& def, R& record, Q
                           : shown == FieldKind::Count || shown == FieldKind::Days
                               ? TNumericEdit::Kind::Count
                               : TNumericEdit::Kind::Money;
-        auto* edit = new TNumericEdit(kind, parent);
+        auto* edit = new TNumericEdit(kind, format, parent);
         edit->setSigned(def.kind == FieldKind::Days);
         if (def.mask) {
             edit->setMask(def.mask);

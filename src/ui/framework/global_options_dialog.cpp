@@ -106,7 +106,8 @@ void TGlobalOptionsRecord::WriteTo(TStRegIniEx& s) const {
     s.Flush();
 }
 
-TfrmGlobalSettings::TfrmGlobalSettings(TStRegIniEx& store, QWidget* parent)
+TfrmGlobalSettings::TfrmGlobalSettings(TStRegIniEx& store, const TNumberFormat& format,
+                                       QWidget* parent)
     : QDialog(parent), store_(store) {
     setObjectName("frmGlobalSettings");
     setWindowTitle("Global Options");
@@ -117,9 +118,9 @@ TfrmGlobalSettings::TfrmGlobalSettings(TStRegIniEx& store, QWidget* parent)
         label->setBuddy(w);
         form->addRow(label, w);
     };
-    oedRate_ = new TNumericEdit(TNumericEdit::Kind::Rate);
+    oedRate_ = new TNumericEdit(TNumericEdit::Kind::Rate, format);
     oedRate_->setObjectName("oedRate");
-    oedPoints_ = new TNumericEdit(TNumericEdit::Kind::Rate);
+    oedPoints_ = new TNumericEdit(TNumericEdit::Kind::Rate, format);
     oedPoints_->setObjectName("oedPoints");
     addRow("Annual &Rate? (%):", oedRate_);
     addRow("P&oints? (%):", oedPoints_);

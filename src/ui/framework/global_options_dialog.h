@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/foundation/text_forms.h"
+
 #include <QDialog>
 
 #include <array>
@@ -54,7 +56,7 @@ struct TGlobalOptionsRecord {
 class TfrmGlobalSettings : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmGlobalSettings(TStRegIniEx& store, QWidget* parent = nullptr);
+    TfrmGlobalSettings(TStRegIniEx& store, const TNumberFormat& format, QWidget* parent = nullptr);
 
     TGlobalOptionsRecord Record;
 

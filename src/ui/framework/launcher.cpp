@@ -69,25 +69,39 @@ const std::vector<TCalcKind>& TfrmLoanCalcMain::Kinds() {
     static const std::vector<TCalcKind> kinds{
         {"Accelerated Payment Calculator", "btnAccPay", "Accelerated Pmt", "Accelerated Payment...",
          "Calculates the effect of regular\rextra payments on a loan.",
-         [](QWidget* parent) -> TCalcForm* { return new TcalcAccPmt(parent); }},
+         [](TSession& session, QWidget* parent) -> TCalcForm* {
+             return new TcalcAccPmt(session, parent);
+         }},
         {"Compound/Simple Interest Calculator", "btnCompSimpInt", "Comp/&Simple Int",
          "Compound/Simple Interest...", "",
-         [](QWidget* parent) -> TCalcForm* { return new TcalcInterest(parent); }},
+         [](TSession& session, QWidget* parent) -> TCalcForm* {
+             return new TcalcInterest(session, parent);
+         }},
         {"Balloon Payment Calculator", "btnBallPmt", " Balloon Payment", "Balloon Payment...",
          "Calculate for the unknown value which results\rin specified balloon balance.",
-         [](QWidget* parent) -> TCalcForm* { return new TcalcBallPmt(parent); }},
+         [](TSession& session, QWidget* parent) -> TCalcForm* {
+             return new TcalcBallPmt(session, parent);
+         }},
         {TbufLoan::KindCaption, "btnLoan", "       &Loan", "Loan Calculator...",
          "Solve for any unknown\ramount of loan, rate, term or payment amount.",
-         [](QWidget* parent) -> TCalcForm* { return new TcalcLoan(parent); }},
+         [](TSession& session, QWidget* parent) -> TCalcForm* {
+             return new TcalcLoan(session, parent);
+         }},
         {"Remaining Balance Calculator", "btnRemBal", " &Remaining Balance", "Remaining Balance...",
          "Calculate the balloon or\rbalance of a loan.",
-         [](QWidget* parent) -> TCalcForm* { return new TcalcRemBal(parent); }},
+         [](TSession& session, QWidget* parent) -> TCalcForm* {
+             return new TcalcRemBal(session, parent);
+         }},
         {TbufSimpleAmort::KindCaption, "btnAmortization", "  Amorti&zation",
          "Amortization Schedule...", "Create a flexible amortization schedule.",
-         [](QWidget* parent) -> TCalcForm* { return new TcalcAmortSimple(parent); }},
+         [](TSession& session, QWidget* parent) -> TCalcForm* {
+             return new TcalcAmortSimple(session, parent);
+         }},
         {"Refinance Advisor", "btnRefinance", "      Refinance", "Refinance...",
          "Does it pay to refinance a loan?",
-         [](QWidget* parent) -> TCalcForm* { return new TadvRefinance(parent); }},
+         [](TSession& session, QWidget* parent) -> TCalcForm* {
+             return new TadvRefinance(session, parent);
+         }},
     };
     return kinds;
 }
@@ -125,8 +139,8 @@ void TGradientBackground::paintEvent(QPaintEvent*) {
         p.fillRect(0, b.top, width(), b.height, QColor(0, 0, b.blue));
 }
 
-TfrmLoanCalcMain::TfrmLoanCalcMain(TStRegIniEx& store, QWidget* parent)
-    : QMainWindow(parent), store_(store) {
+TfrmLoanCalcMain::TfrmLoanCalcMain(TSession& session, QWidget* parent)
+    : QMainWindow(parent), session_(session), store_(session.Settings()) {
     setObjectName("frmLoanCalcMain");
     setWindowTitle(Title);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -227,7 +241,7 @@ void TfrmLoanCalcMain::buildMenus() {
     QAction* global = prefs->addAction("Global Options...");
     global->setObjectName("mnuGlobalOptions");
     connect(global, &QAction::triggered, this, [this] {
-        TfrmGlobalSettings dialog(store_, this);
+        TfrmGlobalSettings dialog(store_, session_.Format(), this);
         dialog.exec();
     });
     for (const auto& pref : preferences) {
@@ -394,7 +408,7 @@ TCalcForm* TfrmLoanCalcMain::OpenCalculator(const QString& kindName) {
         QMessageBox::information(this, Title, "Maximum number of this calculator displayed.");
         return nullptr;
     }
-    TCalcForm* window = kind->create(this);
+    TCalcForm* window = kind->create(session_, this);
     kindSlots[static_cast<std::size_t>(free)] = window;
     window->Initialize(free + 1, &kindSlots[static_cast<std::size_t>(free)],
                        preference("mnuSavePositions")->isChecked(),

@@ -23,8 +23,9 @@ struct TCalcKind {
     QString buttonCaption; // leading blanks included
     QString menuCaption;
     QString hint;
-    // Makes a window of the kind; empty while the calculator is not built.
-    std::function<TCalcForm*(QWidget*)> create;
+    // Makes a window of the kind in a session; empty while the calculator is
+    // not built.
+    std::function<TCalcForm*(TSession&, QWidget*)> create;
 };
 
 // The launcher: menus, calculator buttons, preferences, help; opens up to two
@@ -32,7 +33,8 @@ struct TCalcKind {
 class TfrmLoanCalcMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfrmLoanCalcMain(TStRegIniEx& store, QWidget* parent = nullptr);
+    // The launcher of `session`, which has a settings store and outlives it.
+    explicit TfrmLoanCalcMain(TSession& session, QWidget* parent = nullptr);
     ~TfrmLoanCalcMain() override;
 
     // Opens one more window of a kind when a slot is free; the window, or
@@ -66,6 +68,7 @@ private:
     void contribution();
     QString setting(const QString& name, const QString& fallback) const;
 
+    TSession& session_;
     TStRegIniEx& store_;
     std::map<QString, std::array<TCalcSlot, 2>> slots_;
     QMenu* mnuWindows_ = nullptr;

@@ -5,11 +5,6 @@
 namespace quorvant {
 
 namespace {
-TMasks& masks() {
-    static TMasks m;
-    return m;
-}
-
 bool isCLocale(const QLocale& locale) {
     return locale.language() == QLocale::C || locale.territory() == QLocale::AnyTerritory;
 }
@@ -51,14 +46,12 @@ TMasks masksOf(const QLocale& locale) {
         locale.dateFormat(QLocale::ShortFormat).toStdString());
 }
 
-void applyUserLocale() {
-    const QLocale locale = QLocale::system();
-    setNumberFormat(numberFormatOf(locale));
-    masks() = masksOf(locale);
+TNumberFormat userNumberFormat() {
+    return numberFormatOf(QLocale::system());
 }
 
-const TMasks& ProgramMasks() {
-    return masks();
+TMasks userMasks() {
+    return masksOf(QLocale::system());
 }
 
 } // namespace quorvant

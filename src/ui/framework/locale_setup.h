@@ -12,9 +12,9 @@ namespace quorvant {
 TNumberFormat numberFormatOf(const QLocale& locale);
 TMasks masksOf(const QLocale& locale);
 
-// Reads the user's locale once at start: sets the text forms' conventions
-// and makes the program-wide masks object.
-void applyUserLocale();
-const TMasks& ProgramMasks();
+// The conventions of the user's locale, read once at start for the
+// program's session.
+TNumberFormat userNumberFormat();
+TMasks userMasks();
 
 } // namespace quorvant

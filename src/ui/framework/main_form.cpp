@@ -9,11 +9,12 @@
 
 namespace quorvant {
 
-TfrmMain::TfrmMain(TStRegIniEx& store, QObject* parent) : QObject(parent), store_(store) {
+TfrmMain::TfrmMain(TSession& session, QObject* parent)
+    : QObject(parent), session_(session), store_(session.Settings()) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen && wantsResolutionMessage(screen->size().width(), store_.RunTimes()))
         QMessageBox::information(nullptr, QApplication::applicationName(), resolutionMessage());
-    launcher_ = new TfrmLoanCalcMain(store_);
+    launcher_ = new TfrmLoanCalcMain(session_);
     launcher_->setAttribute(Qt::WA_DeleteOnClose);
     connect(launcher_, &QObject::destroyed, qApp, &QCoreApplication::quit);
 }

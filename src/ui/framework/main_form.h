@@ -6,14 +6,16 @@
 namespace quorvant {
 
 class TfrmLoanCalcMain;
+class TSession;
 class TStRegIniEx;
 
-// Owns the program's life: shows the launcher and ends the program when the
-// launcher closes. It is never seen.
+// Owns the program's life: shows the launcher of `session` (which has a
+// settings store and outlives it) and ends the program when the launcher
+// closes. It is never seen.
 class TfrmMain : public QObject {
     Q_OBJECT
 public:
-    explicit TfrmMain(TStRegIniEx& store, QObject* parent = nullptr);
+    explicit TfrmMain(TSession& session, QObject* parent = nullptr);
     ~TfrmMain() override;
 
     TfrmLoanCalcMain* launcher() const { return launcher_; }
@@ -24,6 +26,7 @@ public:
     void start();
 
 private:
+    TSession& session_;
     TStRegIniEx& store_;
     QPointer<TfrmLoanCalcMain> launcher_;
 };

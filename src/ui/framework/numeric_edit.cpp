@@ -19,9 +19,9 @@ public:
         : QValidator(const_cast<TNumericEdit*>(&edit)), edit_(edit) {}
 
     State validate(QString& input, int&) const override {
-        const QString point = QString::fromStdString(numberFormat().decimalSeparator);
-        const QString group = QString::fromStdString(numberFormat().thousandSeparator);
-        const QString symbol = QString::fromStdString(numberFormat().currencySymbol);
+        const QString point = QString::fromStdString(edit_.format().decimalSeparator);
+        const QString group = QString::fromStdString(edit_.format().thousandSeparator);
+        const QString symbol = QString::fromStdString(edit_.format().currencySymbol);
         QString rest = input;
         rest.remove(symbol);
         if (!group.isEmpty() && group != point)
@@ -30,7 +30,7 @@ public:
         rest.remove(QChar(0x00A0));
         int before = 0, after = 0;
         bool seenPoint = false;
-        const QString minus = QString::fromStdString(numberFormat().negativeNumber);
+        const QString minus = QString::fromStdString(edit_.format().negativeNumber);
         if (edit_.isSigned() && !minus.isEmpty() && rest.startsWith(minus))
             rest.remove(0, minus.size());
         for (int i = 0; i < rest.size(); ++i) {
@@ -55,7 +55,8 @@ private:
 
 } // namespace
 
-TNumericEdit::TNumericEdit(Kind kind, QWidget* parent) : QLineEdit(parent), kind_(kind) {
+TNumericEdit::TNumericEdit(Kind kind, const TNumberFormat& format, QWidget* parent)
+    : QLineEdit(parent), kind_(kind), format_(format) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new MaskValidator(*this));
     switch (kind) {
@@ -92,16 +93,16 @@ void TNumericEdit::setMask(const QString& mask) {
 QString TNumericEdit::formatted(double v) const {
     std::string text;
     if (currency_)
-        text = formatMoney(v, decimals_);
+        text = format_.money(v, decimals_);
     else if (grouping_)
-        text = formatNumber(v, decimals_);
+        text = format_.number(v, decimals_);
     else
-        text = formatFixed(v, decimals_);
+        text = format_.fixed(v, decimals_);
     return QString::fromStdString(text);
 }
 
 double TNumericEdit::parse(const QString& input) const {
-    const QString point = QString::fromStdString(numberFormat().decimalSeparator);
+    const QString point = QString::fromStdString(format_.decimalSeparator);
     QString digits;
     bool seenPoint = false;
     for (int i = 0; i < input.size(); ++i) {
@@ -118,7 +119,7 @@ double TNumericEdit::parse(const QString& input) const {
     const double v = digits.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return 0.0;
-    const QString minus = QString::fromStdString(numberFormat().negativeNumber);
+    const QString minus = QString::fromStdString(format_.negativeNumber);
     const bool negative = signed_ && !minus.isEmpty() && input.trimmed().startsWith(minus);
     return negative ? -v : v;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/foundation/text_forms.h"
+
 #include <QLineEdit>
 
 namespace quorvant {
@@ -13,13 +15,15 @@ class TNumericEdit : public QLineEdit {
 public:
     enum class Kind { Money, Rate, Count };
 
-    explicit TNumericEdit(Kind kind, QWidget* parent = nullptr);
+    // Shows and reads its value in `format`'s conventions.
+    TNumericEdit(Kind kind, const TNumberFormat& format, QWidget* parent = nullptr);
 
     // A picture mask: '#', '9' or 'i' a digit, '.' the decimal point,
     // ',' a separator, 'c', 'C' or '$' the currency symbol.
     void setMask(const QString& mask);
     const QString& mask() const { return mask_; }
     Kind kind() const { return kind_; }
+    const TNumberFormat& format() const { return format_; }
     int integerDigits() const { return integerDigits_; }
     int decimals() const { return decimals_; }
 
@@ -40,6 +44,7 @@ protected:
 
 private:
     Kind kind_;
+    TNumberFormat format_;
     QString mask_;
     int integerDigits_ = 9;
     int decimals_ = 2;

@@ -18,8 +18,9 @@
 namespace quorvant {
 
 void printCalculatorReport(const TCalcBuffer& buffer) {
-    const std::string printer =
-        ProgramSettingsOpen() ? ProgramSettings().SelectedPrinter() : "Default Printer";
+    const std::string printer = buffer.Session().HasSettings()
+                                    ? buffer.Session().Settings().SelectedPrinter()
+                                    : "Default Printer";
     printDirect([&buffer](TReportCanvas& canvas) { buffer.PrintReport(canvas); },
                 buffer.ReportMargins(), printer);
 }

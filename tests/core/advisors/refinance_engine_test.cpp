@@ -51,7 +51,8 @@ void analyse(TRefinanceAnalysis& engine, const Analysis& a) {
                     .CurrentTerm = a.currentTerm,
                     .CurrentRate = a.currentRate,
                     .CurrentFreq = codes::paymentFrequencyFromCode(a.currentFreq),
-                    .InvestDifference = a.invest});
+                    .InvestDifference = a.invest,
+                    .Format = TNumberFormat::us()});
 }
 
 struct Result {

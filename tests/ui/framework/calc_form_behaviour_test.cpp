@@ -57,7 +57,7 @@ QColor markerColour(QWidget* w) {
 
 // Enter on a focused button presses that button, not Calc; in a field it calculates.
 TEST_F(ShellTest, EnterPressesTheFocusedButtonAndCalculatesFromAField) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     TCalcForm* w = launcher.OpenCalculator(Loan);
     typeLoan(w, "0", "360", "6", "0"); // two unknowns: Calc would fail
     QGuiApplication::clipboard()->clear();
@@ -79,7 +79,7 @@ TEST_F(ShellTest, EnterPressesTheFocusedButtonAndCalculatesFromAField) {
 // back the last calculation. A failed Calc keeps the typed inputs, shows the
 // results as stale, and Undo returns to the last successful calculation.
 TEST_F(ShellTest, StaleResultsAndUndoAfterAFailedCalc) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     TCalcForm* w = launcher.OpenCalculator(Loan);
     QWidget* interest = w->findChild<QWidget*>("oedInterest");
     ASSERT_TRUE(interest);
@@ -114,7 +114,7 @@ TEST_F(ShellTest, StaleResultsAndUndoAfterAFailedCalc) {
 // Preview and PDF are reachable from every window, with or without a
 // printer; with none, Print opens the report set-up instead of an error.
 TEST_F(ShellTest, PreviewAndPdfWithoutAPrinter) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     TCalcForm* w = launcher.OpenCalculator(Loan);
     typeLoan(w, "10000", "360", "6", "0");
     w->findChild<QPushButton*>("btnCalc")->click();

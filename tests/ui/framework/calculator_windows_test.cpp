@@ -113,7 +113,7 @@ void fill(QWidget* w, const Kind& k) {
 TEST_F(ShellTest, EachCalculatorOpensFromTheLauncherAndCalculates) {
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.caption);
-        TfrmLoanCalcMain launcher(ProgramSettings());
+        TfrmLoanCalcMain launcher(session());
         QPushButton* button = launcher.kindButton(k.button);
         ASSERT_TRUE(button->isEnabled());
         button->click();
@@ -151,7 +151,7 @@ TEST_F(ShellTest, EachCalculatorOpensFromTheLauncherAndCalculates) {
                   results);
         press(w, "btnUndo"); // back to the calculated record, then close
         w->close();
-        TStRegIniEx& store = ProgramSettings();
+        TStRegIniEx& store = settings();
         store.SetCurrentKey(KindKey(k.caption));
         EXPECT_EQ(store.ReadFloat(k.storedName, 0), k.storedValue);
     }
@@ -161,7 +161,7 @@ TEST_F(ShellTest, EachCalculatorRestoresItsLastCalculationAndWritesItsOptions) {
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.caption);
         {
-            TfrmLoanCalcMain launcher(ProgramSettings());
+            TfrmLoanCalcMain launcher(session());
             TCalcForm* w = launcher.OpenCalculator(k.caption);
             fill(w, k);
             press(w, "btnCalc");
@@ -171,7 +171,7 @@ TEST_F(ShellTest, EachCalculatorRestoresItsLastCalculationAndWritesItsOptions) {
             w->findChild<QRadioButton*>("rbLocal")->click();
             edit(w, "oedDefaultRate")->setText("7.25");
             w->pageControl()->setCurrentIndex(0);
-            TStRegIniEx& store = ProgramSettings();
+            TStRegIniEx& store = settings();
             store.SetCurrentKey(KindKey(k.caption));
             EXPECT_FLOAT_EQ(static_cast<float>(store.ReadFloat("DefaultAnnual &Rate? (%):", 0)),
                             7.25f);
@@ -183,7 +183,7 @@ TEST_F(ShellTest, EachCalculatorRestoresItsLastCalculationAndWritesItsOptions) {
             w->close();
         }
         restartSettings();
-        TfrmLoanCalcMain launcher(ProgramSettings());
+        TfrmLoanCalcMain launcher(session());
         TCalcForm* w = launcher.OpenCalculator(k.caption);
         for (const auto& [name, text] : k.inputs)
             EXPECT_EQ(edit(w, name)->value(), text.toDouble()) << name;
@@ -192,7 +192,7 @@ TEST_F(ShellTest, EachCalculatorRestoresItsLastCalculationAndWritesItsOptions) {
 }
 
 TEST_F(ShellTest, BalloonMarkerTurnsRedOnEdit) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     TCalcForm* w = launcher.OpenCalculator("Balloon Payment Calculator");
     fill(w, kinds[1]);
     press(w, "btnCalc");
@@ -207,7 +207,7 @@ TEST_F(ShellTest, BalloonMarkerTurnsRedOnEdit) {
 }
 
 TEST_F(ShellTest, InterestDaysAndDatesFollowEachOther) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     auto* w = static_cast<TcalcInterest*>(launcher.OpenCalculator(TbufInterest::KindCaption));
     auto* start = w->findChild<QDateEdit*>("oedStartDate");
     auto* end = w->findChild<QDateEdit*>("oedEndDate");
@@ -238,7 +238,7 @@ TEST_F(ShellTest, InterestDaysAndDatesFollowEachOther) {
 }
 
 TEST_F(ShellTest, EveryFieldOfTheNewCalculatorsHasItsHelpTopic) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.caption);
         TCalcForm* w = launcher.OpenCalculator(k.caption);

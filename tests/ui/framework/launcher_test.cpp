@@ -22,7 +22,7 @@ const QString Loan = "Loan Calculator";
 }
 
 TEST_F(ShellTest, LoanButtonOpensTwoWindowsThenTheMaximumMessage) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     QPushButton* button = launcher.kindButton("btnLoan");
     ASSERT_TRUE(button->isEnabled());
     button->click();
@@ -54,14 +54,14 @@ TEST_F(ShellTest, LoanButtonOpensTwoWindowsThenTheMaximumMessage) {
 }
 
 TEST_F(ShellTest, ButtonHintsFollowThePreference) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     QAction* hints = launcher.preference("mnuShowButtonHints");
     EXPECT_TRUE(hints->isChecked());
     EXPECT_EQ(launcher.kindButton("btnLoan")->toolTip(),
               "Solve for any unknown\namount of loan, rate, term or payment amount.");
     hints->setChecked(false);
     EXPECT_TRUE(launcher.kindButton("btnLoan")->toolTip().isEmpty());
-    EXPECT_FALSE(ProgramSettings().ShowButtonHints());
+    EXPECT_FALSE(settings().ShowButtonHints());
     // a window opened now has no hints on its buttons
     TCalcForm* w = launcher.OpenCalculator(Loan);
     ASSERT_TRUE(w);
@@ -71,13 +71,13 @@ TEST_F(ShellTest, ButtonHintsFollowThePreference) {
 
 TEST_F(ShellTest, LauncherPositionIsStoredOnScreen) {
     {
-        TfrmLoanCalcMain launcher(ProgramSettings());
+        TfrmLoanCalcMain launcher(session());
         launcher.show();
         launcher.move(-40, -10); // partly off the left and top edges
         launcher.close();
     }
     restartSettings();
-    TStRegIniEx& store = ProgramSettings();
+    TStRegIniEx& store = settings();
     store.SetCurrentKey(ProductKey);
     EXPECT_EQ(store.ReadInteger("Left", 0), 1);
     EXPECT_EQ(store.ReadInteger("Top", 0), 1);
@@ -134,7 +134,7 @@ TEST(TipOfTheDay, NextTipWrapsAround) {
 // calculators close first and keep their last calculation; nothing touches
 // the launcher after it is gone (the program used to crash here).
 TEST_F(ShellTest, ClosingTheLauncherClosesItsCalculatorsFirst) {
-    TfrmMain main(ProgramSettings());
+    TfrmMain main(session());
     main.start();
     QPointer<TfrmLoanCalcMain> launcher = main.launcher();
     QPointer<TCalcForm> one = launcher->OpenCalculator(Loan);
@@ -157,7 +157,7 @@ TEST_F(ShellTest, ClosingTheLauncherClosesItsCalculatorsFirst) {
     EXPECT_FALSE(two);
     EXPECT_FALSE(other);
     restartSettings();
-    TfrmLoanCalcMain again(ProgramSettings());
+    TfrmLoanCalcMain again(session());
     TCalcForm* w = again.OpenCalculator(Loan);
     EXPECT_EQ(w->findChild<TNumericEdit*>("oedPV")->value(), 12345);
     w->close();

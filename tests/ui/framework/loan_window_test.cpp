@@ -35,7 +35,7 @@ const QString Loan = "Loan Calculator";
 } // namespace
 
 TEST_F(ShellTest, CalcSolvesMarksAndCopies) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     auto* w = static_cast<TcalcLoan*>(launcher.OpenCalculator(Loan));
     ASSERT_TRUE(w);
     type(w, 10000, 360, 6, 0);
@@ -57,7 +57,7 @@ TEST_F(ShellTest, CalcSolvesMarksAndCopies) {
 }
 
 TEST_F(ShellTest, ErrorInCalcShowsTheMessageAndKeepsTheInputs) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     TCalcForm* w = launcher.OpenCalculator(Loan);
     type(w, 0, 360, 6, 0);
     ModalAnswer answer;
@@ -72,7 +72,7 @@ TEST_F(ShellTest, ErrorInCalcShowsTheMessageAndKeepsTheInputs) {
 }
 
 TEST_F(ShellTest, UndoRestoresTheCalculatedRecord) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     TCalcForm* w = launcher.OpenCalculator(Loan);
     type(w, 10000, 360, 6, 0);
     press(w, "btnCalc");
@@ -85,7 +85,7 @@ TEST_F(ShellTest, UndoRestoresTheCalculatedRecord) {
 }
 
 TEST_F(ShellTest, SecondWindowStartsFromTheLatestCalculation) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     TCalcForm* first = launcher.OpenCalculator(Loan);
     type(first, 25000, 60, 7.5, 0);
     first->findChild<QComboBox*>("cbxPYR")->setCurrentIndex(7); // Quarterly
@@ -107,7 +107,7 @@ TEST_F(ShellTest, SecondWindowStartsFromTheLatestCalculation) {
 }
 
 TEST_F(ShellTest, LeavingTheOptionsPageWritesTheDefaultsAtOnce) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     TCalcForm* w = launcher.OpenCalculator(Loan);
     QTabWidget* pages = w->pageControl();
     pages->setCurrentIndex(1);
@@ -125,7 +125,7 @@ TEST_F(ShellTest, LeavingTheOptionsPageWritesTheDefaultsAtOnce) {
     edit(w, "oedDefaultRate")->setText("7.25");
     pages->setCurrentIndex(0);
 
-    TStRegIniEx& store = ProgramSettings();
+    TStRegIniEx& store = settings();
     store.SetCurrentKey(KindKey("Loan Calculator"));
     EXPECT_EQ(store.ReadInteger("DefaultPayme&nt Period?:", -1), 1);
     EXPECT_FLOAT_EQ(static_cast<float>(store.ReadFloat("DefaultAnnual &Rate? (%):", 0)), 7.25f);
@@ -142,7 +142,7 @@ TEST_F(ShellTest, LeavingTheOptionsPageWritesTheDefaultsAtOnce) {
 
 TEST_F(ShellTest, LastCalculationAndPositionComeBackAtTheNextStart) {
     {
-        TfrmLoanCalcMain launcher(ProgramSettings());
+        TfrmLoanCalcMain launcher(session());
         TCalcForm* w = launcher.OpenCalculator(Loan);
         type(w, 5000, 24, 9, 0);
         w->findChild<QComboBox*>("cbxAmortMthd")->setCurrentIndex(2); // Fixed Principal
@@ -151,7 +151,7 @@ TEST_F(ShellTest, LastCalculationAndPositionComeBackAtTheNextStart) {
         w->close();
     }
     restartSettings();
-    TStRegIniEx& store = ProgramSettings();
+    TStRegIniEx& store = settings();
     store.SetCurrentKey(KindKey("Loan Calculator"));
     EXPECT_EQ(store.ReadFloat("&Amount of Loan?:", 0), 5000);
     EXPECT_EQ(store.ReadInteger("Amorti&zing Method?:", 0), 2);
@@ -159,7 +159,7 @@ TEST_F(ShellTest, LastCalculationAndPositionComeBackAtTheNextStart) {
     store.SetCurrentKey(WindowKey("Loan Calculator", 1));
     EXPECT_EQ(store.ReadInteger("Left", 0), 130);
 
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     TCalcForm* w = launcher.OpenCalculator(Loan);
     EXPECT_EQ(edit(w, "oedPV")->value(), 5000);
     EXPECT_EQ(edit(w, "oedNumPmts")->value(), 24);
@@ -170,7 +170,7 @@ TEST_F(ShellTest, LastCalculationAndPositionComeBackAtTheNextStart) {
 }
 
 TEST_F(ShellTest, CountFieldRefusesMoreThanTheRecordHolds) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     TCalcForm* w = launcher.OpenCalculator(Loan);
     type(w, 10000, 40000, 6, 0);
     ModalAnswer answer;
@@ -180,14 +180,14 @@ TEST_F(ShellTest, CountFieldRefusesMoreThanTheRecordHolds) {
 }
 
 TEST(TNumericEdit, MasksShapeTextAndValue) {
-    TNumericEdit money(TNumericEdit::Kind::Money);
+    TNumericEdit money(TNumericEdit::Kind::Money, TNumberFormat::us());
     money.setValue(1234567.891);
     EXPECT_EQ(money.text(), "$1,234,567.89");
     EXPECT_EQ(money.value(), 1234567.89);
-    TNumericEdit rate(TNumericEdit::Kind::Rate);
+    TNumericEdit rate(TNumericEdit::Kind::Rate, TNumberFormat::us());
     rate.setValue(6.5);
     EXPECT_EQ(rate.text(), "6.5000");
-    TNumericEdit count(TNumericEdit::Kind::Count);
+    TNumericEdit count(TNumericEdit::Kind::Count, TNumberFormat::us());
     count.setValue(1560);
     EXPECT_EQ(count.text(), "1,560");
     // the mask limits what can be typed: 2 integer digits and 4 decimals for a rate
@@ -208,7 +208,7 @@ TEST(TNumericEdit, MasksShapeTextAndValue) {
 }
 
 TEST_F(ShellTest, TabWalksTheFieldsInPageOrderThenTheButtons) {
-    TfrmLoanCalcMain launcher(ProgramSettings());
+    TfrmLoanCalcMain launcher(session());
     TCalcForm* w = launcher.OpenCalculator(Loan);
     const char* order[] = {"oedPV",     "oedNumPmts", "oedRate",      "oedPmt",  "cbxPYR",
                            "cbxCmpPYR", "cbxPmtMthd", "cbxAmortMthd", "btnCalc", "btnReset",

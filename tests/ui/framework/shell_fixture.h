@@ -1,8 +1,10 @@
 #pragma once
 
-// A fresh settings folder for each window test, opened as the program's
-// store, and a way to answer the modal message boxes a command shows.
+// A fresh settings folder for each window test, opened as the store of the
+// program's session, and a way to answer the modal message boxes a command
+// shows.
 
+#include "calculators/session.h"
 #include "storage/settings_store.h"
 
 #include <QApplication>
@@ -12,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace quorvant::test {
 
 class ShellTest : public ::testing::Test {
@@ -19,19 +23,31 @@ protected:
     void SetUp() override {
         qputenv("QUORVANT_NO_TIPS", "1");
         ASSERT_TRUE(dir.isValid());
-        OpenProgramSettings(SettingsLocation::InFolder(dir.path()));
+        open();
     }
     void TearDown() override {
-        if (ProgramSettingsOpen())
-            CloseProgramSettings();
+        if (store_)
+            store_->Shutdown();
     }
-    // Closes and opens the store again, as a new run of the program would.
+    // Closes and opens the store again, as a new run of the program would
+    // (windows of the old session must be gone).
     void restartSettings() {
-        CloseProgramSettings();
-        OpenProgramSettings(SettingsLocation::InFolder(dir.path()));
+        store_->Shutdown();
+        open();
     }
+    TStRegIniEx& settings() { return *store_; }
+    TSession& session() { return *session_; }
 
     QTemporaryDir dir;
+
+private:
+    void open() {
+        session_.reset();
+        store_ = std::make_unique<TStRegIniEx>(SettingsLocation::InFolder(dir.path()));
+        session_ = std::make_unique<TSession>(*store_);
+    }
+    std::unique_ptr<TStRegIniEx> store_;
+    std::unique_ptr<TSession> session_;
 };
 
 // Answers the next modal dialog with its default button and keeps its text.
