@@ -29,6 +29,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -62,7 +63,25 @@ bool titleBarOnSomeScreen(const QRect& frame) {
     return false;
 }
 
-namespace {} // namespace
+void keepFrameAt(QWidget* window, QPoint frameCorner) {
+    // Some window managers put the client area, not the frame, at a position
+    // asked for before the frame existed, and the frame's size arrives some
+    // time after the window shows: look again a few times in the first
+    // second, and once the frame is known put it where it was stored, so
+    // that saving and restoring agree and a window never creeps.
+    const QPointer<QWidget> guarded(window);
+    for (int after : {100, 300, 600, 1000, 1600})
+        QTimer::singleShot(after, window, [guarded, frameCorner] {
+            if (!guarded || !guarded->isVisible())
+                return;
+            // without a frame known (no window manager, or one whose word on
+            // the frame the window missed) there is nothing to correct
+            if (guarded->frameGeometry().topLeft() == guarded->geometry().topLeft())
+                return;
+            if (guarded->pos() != frameCorner)
+                guarded->move(frameCorner);
+        });
+}
 
 QColor TCalcForm::markerColour(bool calculated) {
     return calculated ? QColor(Qt::darkGreen) : QColor(Qt::red);
@@ -434,6 +453,7 @@ void TCalcForm::Initialize(int number, TCalcSlot* slot, bool savePositions, bool
             if (titleBarOnSomeScreen(frame)) {
                 move(pos.left, pos.top);
                 placedFromStore_ = true;
+                storedCorner_ = QPoint(pos.left, pos.top);
             }
         });
     }
@@ -583,6 +603,8 @@ void TCalcForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shown_) {
         shown_ = true;
+        if (placedFromStore_)
+            keepFrameAt(this, storedCorner_);
         FormShow();
     }
 }

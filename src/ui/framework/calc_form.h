@@ -23,6 +23,9 @@ class TCalcForm;
 
 // Whether a window whose frame is `frame` shows its title bar on a screen.
 bool titleBarOnSomeScreen(const QRect& frame);
+// Keeps the frame of a window that was just shown at `frameCorner` while the
+// window manager settles it.
+void keepFrameAt(QWidget* window, QPoint frameCorner);
 
 // How a calculator window differs from the common shape. A question-and-
 // answer window (an advisor) has its own pages instead of the Calculator
@@ -156,6 +159,7 @@ private:
     bool savePositions_ = true, restorePositions_ = true, showButtonHints_ = true;
     bool calculated_ = false;
     bool placedFromStore_ = false;
+    QPoint storedCorner_;
     // the inputs changed, or Calc failed, since the results were calculated
     bool stale_ = false;
     bool shown_ = false;

@@ -445,30 +445,13 @@ void TfrmLoanCalcMain::showEvent(QShowEvent* event) {
     shown_ = true;
     setWindowTitle(Title);
     applyButtonHints();
-    // Some window managers put the client area, not the frame, at a position
-    // asked for before the frame existed, and the frame's size arrives some
-    // time after the window shows: look again a few times in the first
-    // second, and once the frame is known put it where it was stored, so that
-    // saving and restoring agree.
-    for (int after : {100, 300, 600, 1000, 1600})
-        QTimer::singleShot(after, this, [this] { settleFrame(); });
+    keepFrameAt(this, intendedPosition_);
     // the first button has the focus, and Enter presses it
     for (const auto& kind : Kinds())
         if (QPushButton* b = kindButton(kind.button); b && b->isEnabled()) {
             b->setFocus();
             break;
         }
-}
-
-void TfrmLoanCalcMain::settleFrame() {
-    if (!isVisible())
-        return;
-    // without a frame known (no window manager, or one whose word on the
-    // frame the window missed) there is nothing to correct
-    if (frameGeometry().topLeft() == geometry().topLeft())
-        return;
-    if (pos() != intendedPosition_)
-        move(intendedPosition_);
 }
 
 bool TfrmLoanCalcMain::event(QEvent* event) {

@@ -58,7 +58,6 @@ protected:
 private:
     void buildMenus();
     void restorePosition();
-    void settleFrame();
     void updateWindowsMenu();
     void buildButtons();
     void applyButtonHints();
