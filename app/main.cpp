@@ -126,8 +126,8 @@ void enterDemo(quorvant::TCalcForm* window) {
         b.Record.Rate = 10;
         b.Record.NumDays = 365;
         b.Record.StartDate = DMYtoDate(1, 1, 2004);
-        b.Record.CmpPYR.index = 1;    // Daily
-        b.Record.RateBasis.index = 1; // Actual/365
+        b.Record.CmpPYR = Compounding::Daily;
+        b.Record.RateBasis = InterestDayBasis::Actual365;
         b.SetEndFromDays();
     } else if (auto* w = dynamic_cast<TadvRefinance*>(window)) {
         auto& r = w->refinanceBuffer().Record;
@@ -230,8 +230,8 @@ int main(int argc, char** argv) {
                     r.Rate = 6;
                     r.OrgDate = quorvant::DMYtoDate(15, 1, 2026);
                     r.FirstPmtDate = quorvant::DMYtoDate(1, 3, 2026);
-                    r.PYR.index = 5;
-                    r.CmpPYR.index = 6;
+                    r.PYR = quorvant::PaymentFrequency::Monthly;
+                    r.CmpPYR = quorvant::Compounding::Monthly;
                     amort->RecordToControls();
                     amort->btnCalcClick();
                 }

@@ -52,8 +52,8 @@ void BM_SolveRateDaily(benchmark::State& s) {
         b.Record.NumPmts = 10950;
         b.Record.Rate = 0;
         b.Record.Pmt = 14.76;
-        b.Record.PYR.index = 0;
-        b.Record.CmpPYR.index = 1;
+        b.Record.PYR = codes::fromListIndex<PaymentFrequency>(0);
+        b.Record.CmpPYR = codes::fromListIndex<Compounding>(1);
         b.Calculate();
         benchmark::DoNotOptimize(b.Record);
     }

@@ -27,8 +27,8 @@ void BM_ScheduleReportToPdf(benchmark::State& state) {
     b.Record.Rate = 6.5f;
     b.Record.OrgDate = DMYtoDate(31, 1, 2025);
     b.Record.FirstPmtDate = DMYtoDate(1, 2, 2025);
-    b.Record.PYR.index = 0;    // Daily
-    b.Record.CmpPYR.index = 6; // Monthly
+    b.Record.PYR = codes::fromListIndex<PaymentFrequency>(0); // Daily
+    b.Record.CmpPYR = codes::fromListIndex<Compounding>(6);   // Monthly
     b.Calculate();
     QTemporaryDir dir;
     const std::string file = dir.filePath("schedule.pdf").toStdString();

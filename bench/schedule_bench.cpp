@@ -76,7 +76,7 @@ void BM_SimpleSchedule(benchmark::State& state) {
     const int term = pay == 1 ? 10950 : 360;
     // level payments of 200,000 at 6.5% (daily 34.76, monthly 1264.14)
     const double payment = pay == 1 ? 34.76 : (method == 1 ? 1250.70 : 1264.14);
-    auto s = CreateSimpleSchedule(method);
+    auto s = CreateSimpleSchedule(codes::amortizingMethodFromCode(method));
     for (auto _ : state) {
         s->SetLoan({.Term = static_cast<std::uint16_t>(term),
                     .PmtFreq = codes::paymentFrequencyFromCode(pay),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/foundation/captions.h"
+#include "core/foundation/loan_codes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +38,10 @@ public:
     long count(std::size_t k) const;
     // The list index of a caption; the input's default when not given.
     int listIndex(std::size_t k) const;
+    // The value of a code table input (its list is the table's).
+    template <codes::Coded E> E code(std::size_t k) const {
+        return codes::fromListIndex<E>(listIndex(k));
+    }
 
 private:
     friend class BatchRunner;

@@ -86,7 +86,8 @@ public:
             switch (f.kind) {
             case FieldKind::List:
                 add("[" + name + " " +
-                    std::string(f.list[static_cast<std::size_t>(f.listDefault)]) + "]");
+                    std::string(listCaptions<R>(f.value)[static_cast<std::size_t>(f.listDefault)]) +
+                    "]");
                 break;
             case FieldKind::Date:
                 add("[" + name + " DATE]");
@@ -164,8 +165,8 @@ private:
             [&](auto member) {
                 const auto& v = r.*member;
                 using T = std::remove_cvref_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, TChoice>)
-                    o.string(f.json, v.text());
+                if constexpr (codes::Coded<T>)
+                    o.string(f.json, codes::text(v));
                 else if constexpr (std::is_same_v<T, std::string>)
                     o.string(f.json, v);
                 else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>)
@@ -264,8 +265,8 @@ private:
                 [&](auto member) {
                     auto& v = r.*member;
                     using T = std::remove_cvref_t<decltype(v)>;
-                    if constexpr (std::is_same_v<T, TChoice>)
-                        v.index = read.list(f, at);
+                    if constexpr (codes::Coded<T>)
+                        v = codes::fromListIndex<T>(read.list(f, at));
                     else if constexpr (std::is_same_v<T, double>)
                         v = read.money(f, at);
                     else if constexpr (std::is_same_v<T, float>)
@@ -283,7 +284,7 @@ private:
     struct OptionReader {
         const Options& opts;
         int list(const Field& f, std::size_t) const {
-            return opts.caption(f.option, f.list, f.listDefault);
+            return opts.caption(f.option, listCaptions<R>(f.value), f.listDefault);
         }
         double money(const Field& f, std::size_t) const { return amountOption(opts, f.option); }
         float rate(const Field& f, std::size_t) const { return rateOption(opts, f.option); }
@@ -361,8 +362,8 @@ private:
                 [&](auto member) {
                     const auto& v = r.*member;
                     using T = std::remove_cvref_t<decltype(v)>;
-                    if constexpr (std::is_same_v<T, TChoice>)
-                        line.text(v.text());
+                    if constexpr (codes::Coded<T>)
+                        line.text(codes::text(v));
                     else if constexpr (std::is_same_v<T, std::string>)
                         line.text(v);
                     else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>)
@@ -412,7 +413,7 @@ private:
         switch (f.kind) {
         case FieldKind::List:
             in.kind = BatchInput::Kind::List;
-            in.list = f.list;
+            in.list = listCaptions<R>(f.value);
             in.listDefault = f.listDefault;
             break;
         case FieldKind::Count:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/foundation/captions.h"
+#include "core/foundation/loan_codes.h"
 
 #include <map>
 #include <optional>
@@ -33,6 +33,11 @@ public:
     long integer(const std::string& name, long low, long high, long fallback = 0) const;
     // The index of a caption in `captions`, ignoring case.
     int caption(const std::string& name, CaptionList captions, int fallback) const;
+    // A value of a code table, given by its caption.
+    template <codes::Coded E> E code(const std::string& name, E fallback) const {
+        return codes::fromListIndex<E>(
+            caption(name, codes::captions<E>(), codes::listIndex(fallback)));
+    }
 
 private:
     std::map<std::string, std::string> values_;

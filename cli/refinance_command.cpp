@@ -51,22 +51,22 @@ void fillRecord(const Options& opts, TRefinanceRecord& r) {
         return static_cast<std::int16_t>(opts.integer(option, 0, 32767));
     };
     r.Asset = name("asset");
-    r.Deduct.index = opts.caption("deductible", TaxEffectCaptions, 0);
-    r.PointsAre.index = opts.caption("points-are", PointsPaidCaptions, 0);
+    r.Deduct = opts.code("deductible", TaxEffect::Deductible);
+    r.PointsAre = opts.code("points-are", RefinancePoints::WithFirst);
     r.SoldAfter = count("years-to-sale");
     r.ProTaxBracket = rateOption(opts, "tax-rate");
     r.DiscountRate = rateOption(opts, "discount-rate");
-    r.InvestDifference.index = opts.caption("invest-difference", YesNoCaptions, 0);
+    r.InvestDifference = opts.code("invest-difference", YesNo::No);
     r.CurrentLender = name("current-lender");
     r.CurrentLoanBalance = amountOption(opts, "current-balance");
     r.PmtsRemaining = count("current-term");
     r.CurrentRate = rateOption(opts, "current-rate");
-    r.CurrentPYR.index = opts.caption("current-freq", PaymentPeriodCaptions, 5);
+    r.CurrentPYR = opts.code("current-freq", PaymentFrequency::Monthly);
     r.PossibleLender = name("new-lender");
     r.NewPV = amountOption(opts, "new-amount");
     r.NumPmts = count("new-term");
     r.PossibleRate = rateOption(opts, "new-rate");
-    r.PossiblePYR.index = opts.caption("new-freq", PaymentPeriodCaptions, 5);
+    r.PossiblePYR = opts.code("new-freq", PaymentFrequency::Monthly);
     r.Points = rateOption(opts, "points-pct");
     r.Misc = amountOption(opts, "closing-costs");
     r.Penalty = amountOption(opts, "prepayment-penalty");
@@ -80,8 +80,8 @@ void fillRecord(const Options& opts, TRefinanceRecord& r) {
 std::vector<BatchInput> batchInputs() {
     using K = BatchInput::Kind;
     return {{"asset", K::Text},
-            {"deductible", K::List, TaxEffectCaptions, 0},
-            {"points-are", K::List, PointsPaidCaptions, 0},
+            {"deductible", K::List, codes::captions<TaxEffect>(), 0},
+            {"points-are", K::List, codes::captions<RefinancePoints>(), 0},
             {"years-to-sale", K::Count},
             {"tax-rate", K::Number},
             {"discount-rate", K::Number},
@@ -89,7 +89,7 @@ std::vector<BatchInput> batchInputs() {
             {"new-amount", K::Number},
             {"new-term", K::Count},
             {"new-rate", K::Number},
-            {"new-freq", K::List, PaymentPeriodCaptions, 5},
+            {"new-freq", K::List, codes::captions<PaymentFrequency>(), 5},
             {"points-pct", K::Number},
             {"closing-costs", K::Number},
             {"prepayment-penalty", K::Number},
@@ -97,8 +97,8 @@ std::vector<BatchInput> batchInputs() {
             {"current-balance", K::Number},
             {"current-term", K::Count},
             {"current-rate", K::Number},
-            {"current-freq", K::List, PaymentPeriodCaptions, 5},
-            {"invest-difference", K::List, YesNoCaptions, 0}};
+            {"current-freq", K::List, codes::captions<PaymentFrequency>(), 5},
+            {"invest-difference", K::List, codes::captions<YesNo>(), 0}};
 }
 
 // One case of a batch file into the record, as fillRecord does for options.
@@ -109,8 +109,8 @@ void fillRecord(const BatchRow& row, TRefinanceRecord& r) {
     auto count = [&](std::size_t k) { return static_cast<std::int16_t>(row.count(k)); };
     auto rate = [&](std::size_t k) { return static_cast<float>(row.number(k)); };
     r.Asset = name(0);
-    r.Deduct.index = row.listIndex(1);
-    r.PointsAre.index = row.listIndex(2);
+    r.Deduct = row.code<TaxEffect>(1);
+    r.PointsAre = row.code<RefinancePoints>(2);
     r.SoldAfter = count(3);
     r.ProTaxBracket = rate(4);
     r.DiscountRate = rate(5);
@@ -118,7 +118,7 @@ void fillRecord(const BatchRow& row, TRefinanceRecord& r) {
     r.NewPV = row.number(7);
     r.NumPmts = count(8);
     r.PossibleRate = rate(9);
-    r.PossiblePYR.index = row.listIndex(10);
+    r.PossiblePYR = row.code<PaymentFrequency>(10);
     r.Points = rate(11);
     r.Misc = row.number(12);
     r.Penalty = row.number(13);
@@ -126,8 +126,8 @@ void fillRecord(const BatchRow& row, TRefinanceRecord& r) {
     r.CurrentLoanBalance = row.number(15);
     r.PmtsRemaining = count(16);
     r.CurrentRate = rate(17);
-    r.CurrentPYR.index = row.listIndex(18);
-    r.InvestDifference.index = row.listIndex(19);
+    r.CurrentPYR = row.code<PaymentFrequency>(18);
+    r.InvestDifference = row.code<YesNo>(19);
     const std::string why = RefinanceRangeError(r);
     if (!why.empty())
         throw UsageError(why);

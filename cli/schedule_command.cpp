@@ -157,8 +157,8 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
         r.Rate = static_cast<float>(row.number(2));
         r.OrgDate = date(3, "origination");
         r.FirstPmtDate = date(4, "first_payment");
-        r.PYR.index = row.listIndex(5);
-        r.CmpPYR.index = row.listIndex(6);
+        r.PYR = row.code<PaymentFrequency>(5);
+        r.CmpPYR = row.code<Compounding>(6);
         r.Points = static_cast<float>(row.number(7));
         auto& s = buffer.Settings;
         s.AmortMethod = static_cast<std::uint8_t>(row.listIndex(8));
@@ -226,8 +226,8 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
             r.Rate = static_cast<float>(opts.number("rate"));
             r.OrgDate = dateOption(opts, "origination");
             r.FirstPmtDate = dateOption(opts, "first-payment");
-            r.PYR.index = opts.caption("payment-period", PaymentPeriodCaptions, 5);
-            r.CmpPYR.index = opts.caption("compounding", CompoundingCaptions, 6);
+            r.PYR = opts.code("payment-period", PaymentFrequency::Monthly);
+            r.CmpPYR = opts.code("compounding", Compounding::Monthly);
             r.Points = static_cast<float>(opts.number("points"));
             auto& s = buffer.Settings;
             s.AmortMethod =

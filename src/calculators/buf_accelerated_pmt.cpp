@@ -72,20 +72,20 @@ TbufAcceleratedPmt::TbufAcceleratedPmt(TSession* session)
 
 void TbufAcceleratedPmt::Calculate() {
     const auto& r = Record;
-    if (r.CmpPYR.index == CompContinuous || r.CmpPYR.index == CompSimple)
+    if (r.CmpPYR == Compounding::Continuous || r.CmpPYR == Compounding::Simple)
         throw ELoanException(710);
     std::int16_t periods = 0;
     double saved = 0;
     guardedCalculation([&] {
-        const int freq = r.PYR.index + 1;
+        const int freq = codes::code(r.PYR);
         const Money amount = MoneyFromFloat(r.PV);
         const AmortizingMethod method =
             equation_.SetInputs({.Term = r.NumPmts,
                                  .StartPeriod = r.IncAfter,
-                                 .Method = codes::amortizingMethodFromIndex(r.AmortMthd.index),
-                                 .Timing = r.PmtMthd.index,
-                                 .CompFreq = codes::compoundingFromIndex(r.CmpPYR.index),
-                                 .PmtFreq = codes::paymentFrequencyFromIndex(r.PYR.index),
+                                 .Method = r.AmortMthd,
+                                 .Timing = r.PmtMthd,
+                                 .CompFreq = r.CmpPYR,
+                                 .PmtFreq = r.PYR,
                                  .Extra = MoneyFromFloat(r.ExtraPd),
                                  .AnnualRate = static_cast<double>(RateFromFloat(r.Rate)),
                                  .Amount = amount});
@@ -94,11 +94,12 @@ void TbufAcceleratedPmt::Calculate() {
         // reduces the balance: the regular loan is never paid off.
         if (method == AmortizingMethod::Normal || method == AmortizingMethod::Canadian) {
             TequRate rates;
-            const long double i = rates.PeriodicRate(freq, r.CmpPYR.index, equation_.Basis(),
+            const long double i = rates.PeriodicRate(freq, codes::code(r.CmpPYR), equation_.Basis(),
                                                      RateFromFloat(r.Rate) / 100.0L);
             const long double payment = MoneyToExtended(equation_.RegularPayment());
             // in advance the first payment is made before any interest
-            const long double owed = MoneyToExtended(amount) - (r.PmtMthd.index != 0 ? payment : 0);
+            const long double owed =
+                MoneyToExtended(amount) - (r.PmtMthd == PaymentTiming::Advance ? payment : 0);
             const long double interest = RoundAtDigit(MoneyDecimals, i * owed);
             if (payment <= interest)
                 throw ELoanException(702);

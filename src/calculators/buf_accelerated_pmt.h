@@ -1,9 +1,9 @@
 #pragma once
 
 #include "calculators/buf_loan.h"
-#include "calculators/choice.h"
 #include "calculators/described_buffer.h"
 #include "core/equations/tequ_accelerated_pmt.h"
+#include "core/foundation/loan_codes.h"
 #include "reports/report_canvas.h"
 
 #include <array>
@@ -42,10 +42,10 @@ struct TAccPmtRecord {
     std::array<std::string, 11> captions;
     double IntSaved = 0;         // interest saved (result)
     std::int16_t NewNumPmts = 0; // periods to pay off (result)
-    TChoice AmortMthd;
-    TChoice PmtMthd;
-    TChoice CmpPYR;
-    TChoice PYR;
+    AmortizingMethod AmortMthd = AmortizingMethod::Normal;
+    PaymentTiming PmtMthd = PaymentTiming::Arrears;
+    Compounding CmpPYR = Compounding::Monthly;
+    PaymentFrequency PYR = PaymentFrequency::Monthly;
     double ExtraPd = 0;        // money
     std::int16_t IncAfter = 0; // the period the extra payments start
     float Rate = 0;            // annual percent

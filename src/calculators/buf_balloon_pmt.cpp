@@ -95,9 +95,9 @@ void TbufBalloonPmt::Calculate() {
                                    .AnnualRate = static_cast<double>(RateFromFloat(result.Rate)),
                                    .Payment = MoneyFromFloat(result.Pmt),
                                    .BalloonAmount = MoneyFromFloat(result.FV),
-                                   .PmtFreq = codes::paymentFrequencyFromIndex(result.PYR.index),
-                                   .CompFreq = codes::compoundingFromIndex(result.CmpPYR.index),
-                                   .Timing = result.PmtMthd.index});
+                                   .PmtFreq = result.PYR,
+                                   .CompFreq = result.CmpPYR,
+                                   .Timing = result.PmtMthd});
     equation_.Calculate();
     guardedCalculation([&] {
         result.PV = MoneyToFloat(equation_.Amount());

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "calculators/choice.h"
 #include "calculators/described_buffer.h"
 #include "core/advisors/balloon_equation.h"
+#include "core/foundation/loan_codes.h"
 #include "reports/report_canvas.h"
 
 #include <array>
@@ -43,9 +43,9 @@ struct TBallPmtRecord {
     std::int16_t PeriodDue = 0; // the payment number the balloon is due at
     double Pmt = 0;             // money
     double FV = 0;              // the final balloon payment, money
-    TChoice PYR;
-    TChoice CmpPYR;
-    TChoice PmtMthd;
+    PaymentFrequency PYR = PaymentFrequency::Monthly;
+    Compounding CmpPYR = Compounding::Monthly;
+    PaymentTiming PmtMthd = PaymentTiming::Arrears;
     double Interest = 0; // total interest up to the balloon (result)
 };
 
@@ -56,9 +56,9 @@ struct TBallPmtDefaults {
 
     TStartChoice Start;
     std::array<std::string, 4> captions;
-    TChoice PmtMthd;
-    TChoice CmpPYR;
-    TChoice PYR;
+    PaymentTiming PmtMthd = PaymentTiming::Arrears;
+    Compounding CmpPYR = Compounding::Monthly;
+    PaymentFrequency PYR = PaymentFrequency::Monthly;
     float Rate = 0;
 };
 

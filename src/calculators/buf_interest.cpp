@@ -17,10 +17,6 @@
 namespace quorvant {
 
 namespace {
-// Entries 3 and 4 of the rate-basis captions: "Actual/360", "Actual/365".
-const std::array<std::string_view, 2> rateBasisItems{RateBasisCaptions[TbufInterest::Actual360],
-                                                     RateBasisCaptions[TbufInterest::Actual365]};
-
 // A date moved by a number of days; BadDate beyond the calendar.
 Date addDays(Date date, long long days) {
     if (!IsValidDate(date))
@@ -79,7 +75,6 @@ const TFieldDef<R> interestFields[] = {
      .helpTopic = 44,
      .caption = rowCaption<R, R::lRateBasis>,
      .value = &R::RateBasis,
-     .list = rateBasisItems,
      .option = "basis",
      .json = "basis",
      .jsonRank = 11},
@@ -106,7 +101,6 @@ const TFieldDef<D> interestDefaultFields[] = {
      .helpTopic = 44,
      .caption = rowCaption<D, 1>,
      .value = &D::RateBasis,
-     .list = rateBasisItems,
      .option = "basis"},
     defaultOf(masked(rateField(&D::Rate, rowCaption<D, 2>, 9, 0), "##.####"), "lDefaultRate",
               "oedDefaultRate", GlobalValue::AnnualRate),
@@ -170,7 +164,9 @@ void TbufInterest::ResetRecord() {
 
 void TbufInterest::LoadGlobalDefaults() {
     TDescribedBuffer::LoadGlobalDefaults();
-    Record.RateBasis.index = Session().Settings().Globals().RateBasis == Actual365 ? 1 : 0;
+    Record.RateBasis = Session().Settings().Globals().RateBasis == Actual365
+                           ? InterestDayBasis::Actual365
+                           : InterestDayBasis::Actual360;
 }
 
 void TbufInterest::ReadLastCalculation() {
@@ -201,9 +197,9 @@ void TbufInterest::Calculate() {
         const long double a0 = result.PV;
         const int n = result.NumDays;
         const long double R = RateFromFloat(result.Rate) / 100.0L;
-        const int c = result.CmpPYR.index;
+        const int c = codes::code(result.CmpPYR);
         const int m = CompPerYear(c);
-        const int basis = result.RateBasis.index == 1 ? Actual365 : Actual360;
+        const int basis = codes::code(codes::rateBasisOf(result.RateBasis));
         const int D = DaysInYearOfBasis(basis);
         // the nominal rate compounded daily that matches R compounded m times a year
         const long double a = c >= 1 && c <= 10 ? TequRate::ConvertRate(365, m, R) : R;

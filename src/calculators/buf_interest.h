@@ -1,10 +1,10 @@
 #pragma once
 
-#include "calculators/choice.h"
 #include "calculators/described_buffer.h"
 #include "core/equations/tequ_fv.h"
 #include "core/equations/tequ_rate.h"
 #include "core/foundation/dates.h"
+#include "core/foundation/loan_codes.h"
 #include "reports/report_canvas.h"
 
 #include <array>
@@ -46,9 +46,9 @@ struct TInterestRecord {
     Date StartDate = 0;
     std::string EndDay; // weekday name of EndDate
     Date EndDate = 0;
-    TChoice CmpPYR;
-    TChoice RateBasis;   // "Actual/360", "Actual/365"
-    double Interest = 0; // results
+    Compounding CmpPYR = Compounding::Monthly;
+    InterestDayBasis RateBasis = InterestDayBasis::Actual360; // "Actual/360", "Actual/365"
+    double Interest = 0;                                      // results
     double FV = 0;
     float APY = 0;       // percent
     float DailyRate = 0; // percent
@@ -60,8 +60,8 @@ struct TInterestDefaults {
         "Compounding Perio&d?:", "Rate &Basis?:", "Annual &Rate? (%):"};
 
     std::array<std::string, 3> captions;
-    TChoice CmpPYR;
-    TChoice RateBasis;
+    Compounding CmpPYR = Compounding::Monthly;
+    InterestDayBasis RateBasis = InterestDayBasis::Actual360;
     float Rate = 0;
     TStartChoice Start;
 };

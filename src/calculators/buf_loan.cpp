@@ -13,9 +13,6 @@ namespace quorvant {
 
 namespace {
 
-constexpr int monthlyIndex = 5;    // payment periods: "Monthly"
-constexpr int semiannualIndex = 9; // compounding periods: "Semiannually"
-
 using R = TLoanRecord;
 
 // The Calculator page, in transfer order.
@@ -60,27 +57,28 @@ void TbufLoan::Calculate() {
         double PV, Pmt, Interest;
         std::int16_t NumPmts;
         float Rate;
-        int PYR, CmpPYR;
-    } out{in.PV, in.Pmt, in.Interest, in.NumPmts, in.Rate, in.PYR.index, in.CmpPYR.index};
-    if (codes::amortizingMethodFromIndex(in.AmortMthd.index) == AmortizingMethod::Canadian) {
+        PaymentFrequency PYR;
+        Compounding CmpPYR;
+    } out{in.PV, in.Pmt, in.Interest, in.NumPmts, in.Rate, in.PYR, in.CmpPYR};
+    if (in.AmortMthd == AmortizingMethod::Canadian) {
         // the Canadian method: monthly payments compounded semiannually, as
         // the schedule and the Remaining Balance calculator have it
-        out.PYR = monthlyIndex;
-        out.CmpPYR = semiannualIndex;
+        out.PYR = PaymentFrequency::Monthly;
+        out.CmpPYR = Compounding::Semiannually;
     }
     try {
         // one floating guard for the conversions and the loan equation
         guardedCalculation([&] {
-            const int freq = out.PYR + 1;
-            const int comp = out.CmpPYR == CompSimple ? freq : out.CmpPYR;
+            const int freq = codes::code(out.PYR);
+            const int comp = out.CmpPYR == Compounding::Simple ? freq : codes::code(out.CmpPYR);
             const long double annualRate = RateFromFloat(in.Rate) / 100.0L;
             const long double r = rateConverter_.PeriodicRate(freq, comp, rateBasis_, annualRate);
             SetInputs({.Term = in.NumPmts,
-                       .Timing = in.PmtMthd.index,
+                       .Timing = in.PmtMthd,
                        .Amount = MoneyFromFloat(in.PV),
                        .Rate = static_cast<double>(r),
                        .Payment = MoneyFromFloat(in.Pmt),
-                       .Method = codes::amortizingMethodFromIndex(in.AmortMthd.index)});
+                       .Method = in.AmortMthd});
             TequLoan::CalculateUnguarded();
             out.PV = MoneyToFloat(Amount());
             out.NumPmts = static_cast<std::int16_t>(Term());
@@ -93,8 +91,8 @@ void TbufLoan::Calculate() {
                 out.Rate = static_cast<float>(checkedFinite(annual));
             }
             out.Pmt = MoneyToFloat(Payment());
-            out.Interest = MoneyToFloat(
-                settledInterest(freq, comp, out.Rate, in.PmtMthd.index, in.AmortMthd.index));
+            out.Interest =
+                MoneyToFloat(settledInterest(freq, comp, out.Rate, in.PmtMthd, in.AmortMthd));
         });
     } catch (...) {
         Invalidate();
@@ -105,17 +103,18 @@ void TbufLoan::Calculate() {
     Record.Interest = out.Interest;
     Record.NumPmts = out.NumPmts;
     Record.Rate = out.Rate;
-    Record.PYR.index = out.PYR;
-    Record.CmpPYR.index = out.CmpPYR;
+    Record.PYR = out.PYR;
+    Record.CmpPYR = out.CmpPYR;
 }
 
-Money TbufLoan::settledInterest(int freq, int comp, float rate, int timing, int method) {
+Money TbufLoan::settledInterest(int freq, int comp, float rate, PaymentTiming timing,
+                                AmortizingMethod method) {
     // The interest of the loan is that of its schedule, the last payment
     // settling what is left: the figure the schedule, Remaining Balance and
     // Accelerated Payment show for the same loan.
-    if (codes::amortizingMethodFromIndex(method) == AmortizingMethod::NoInterest)
+    if (method == AmortizingMethod::NoInterest)
         return 0;
-    auto& schedule = schedules_[static_cast<std::size_t>(method)];
+    auto& schedule = schedules_[codes::code(method)];
     if (!schedule)
         schedule = CreateSimpleSchedule(method);
     schedule->SetLoan({.Term = static_cast<std::uint16_t>(Term()),
@@ -124,8 +123,8 @@ Money TbufLoan::settledInterest(int freq, int comp, float rate, int timing, int 
                        .Payment = MoneyToFloat(Payment()),
                        .AnnualRate = static_cast<float>(RateFromFloat(rate) / 100.0L),
                        .CompFreq = codes::compoundingFromCode(comp),
-                       .Method = codes::amortizingMethodFromIndex(method),
-                       .Timing = static_cast<std::uint8_t>(timing),
+                       .Method = method,
+                       .Timing = timing,
                        .RateBasisCode = codes::rateBasisFromCode(rateBasis_)});
     return schedule->SettledInterest();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "calculators/choice.h"
 #include "calculators/described_buffer.h"
 #include "core/equations/tequ_loan.h"
 #include "core/equations/tequ_rate.h"
+#include "core/foundation/loan_codes.h"
 #include "reports/report_canvas.h"
 
 #include <array>
@@ -24,15 +24,15 @@ struct TLoanRecord {
     enum CaptionRow { lPV, lNumPmts, lRate, lPmt, lPYR, lCmpPYR, lPmtMthd, lAmortMthd, lInterest };
 
     std::array<std::string, 9> captions;
-    double PV = 0;            // money
-    std::int16_t NumPmts = 0; // count
-    float Rate = 0;           // annual percent
-    double Pmt = 0;           // money
-    TChoice PYR;              // payment period
-    TChoice CmpPYR;           // compounding period
-    TChoice PmtMthd;          // payment method (timing)
-    TChoice AmortMthd;        // amortizing method
-    double Interest = 0;      // total interest (result)
+    double PV = 0;                                         // money
+    std::int16_t NumPmts = 0;                              // count
+    float Rate = 0;                                        // annual percent
+    double Pmt = 0;                                        // money
+    PaymentFrequency PYR = PaymentFrequency::Monthly;      // payment period
+    Compounding CmpPYR = Compounding::Monthly;             // compounding period
+    PaymentTiming PmtMthd = PaymentTiming::Arrears;        // payment method (timing)
+    AmortizingMethod AmortMthd = AmortizingMethod::Normal; // amortizing method
+    double Interest = 0;                                   // total interest (result)
 };
 
 // The Loan calculator's defaults record (Options page).
@@ -42,10 +42,10 @@ struct TLoanDefaults {
         "Annual &Rate? (%):"};
 
     std::array<std::string, 5> captions;
-    TChoice AmortMthd;
-    TChoice PmtMthd;
-    TChoice CmpPYR;
-    TChoice PYR;
+    AmortizingMethod AmortMthd = AmortizingMethod::Normal;
+    PaymentTiming PmtMthd = PaymentTiming::Arrears;
+    Compounding CmpPYR = Compounding::Monthly;
+    PaymentFrequency PYR = PaymentFrequency::Monthly;
     float Rate = 0;
     TStartChoice Start;
 };
@@ -74,7 +74,8 @@ public:
 
 private:
     // The interest of the solved loan's settled schedule.
-    Money settledInterest(int freq, int comp, float rate, int timing, int method);
+    Money settledInterest(int freq, int comp, float rate, PaymentTiming timing,
+                          AmortizingMethod method);
 
     TequRate rateConverter_;
     // by method, made when first used; a copy of the buffer may share them,

@@ -74,22 +74,22 @@ void TbufRefinance::ResetRecord() {
         r.captions[i] = R::DefaultCaptions[i];
     r.captions[R::lPoints] = pointsCaption(R::DefaultCaptions[R::lPoints]);
     r.Asset.clear();
-    r.Deduct = TChoice(TaxEffectCaptions, 0);
-    r.PointsAre = TChoice(PointsPaidCaptions, 0);
+    r.Deduct = TaxEffect::Deductible;
+    r.PointsAre = RefinancePoints::WithFirst;
     r.SoldAfter = 0;
     r.ProTaxBracket = 0;
     r.DiscountRate = 0;
-    r.InvestDifference = TChoice(YesNoCaptions, 0);
+    r.InvestDifference = YesNo::No;
     r.CurrentLender.clear();
     r.CurrentLoanBalance = 0;
     r.PmtsRemaining = 0;
     r.CurrentRate = 0;
-    r.CurrentPYR = TChoice(PaymentPeriodCaptions, 5);
+    r.CurrentPYR = PaymentFrequency::Monthly;
     r.PossibleLender.clear();
     r.NewPV = 0;
     r.NumPmts = 0;
     r.PossibleRate = 0;
-    r.PossiblePYR = TChoice(PaymentPeriodCaptions, 5);
+    r.PossiblePYR = PaymentFrequency::Monthly;
     r.Points = 0;
     r.Misc = 0;
     r.Penalty = 0;
@@ -100,13 +100,13 @@ void TbufRefinance::ResetDefaultsRecord() {
     auto& d = DefaultsRecord;
     for (std::size_t i = 0; i < d.captions.size(); ++i)
         d.captions[i] = TRefinanceDefaults::DefaultCaptions[i];
-    d.CurrentPYR = TChoice(PaymentPeriodCaptions, 5);
+    d.CurrentPYR = PaymentFrequency::Monthly;
     d.AnnualRate = 0;
     d.Points = 0;
-    d.Deduct = TChoice(TaxEffectCaptions, 0);
-    d.PointsAre = TChoice(PointsPaidCaptions, 0);
+    d.Deduct = TaxEffect::Deductible;
+    d.PointsAre = RefinancePoints::WithFirst;
     d.DiscountRate = 0;
-    d.InvestDifference = TChoice(YesNoCaptions, 0);
+    d.InvestDifference = YesNo::No;
     d.Start.reset();
 }
 
@@ -117,25 +117,24 @@ void TbufRefinance::LoadGlobalDefaults() {
     // The program-wide setting has three choices ("With Origination",
     // "With First", "Amortized"); points paid in cash at origination are
     // paid with the first payment here, and only financed points amortize.
-    r.PointsAre.index = g.PointsAre == 2 ? 1 : 0;
-    if (g.PaymentPeriod >= 0 && g.PaymentPeriod < static_cast<int>(r.CurrentPYR.items.size()))
-        r.CurrentPYR.index = g.PaymentPeriod;
+    r.PointsAre = g.PointsAre == 2 ? RefinancePoints::Amortized : RefinancePoints::WithFirst;
+    if (codes::isListIndex<PaymentFrequency>(g.PaymentPeriod))
+        r.CurrentPYR = codes::fromListIndex<PaymentFrequency>(g.PaymentPeriod);
     r.DiscountRate = g.DiscountRate;
     r.CurrentRate = g.AnnualRate;
-    if (g.InterestAndPointsAre >= 0 &&
-        g.InterestAndPointsAre < static_cast<int>(r.Deduct.items.size()))
-        r.Deduct.index = g.InterestAndPointsAre;
+    if (codes::isListIndex<TaxEffect>(g.InterestAndPointsAre))
+        r.Deduct = codes::fromListIndex<TaxEffect>(g.InterestAndPointsAre);
 }
 
 void TbufRefinance::LoadLocalDefaults() {
     const auto& d = DefaultsRecord;
     auto& r = Record;
     r.Points = d.Points;
-    r.PointsAre.index = d.PointsAre.index;
-    r.CurrentPYR.index = d.CurrentPYR.index;
+    r.PointsAre = d.PointsAre;
+    r.CurrentPYR = d.CurrentPYR;
     r.DiscountRate = d.DiscountRate;
     r.CurrentRate = d.AnnualRate;
-    r.Deduct.index = d.Deduct.index;
+    r.Deduct = d.Deduct;
 }
 
 void TbufRefinance::CopyInputs(const TRefinanceRecord& source, TRefinanceRecord* target) {
@@ -198,22 +197,22 @@ void TbufRefinance::WriteLastCalculation() const {
     const auto& r = Record;
     const auto& c = r.captions;
     store.WriteString(c[R::lAsset], r.Asset);
-    store.WriteInteger(c[R::lDeduct], r.Deduct.index);
-    store.WriteInteger(c[R::lPntsAre], r.PointsAre.index);
+    writeChoice(store, c[R::lDeduct], r.Deduct);
+    writeChoice(store, c[R::lPntsAre], r.PointsAre);
     store.WriteInteger(c[R::lSldAfter], r.SoldAfter);
     store.WriteFloat(c[R::lProTaxBracket], r.ProTaxBracket);
     store.WriteFloat(c[R::lDiscRate], r.DiscountRate);
-    store.WriteInteger(c[R::lInvestDifference], r.InvestDifference.index);
+    writeChoice(store, c[R::lInvestDifference], r.InvestDifference);
     store.WriteString(c[R::lCurrentLender], r.CurrentLender);
     store.WriteFloat(c[R::lCurrentloanbalance], r.CurrentLoanBalance);
     store.WriteInteger(c[R::lPmtsRem], r.PmtsRemaining);
     store.WriteFloat(c[R::lCurrentRate], r.CurrentRate);
-    store.WriteInteger(c[R::lCurrentPYR], r.CurrentPYR.index);
+    writeChoice(store, c[R::lCurrentPYR], r.CurrentPYR);
     store.WriteString(c[R::lPossibleLender], r.PossibleLender);
     store.WriteFloat(c[R::lNewPV], r.NewPV);
     store.WriteInteger(c[R::lNumPmts], r.NumPmts);
     store.WriteFloat(c[R::lPossibleRate], r.PossibleRate);
-    store.WriteInteger(c[R::lPossiblePYR], r.PossiblePYR.index);
+    writeChoice(store, c[R::lPossiblePYR], r.PossiblePYR);
     store.WriteFloat(c[R::lPoints], r.Points);
     store.WriteFloat(c[R::lMisc], r.Misc);
     store.WriteFloat(c[R::lPenalty], r.Penalty);
@@ -242,13 +241,13 @@ void TbufRefinance::WriteDefaults() const {
     const auto& d = DefaultsRecord;
     using D = TRefinanceDefaults;
     const std::string p = "Default";
-    store.WriteInteger(p + d.captions[D::lDefaultDeduct], d.Deduct.index);
+    writeChoice(store, p + d.captions[D::lDefaultDeduct], d.Deduct);
     store.WriteFloat(p + d.captions[D::lDefaultDiscRate], d.DiscountRate);
     store.WriteFloat(p + d.captions[D::lDefaultAnnualRate], d.AnnualRate);
-    store.WriteInteger(p + d.captions[D::lDefaultCurrentPyr], d.CurrentPYR.index);
+    writeChoice(store, p + d.captions[D::lDefaultCurrentPyr], d.CurrentPYR);
     store.WriteFloat(p + d.captions[D::lDefaultPoints], d.Points);
-    store.WriteInteger(p + d.captions[D::lDefaultPntsAre], d.PointsAre.index);
-    store.WriteInteger(p + d.captions[D::lDefaultInvestDifference], d.InvestDifference.index);
+    writeChoice(store, p + d.captions[D::lDefaultPntsAre], d.PointsAre);
+    writeChoice(store, p + d.captions[D::lDefaultInvestDifference], d.InvestDifference);
     writeStartChoice(store, d.Start);
     store.Flush();
 }
@@ -258,11 +257,9 @@ void TbufRefinance::Calculate() {
     const std::string why = RefinanceRangeError(r);
     if (!why.empty())
         throw EQuorvantError(0, "Cannot analyse: " + why + ".");
-    // Lists by item index: points paid with the first payment are code 2,
-    // financed points 3; payment periods are frequency codes from 1.
     analysis_.Analyse({.Asset = r.Asset,
-                       .Deductible = r.Deduct.index,
-                       .PointsAre = codes::pointsPaidFromCode(r.PointsAre.index + 2),
+                       .Deductible = r.Deduct,
+                       .PointsAre = codes::pointsPaidOf(r.PointsAre),
                        .YearsToSale = r.SoldAfter,
                        .TaxRate = r.ProTaxBracket,
                        .DiscountRate = r.DiscountRate,
@@ -270,7 +267,7 @@ void TbufRefinance::Calculate() {
                        .NewAmount = r.NewPV,
                        .NewTerm = r.NumPmts,
                        .NewRate = r.PossibleRate,
-                       .NewFreq = codes::paymentFrequencyFromIndex(r.PossiblePYR.index),
+                       .NewFreq = r.PossiblePYR,
                        .PointsPct = r.Points,
                        .ClosingCosts = r.Misc,
                        .PrepaymentPenalty = r.Penalty,
@@ -278,8 +275,8 @@ void TbufRefinance::Calculate() {
                        .CurrentBalance = r.CurrentLoanBalance,
                        .CurrentTerm = r.PmtsRemaining,
                        .CurrentRate = r.CurrentRate,
-                       .CurrentFreq = codes::paymentFrequencyFromIndex(r.CurrentPYR.index),
-                       .InvestDifference = r.InvestDifference.index,
+                       .CurrentFreq = r.CurrentPYR,
+                       .InvestDifference = r.InvestDifference,
                        .Format = Session().Format()});
     Record.Narrative = analysis_.Narrative();
 }
@@ -309,8 +306,8 @@ std::string TbufRefinance::ClipboardText() const {
     };
     text += "General Information: \r\n\r\n";
     nameLine(R::lAsset, r.Asset);
-    line(R::lDeduct, r.Deduct.text());
-    line(R::lPntsAre, r.PointsAre.text());
+    line(R::lDeduct, codes::text(r.Deduct));
+    line(R::lPntsAre, codes::text(r.PointsAre));
     line(R::lSldAfter, formatInteger(r.SoldAfter));
     line(R::lProTaxBracket, Session().Format().fixed(r.ProTaxBracket, 2));
     line(R::lDiscRate, Session().Format().fixed(r.DiscountRate, 4));
@@ -319,13 +316,13 @@ std::string TbufRefinance::ClipboardText() const {
     line(R::lCurrentloanbalance, Session().Format().money(r.CurrentLoanBalance, 2));
     line(R::lPmtsRem, formatInteger(r.PmtsRemaining));
     line(R::lCurrentRate, Session().Format().fixed(r.CurrentRate, 4));
-    line(R::lCurrentPYR, r.CurrentPYR.text());
+    line(R::lCurrentPYR, codes::text(r.CurrentPYR));
     text += "\r\nPossible Financing: \r\n\r\n";
     nameLine(R::lPossibleLender, r.PossibleLender);
     line(R::lNewPV, Session().Format().money(r.NewPV, 2));
     line(R::lNumPmts, formatInteger(r.NumPmts));
     line(R::lPossibleRate, Session().Format().fixed(r.PossibleRate, 4));
-    line(R::lPossiblePYR, r.PossiblePYR.text());
+    line(R::lPossiblePYR, codes::text(r.PossiblePYR));
     line(R::lPoints, Session().Format().fixed(r.Points, 4));
     line(R::lMisc, Session().Format().money(r.Misc, 2));
     line(R::lPenalty, Session().Format().money(r.Penalty, 2));
@@ -370,8 +367,8 @@ void TbufRefinance::PrintReport(TReportCanvas& canvas) const {
     };
     heading("General Information: ");
     line(R::lAsset, r.Asset);
-    line(R::lDeduct, r.Deduct.text());
-    line(R::lPntsAre, r.PointsAre.text());
+    line(R::lDeduct, codes::text(r.Deduct));
+    line(R::lPntsAre, codes::text(r.PointsAre));
     line(R::lSldAfter, formatInteger(r.SoldAfter));
     line(R::lProTaxBracket, Session().Format().fixed(r.ProTaxBracket, 2));
     line(R::lDiscRate, Session().Format().fixed(r.DiscountRate, 2));
@@ -381,14 +378,14 @@ void TbufRefinance::PrintReport(TReportCanvas& canvas) const {
     line(R::lCurrentloanbalance, Session().Format().money(r.CurrentLoanBalance, 2));
     line(R::lPmtsRem, formatInteger(r.PmtsRemaining));
     line(R::lCurrentRate, Session().Format().fixed(r.CurrentRate, 4));
-    line(R::lCurrentPYR, r.CurrentPYR.text());
+    line(R::lCurrentPYR, codes::text(r.CurrentPYR));
     canvas.NewLine();
     heading("Possible Financing: ");
     line(R::lPossibleLender, r.PossibleLender);
     line(R::lNewPV, Session().Format().money(r.NewPV, 2));
     line(R::lNumPmts, formatInteger(r.NumPmts));
     line(R::lPossibleRate, Session().Format().fixed(r.PossibleRate, 4));
-    line(R::lPossiblePYR, r.PossiblePYR.text());
+    line(R::lPossiblePYR, codes::text(r.PossiblePYR));
     line(R::lPoints, Session().Format().fixed(r.Points, 2));
     line(R::lMisc, Session().Format().money(r.Misc, 2));
     line(R::lPenalty, Session().Format().money(r.Penalty, 2));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "calculators/choice.h"
 #include "calculators/record_buffer.h"
 #include "calculators/refinance_record.h"
 #include "core/advisors/refinance_engine.h"
+#include "core/foundation/loan_codes.h"
 #include "reports/report_canvas.h"
 
 #include <array>
@@ -33,13 +33,13 @@ struct TRefinanceDefaults {
     };
 
     std::array<std::string, 7> captions;
-    TChoice CurrentPYR;
+    PaymentFrequency CurrentPYR = PaymentFrequency::Monthly;
     float AnnualRate = 0;
     float Points = 0;
-    TChoice Deduct;
-    TChoice PointsAre;
+    TaxEffect Deduct = TaxEffect::Deductible;
+    RefinancePoints PointsAre = RefinancePoints::WithFirst;
     float DiscountRate = 0;
-    TChoice InvestDifference;
+    YesNo InvestDifference = YesNo::No;
     TStartChoice Start;
 };
 

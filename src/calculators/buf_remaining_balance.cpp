@@ -13,9 +13,6 @@ namespace quorvant {
 
 namespace {
 
-constexpr int monthlyIndex = 5;    // payment periods: "Monthly"
-constexpr int semiannualIndex = 9; // compounding periods: "Semiannually"
-
 using R = TRemBalRecord;
 
 // The Calculator page, in transfer order.
@@ -73,16 +70,14 @@ void TbufRemainingBalance::ResetRecord() {
 void TbufRemainingBalance::Calculate() {
     auto& r = Record;
     // 215 for "No Interest" and any other method without a simple engine
-    const std::unique_ptr<TschSimpleBaseAmort> schedule = CreateSimpleSchedule(r.AmortMthd.index);
-    int freq = r.PYR.index + 1;
-    int comp = r.CmpPYR.index;
-    if (codes::amortizingMethodFromIndex(r.AmortMthd.index) == AmortizingMethod::Canadian) {
+    const std::unique_ptr<TschSimpleBaseAmort> schedule = CreateSimpleSchedule(r.AmortMthd);
+    if (r.AmortMthd == AmortizingMethod::Canadian) {
         // the Canadian method: monthly payments compounded semiannually
-        r.PYR.index = monthlyIndex;
-        freq = monthlyIndex + 1;
-        r.CmpPYR.index = semiannualIndex;
-        comp = semiannualIndex;
+        r.PYR = PaymentFrequency::Monthly;
+        r.CmpPYR = Compounding::Semiannually;
     }
+    const int freq = codes::code(r.PYR);
+    const int comp = codes::code(r.CmpPYR);
     const int n = r.NumPmts;
     const int k = r.BalAfter;
     guardedCalculation([&] {
@@ -90,21 +85,21 @@ void TbufRemainingBalance::Calculate() {
             rateConverter_.PeriodicRate(freq, comp, rateBasis_, RateFromFloat(r.Rate) / 100.0L);
         // the payment is always the unknown: a zero amount, term or rate is 708
         loan_.SetInputs({.Term = n,
-                         .Timing = r.PmtMthd.index,
+                         .Timing = r.PmtMthd,
                          .Amount = MoneyFromFloat(r.PV),
                          .Rate = static_cast<double>(rate),
                          .Payment = 0,
-                         .Method = codes::amortizingMethodFromIndex(r.AmortMthd.index)});
+                         .Method = r.AmortMthd});
         loan_.Calculate();
         r.Pmt = MoneyToFloat(loan_.Payment());
         schedule->SetLoan({.Term = static_cast<std::uint16_t>(n),
-                           .PmtFreq = codes::paymentFrequencyFromCode(freq),
+                           .PmtFreq = r.PYR,
                            .Amount = r.PV,
                            .Payment = r.Pmt,
                            .AnnualRate = static_cast<float>(RateFromFloat(r.Rate) / 100.0L),
-                           .CompFreq = codes::compoundingFromCode(comp),
-                           .Method = codes::amortizingMethodFromIndex(r.AmortMthd.index),
-                           .Timing = static_cast<std::uint8_t>(r.PmtMthd.index),
+                           .CompFreq = r.CmpPYR,
+                           .Method = r.AmortMthd,
+                           .Timing = r.PmtMthd,
                            .RateBasisCode = codes::rateBasisFromCode(rateBasis_)});
         schedule->Calculate();
         if (k < 1 || k > n)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "calculators/buf_loan.h"
-#include "calculators/choice.h"
 #include "calculators/described_buffer.h"
 #include "core/equations/tequ_loan.h"
 #include "core/equations/tequ_rate.h"
+#include "core/foundation/loan_codes.h"
 #include "reports/report_canvas.h"
 
 #include <array>
@@ -37,10 +37,10 @@ struct TRemBalRecord {
     double PV = 0;
     std::int16_t NumPmts = 0;
     float Rate = 0;
-    TChoice PYR;
-    TChoice CmpPYR;
-    TChoice PmtMthd;
-    TChoice AmortMthd;
+    PaymentFrequency PYR = PaymentFrequency::Monthly;
+    Compounding CmpPYR = Compounding::Monthly;
+    PaymentTiming PmtMthd = PaymentTiming::Arrears;
+    AmortizingMethod AmortMthd = AmortizingMethod::Normal;
     std::int16_t BalAfter = 0; // the payment number the balance is wanted after
     double FV = 0;             // remaining balance (result)
     double Pmt = 0;            // periodic payment (result)

@@ -13,8 +13,6 @@ namespace quorvant {
 
 namespace {
 constexpr std::uint8_t CanadianMethod = 1, NoInterestMethod = 4;
-constexpr int CanadianPaymentIndex = 5;     // "Monthly"
-constexpr int CanadianCompoundingIndex = 9; // "Semiannually"
 
 // A stored setting byte inside [low, high], else the current value.
 std::uint8_t readCode(const RegistryStore& store, std::string_view name, std::uint8_t current,
@@ -49,8 +47,8 @@ void TbufSimpleAmort::ResetRecord() {
     r.Rate = 0;
     r.OrgDate = CurrentDate();
     r.FirstPmtDate = ResetFirstPaymentDate(r.OrgDate);
-    r.PYR = TChoice(PaymentPeriodCaptions, 5);
-    r.CmpPYR = TChoice(CompoundingCaptions, 6);
+    r.PYR = PaymentFrequency::Monthly;
+    r.CmpPYR = Compounding::Monthly;
     r.Points = 0;
     Settings.YearEnding = 12;
     Settings.ForcePaymentCalc = true;
@@ -63,28 +61,28 @@ void TbufSimpleAmort::ResetDefaultsRecord() {
         d.captions[i] = TAmortDefaults::DefaultCaptions[i];
     d.Rate = 0;
     d.Points = 0;
-    d.AmortMthd = TChoice(AmortizingMethodCaptions, 0);
-    d.PYR = TChoice(PaymentPeriodCaptions, 5);
-    d.CmpPYR = TChoice(CompoundingCaptions, 6);
-    d.RateBasis = TChoice(RateBasisCaptions, 0);
-    d.PointsHow = TChoice(FeesPaidCaptions, 1);
+    d.AmortMthd = AmortizingMethod::Normal;
+    d.PYR = PaymentFrequency::Monthly;
+    d.CmpPYR = Compounding::Monthly;
+    d.RateBasis = RateBasis::Ordinary;
+    d.PointsHow = PointsPaid::WithFirst;
 }
 
 void TbufSimpleAmort::LoadLocalDefaults() {
     const auto& d = DefaultsRecord;
     Record.Rate = d.Rate;
     Record.Points = d.Points;
-    Record.PYR.index = d.PYR.index;
-    Record.CmpPYR.index = d.CmpPYR.index;
-    Settings.AmortMethod = static_cast<std::uint8_t>(d.AmortMthd.index);
-    Settings.RateBasisCode = static_cast<std::uint8_t>(d.RateBasis.index);
-    Settings.PointsHow = static_cast<std::uint8_t>(d.PointsHow.index + 1);
+    Record.PYR = d.PYR;
+    Record.CmpPYR = d.CmpPYR;
+    Settings.AmortMethod = codes::code(d.AmortMthd);
+    Settings.RateBasisCode = codes::code(d.RateBasis);
+    Settings.PointsHow = codes::code(d.PointsHow);
 }
 
 void TbufSimpleAmort::LoadGlobalDefaults() {
     Record.Rate = 0;
-    Record.PYR.index = 0;
-    Record.CmpPYR.index = 0;
+    Record.PYR = PaymentFrequency::Daily;
+    Record.CmpPYR = Compounding::Continuous;
 }
 
 void TbufSimpleAmort::CopyInputs(const TAmortRecord& source, TAmortRecord& target) {
@@ -94,8 +92,8 @@ void TbufSimpleAmort::CopyInputs(const TAmortRecord& source, TAmortRecord& targe
     target.Rate = source.Rate;
     target.OrgDate = source.OrgDate;
     target.FirstPmtDate = source.FirstPmtDate;
-    target.PYR.index = source.PYR.index;
-    target.CmpPYR.index = source.CmpPYR.index;
+    target.PYR = source.PYR;
+    target.CmpPYR = source.CmpPYR;
     target.Points = source.Points;
 }
 
@@ -139,13 +137,9 @@ void TbufSimpleAmort::Calculate(RowList* rows) {
         auto engine = CreateFlexSchedule(settings.AmortMethod); // 215 for an unknown method
         if (settings.AmortMethod == NoInterestMethod)
             record.Rate = 0;
-        int paymentCode = record.PYR.index + 1;
-        int compoundingCode = record.CmpPYR.index;
         if (settings.AmortMethod == CanadianMethod) {
-            paymentCode = CanadianPaymentIndex + 1;
-            record.PYR.index = CanadianPaymentIndex;
-            compoundingCode = CanadianCompoundingIndex;
-            record.CmpPYR.index = CanadianCompoundingIndex;
+            record.PYR = PaymentFrequency::Monthly;
+            record.CmpPYR = Compounding::Semiannually;
         }
         results.AdvanceStart = record.OrgDate == record.FirstPmtDate;
         settings.OptimizePayments =
@@ -160,8 +154,8 @@ void TbufSimpleAmort::Calculate(RowList* rows) {
         in.LoanRate = static_cast<double>(RateFromFloat(record.Rate));
         in.FirstPmtDate = record.FirstPmtDate;
         in.PointsPct = static_cast<double>(RateFromFloat(record.Points));
-        in.PaymentFreq = codes::paymentFrequencyFromCode(paymentCode);
-        in.CompoundFreq = codes::compoundingFromCode(compoundingCode);
+        in.PaymentFreq = record.PYR;
+        in.CompoundFreq = record.CmpPYR;
         in.AmortMethod = codes::amortizingMethodFromCode(settings.AmortMethod);
         in.RateBasisCode = codes::rateBasisFromCode(settings.RateBasisCode);
         in.AccelerationMethod = fixed.AccelerationMethod;
@@ -299,9 +293,9 @@ void TbufSimpleAmort::ReadLastCalculation() {
     const int n = store.ReadInteger(c[TAmortRecord::lNumPmts], 0);
     r.NumPmts = n >= 0 && n <= 0xFFFF ? static_cast<std::uint16_t>(n) : 0;
     r.Rate = readRate(store, c[TAmortRecord::lRate], 0);
-    r.PYR.index = 5;
+    r.PYR = PaymentFrequency::Monthly;
     readChoice(store, c[TAmortRecord::lPYR], r.PYR);
-    r.CmpPYR.index = 6;
+    r.CmpPYR = Compounding::Monthly;
     readChoice(store, c[TAmortRecord::lCmpPYR], r.CmpPYR);
     r.Points = readRate(store, c[TAmortRecord::lPoints], 0);
     // The dates keep the values ResetRecord gave them.
@@ -340,8 +334,8 @@ void TbufSimpleAmort::WriteLastCalculation() const {
     store.WriteFloat(c[TAmortRecord::lRate], r.Rate);
     store.WriteInteger(c[TAmortRecord::lOrigDate], r.OrgDate);
     store.WriteInteger(c[TAmortRecord::lFirstPmtDate], r.FirstPmtDate);
-    store.WriteInteger(c[TAmortRecord::lPYR], r.PYR.index);
-    store.WriteInteger(c[TAmortRecord::lCmpPYR], r.CmpPYR.index);
+    writeChoice(store, c[TAmortRecord::lPYR], r.PYR);
+    writeChoice(store, c[TAmortRecord::lCmpPYR], r.CmpPYR);
     store.WriteFloat(c[TAmortRecord::lPoints], r.Points);
     const auto& s = Settings;
     store.WriteInteger("Amorti&zing Method?:", s.AmortMethod);
@@ -386,11 +380,11 @@ void TbufSimpleAmort::WriteDefaults() const {
     const std::string p = "Default";
     store.WriteFloat(p + d.captions[0], d.Rate);
     store.WriteFloat(p + d.captions[1], d.Points);
-    store.WriteInteger(p + d.captions[2], d.AmortMthd.index);
-    store.WriteInteger(p + d.captions[3], d.PYR.index);
-    store.WriteInteger(p + d.captions[4], d.CmpPYR.index);
-    store.WriteInteger(p + d.captions[5], d.RateBasis.index);
-    store.WriteInteger(p + d.captions[6], d.PointsHow.index);
+    writeChoice(store, p + d.captions[2], d.AmortMthd);
+    writeChoice(store, p + d.captions[3], d.PYR);
+    writeChoice(store, p + d.captions[4], d.CmpPYR);
+    writeChoice(store, p + d.captions[5], d.RateBasis);
+    writeChoice(store, p + d.captions[6], d.PointsHow);
     writeStartChoice(store, d.Start);
     store.Flush();
 }
@@ -415,8 +409,8 @@ void TbufSimpleAmort::FillScheduleRecord() {
     s.SolvedPayment = Results.SolvedPayment;
     s.OrigDate = r.OrgDate;
     s.FirstPmtDate = r.FirstPmtDate;
-    s.PaymentCode = static_cast<std::uint8_t>(r.PYR.index + 1);
-    s.CompoundingCode = static_cast<std::uint8_t>(r.CmpPYR.index);
+    s.PaymentCode = codes::code(r.PYR);
+    s.CompoundingCode = codes::code(r.CmpPYR);
     s.Points = r.Points;
     s.AmortMethod = o.AmortMethod;
     s.RateBasisCode = o.RateBasisCode;
@@ -460,8 +454,8 @@ int TbufSimpleAmort::LoadFromScheduleRecord() {
     Results.SolvedPayment = s.SolvedPayment;
     r.OrgDate = s.OrigDate;
     r.FirstPmtDate = s.FirstPmtDate;
-    r.PYR.index = s.PaymentCode - 1;
-    r.CmpPYR.index = s.CompoundingCode;
+    r.PYR = codes::paymentFrequencyFromCode(s.PaymentCode);
+    r.CmpPYR = codes::compoundingFromCode(s.CompoundingCode);
     r.Points = s.Points;
     o.AmortMethod = s.AmortMethod;
     o.RateBasisCode = s.RateBasisCode;

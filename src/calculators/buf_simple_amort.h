@@ -1,9 +1,9 @@
 #pragma once
 
-#include "calculators/choice.h"
 #include "calculators/record_buffer.h"
 #include "core/engines/flex_row.h"
 #include "core/foundation/dates.h"
+#include "core/foundation/loan_codes.h"
 #include "core/foundation/money.h"
 #include "reports/report_canvas.h"
 #include "storage/account_record.h"
@@ -38,14 +38,14 @@ struct TAmortRecord {
     enum CaptionRow { lPV, lNumPmts, lRate, lOrigDate, lFirstPmtDate, lPYR, lCmpPYR, lPoints };
 
     std::array<std::string, 16> captions;
-    double PV = 0;             // money
-    std::uint16_t NumPmts = 0; // count
-    float Rate = 0;            // annual percent
-    Date OrgDate = 0;          // origination date
-    Date FirstPmtDate = 0;     // first payment date
-    TChoice PYR;               // payment period (code = index + 1)
-    TChoice CmpPYR;            // compounding period (code = index)
-    float Points = 0;          // percent of the amount
+    double PV = 0;                                    // money
+    std::uint16_t NumPmts = 0;                        // count
+    float Rate = 0;                                   // annual percent
+    Date OrgDate = 0;                                 // origination date
+    Date FirstPmtDate = 0;                            // first payment date
+    PaymentFrequency PYR = PaymentFrequency::Monthly; // payment period (code = index + 1)
+    Compounding CmpPYR = Compounding::Monthly;        // compounding period (code = index)
+    float Points = 0;                                 // percent of the amount
 };
 
 // The Options page's record.
@@ -64,11 +64,11 @@ struct TAmortDefaults {
     std::array<std::string, 7> captions;
     float Rate = 0;
     float Points = 0;
-    TChoice AmortMthd;
-    TChoice PYR;
-    TChoice CmpPYR;
-    TChoice RateBasis;
-    TChoice PointsHow; // index = PointsHow - 1
+    AmortizingMethod AmortMthd = AmortizingMethod::Normal;
+    PaymentFrequency PYR = PaymentFrequency::Monthly;
+    Compounding CmpPYR = Compounding::Monthly;
+    quorvant::RateBasis RateBasis = quorvant::RateBasis::Ordinary;
+    PointsPaid PointsHow = PointsPaid::WithFirst;
 };
 
 // The loan settings of the "Loan Settings..." dialog and of the settings

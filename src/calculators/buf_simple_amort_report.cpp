@@ -136,8 +136,8 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
     line("Per&iodic Payment?:", Session().Format().money(Results.SolvedPayment, 2, 16));
     line(c[TAmortRecord::lOrigDate], DateText(r.OrgDate, DatePicture));
     line(c[TAmortRecord::lFirstPmtDate], DateText(r.FirstPmtDate, DatePicture));
-    line(c[TAmortRecord::lPYR], r.PYR.text());
-    line(c[TAmortRecord::lCmpPYR], r.CmpPYR.text());
+    line(c[TAmortRecord::lPYR], codes::text(r.PYR));
+    line(c[TAmortRecord::lCmpPYR], codes::text(r.CmpPYR));
     line(c[TAmortRecord::lPoints], Session().Format().number(r.Points, 2, 16));
     line("Amorti&zing Method?:", captionOf(AmortizingMethodCaptions, Settings.AmortMethod));
     line("Rate Basis?:", captionOf(RateBasisCaptions, Settings.RateBasisCode));
@@ -333,8 +333,8 @@ std::string TbufSimpleAmort::ClipboardText() const {
     t += lv(c[TAmortRecord::lOrigDate], 28, DateText(r.OrgDate, DatePicture), 16) + " \t\t";
     t +=
         lv(c[TAmortRecord::lFirstPmtDate], 28, DateText(r.FirstPmtDate, DatePicture), 16) + " \r\n";
-    t += lv(c[TAmortRecord::lPYR], 28, r.PYR.text(), 16) + "\t\t";
-    t += lv(c[TAmortRecord::lCmpPYR], 28, r.CmpPYR.text(), 16) + "\r\n";
+    t += lv(c[TAmortRecord::lPYR], 28, codes::text(r.PYR), 16) + "\t\t";
+    t += lv(c[TAmortRecord::lCmpPYR], 28, codes::text(r.CmpPYR), 16) + "\r\n";
     t += lv(c[TAmortRecord::lPoints], 28, Session().Format().number(r.Points, 2, 16), 16) + "\t\t";
     t += lv("Amorti&zing Method?:", 28, captionOf(AmortizingMethodCaptions, Settings.AmortMethod),
             16) +

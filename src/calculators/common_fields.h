@@ -13,7 +13,7 @@ namespace quorvant {
 // appear. A calculator gives its record's member, caption and JSON place.
 
 template <class R>
-constexpr TFieldDef<R> paymentPeriodField(TChoice R::*member, std::string& (*caption)(R&),
+constexpr TFieldDef<R> paymentPeriodField(PaymentFrequency R::*member, std::string& (*caption)(R&),
                                           int jsonRank) {
     return {.labelName = "lPYR",
             .controlName = "cbxPYR",
@@ -21,7 +21,6 @@ constexpr TFieldDef<R> paymentPeriodField(TChoice R::*member, std::string& (*cap
             .helpTopic = 127,
             .caption = caption,
             .value = member,
-            .list = PaymentPeriodCaptions,
             .listDefault = 5,
             .option = "payment-period",
             .json = "payment_period",
@@ -29,7 +28,7 @@ constexpr TFieldDef<R> paymentPeriodField(TChoice R::*member, std::string& (*cap
 }
 
 template <class R>
-constexpr TFieldDef<R> compoundingField(TChoice R::*member, std::string& (*caption)(R&),
+constexpr TFieldDef<R> compoundingField(Compounding R::*member, std::string& (*caption)(R&),
                                         int jsonRank) {
     return {.labelName = "lCmpPYR",
             .controlName = "cbxCmpPYR",
@@ -37,7 +36,6 @@ constexpr TFieldDef<R> compoundingField(TChoice R::*member, std::string& (*capti
             .helpTopic = 13,
             .caption = caption,
             .value = member,
-            .list = CompoundingCaptions,
             .listDefault = 6,
             .option = "compounding",
             .json = "compounding",
@@ -45,21 +43,21 @@ constexpr TFieldDef<R> compoundingField(TChoice R::*member, std::string& (*capti
 }
 
 template <class R>
-constexpr TFieldDef<R> timingField(TChoice R::*member, std::string& (*caption)(R&), int jsonRank) {
+constexpr TFieldDef<R> timingField(PaymentTiming R::*member, std::string& (*caption)(R&),
+                                   int jsonRank) {
     return {.labelName = "lPmtMthd",
             .controlName = "cbxPmtMthd",
             .kind = FieldKind::List,
             .helpTopic = 17,
             .caption = caption,
             .value = member,
-            .list = PaymentMethodCaptions,
             .option = "timing",
             .json = "timing",
             .jsonRank = jsonRank};
 }
 
 template <class R>
-constexpr TFieldDef<R> amortMethodField(TChoice R::*member, std::string& (*caption)(R&),
+constexpr TFieldDef<R> amortMethodField(AmortizingMethod R::*member, std::string& (*caption)(R&),
                                         int jsonRank) {
     return {.labelName = "lAmortMthd",
             .controlName = "cbxAmortMthd",
@@ -67,7 +65,6 @@ constexpr TFieldDef<R> amortMethodField(TChoice R::*member, std::string& (*capti
             .helpTopic = 12,
             .caption = caption,
             .value = member,
-            .list = AmortizingMethodCaptions,
             .option = "method",
             .json = "method",
             .jsonRank = jsonRank};

@@ -68,8 +68,9 @@ public:
                 continue;
             if (d.global == GlobalValue::AnnualRate)
                 Record.*std::get<float R::*>(f->value) = g.AnnualRate;
-            else
-                (Record.*std::get<TChoice R::*>(f->value)).index = globalIndex(g, d.global);
+            else if (const int index = globalIndex(g, d.global);
+                     listCaptions<R>(f->value).size() > static_cast<std::size_t>(index))
+                setListIndex<R>(f->value, Record, index);
         }
     }
 
@@ -195,8 +196,8 @@ private:
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(record.*member)>;
-                if constexpr (std::is_same_v<T, TChoice>)
-                    record.*member = TChoice(f.list, f.listDefault);
+                if constexpr (codes::Coded<T>)
+                    record.*member = codes::fromListIndex<T>(f.listDefault);
                 else if constexpr (std::is_same_v<T, std::string>)
                     (record.*member).clear();
                 else
@@ -206,9 +207,7 @@ private:
     }
 
     template <class S, class T> static void assign(const S& from, T& to) {
-        if constexpr (std::is_same_v<S, TChoice> && std::is_same_v<T, TChoice>)
-            to.index = from.index;
-        else if constexpr (std::is_same_v<S, T>)
+        if constexpr (std::is_same_v<S, T>)
             to = from;
     }
 
@@ -241,7 +240,7 @@ private:
             [&](auto member) {
                 auto& v = record.*member;
                 using T = std::remove_reference_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, TChoice>) {
+                if constexpr (codes::Coded<T>) {
                     readChoice(store, name, v);
                 } else if constexpr (std::is_same_v<T, double>) {
                     v = readMoney(store, name, v);
@@ -268,8 +267,8 @@ private:
             [&](auto member) {
                 const auto& v = record.*member;
                 using T = std::remove_cvref_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, TChoice>)
-                    store.WriteInteger(name, v.index);
+                if constexpr (codes::Coded<T>)
+                    writeChoice(store, name, v);
                 else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>)
                     store.WriteFloat(name, v);
                 else if constexpr (std::is_same_v<T, std::string>)
@@ -286,8 +285,9 @@ private:
                 const auto& v = Record.*member;
                 using T = std::remove_cvref_t<decltype(v)>;
                 const int width = form.width >= 0 ? form.width : 16;
-                if constexpr (std::is_same_v<T, TChoice>) {
-                    return form.width >= 0 || !report ? padLeft(v.text(), width) : v.text();
+                if constexpr (codes::Coded<T>) {
+                    const std::string text = codes::text(v);
+                    return form.width >= 0 || !report ? padLeft(text, width) : text;
                 } else if constexpr (std::is_same_v<T, double>) {
                     return this->Session().Format().money(v, form.decimals >= 0 ? form.decimals : 2,
                                                           width);

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "calculators/choice.h"
 #include "core/foundation/captions.h"
+#include "core/foundation/loan_codes.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace quorvant {
@@ -32,9 +34,48 @@ struct TValueForm {
     int labelWidth = -1; // -1: the calculator's
 };
 
+// The member a field shows: a number, a text, or a value of a code table
+// (a drop-down list whose items are the table's captions).
 template <class R>
-using TFieldMember = std::variant<double R::*, float R::*, std::int16_t R::*, std::int32_t R::*,
-                                  TChoice R::*, std::string R::*>;
+using TFieldMember =
+    std::variant<double R::*, float R::*, std::int16_t R::*, std::int32_t R::*, std::string R::*,
+                 PaymentFrequency R::*, Compounding R::*, PaymentTiming R::*, AmortizingMethod R::*,
+                 RateBasis R::*, PointsPaid R::*, InterestDayBasis R::*, RefinancePoints R::*,
+                 TaxEffect R::*, YesNo R::*>;
+
+// The code-table value of a field as its list index, and back; `visit` with
+// `codes::Coded` tells the lists from the other members.
+template <class R> int listIndexOf(const TFieldMember<R>& member, const R& record) {
+    return std::visit(
+        [&](auto m) -> int {
+            using T = std::remove_cvref_t<decltype(record.*m)>;
+            if constexpr (codes::Coded<T>)
+                return codes::listIndex(record.*m);
+            else
+                return -1;
+        },
+        member);
+}
+template <class R> void setListIndex(const TFieldMember<R>& member, R& record, int index) {
+    std::visit(
+        [&](auto m) {
+            using T = std::remove_cvref_t<decltype(record.*m)>;
+            if constexpr (codes::Coded<T>)
+                record.*m = codes::fromListIndex<T>(index);
+        },
+        member);
+}
+template <class R> CaptionList listCaptions(const TFieldMember<R>& member) {
+    return std::visit(
+        [](auto m) -> CaptionList {
+            using T = std::remove_cvref_t<decltype(std::declval<R&>().*m)>;
+            if constexpr (codes::Coded<T>)
+                return codes::captions<T>();
+            else
+                return {};
+        },
+        member);
+}
 
 template <class R> std::string& recordCaption(R& record, std::size_t row) {
     return record.captions[row];
@@ -67,8 +108,7 @@ template <class R> struct TFieldDef {
     // The longest text a Text field takes.
     int maxLength = 0;
 
-    // The record: a list's items and the item Reset selects.
-    CaptionList list = {};
+    // The record: the list item Reset selects.
     int listDefault = 0;
     // Whether the value is kept with the last calculation, and copied to a
     // new window of the kind from the one that calculated last.

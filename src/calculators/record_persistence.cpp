@@ -23,12 +23,6 @@ std::int16_t readCount(const RegistryStore& store, std::string_view name, std::i
                                                                    : current;
 }
 
-void readChoice(const RegistryStore& store, std::string_view name, TChoice& choice) {
-    const int v = store.ReadInteger(name, choice.index);
-    if (v >= 0 && v < static_cast<int>(choice.items.size()))
-        choice.index = v;
-}
-
 void readStartChoice(const RegistryStore& store, TStartChoice& c) {
     c.LastCalc = store.ReadBoolean("DefaultLast entered calculation", c.LastCalc);
     c.Defaults = store.ReadBoolean("DefaultDefaults", c.Defaults);
@@ -58,10 +52,10 @@ void readMethodDefaults(const RegistryStore& store, TLoanDefaults& d) {
 void writeMethodDefaults(RegistryStore& store, const TLoanDefaults& d) {
     const std::string p = "Default";
     store.WriteFloat(p + d.captions[4], d.Rate);
-    store.WriteInteger(p + d.captions[3], d.PYR.index);
-    store.WriteInteger(p + d.captions[2], d.CmpPYR.index);
-    store.WriteInteger(p + d.captions[1], d.PmtMthd.index);
-    store.WriteInteger(p + d.captions[0], d.AmortMthd.index);
+    writeChoice(store, p + d.captions[3], d.PYR);
+    writeChoice(store, p + d.captions[2], d.CmpPYR);
+    writeChoice(store, p + d.captions[1], d.PmtMthd);
+    writeChoice(store, p + d.captions[0], d.AmortMthd);
     writeStartChoice(store, d.Start);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calculators/calc_buffer.h"
-#include "calculators/choice.h"
+#include "core/foundation/loan_codes.h"
 #include "storage/registry_store.h"
 
 #include <cstdint>
@@ -18,7 +18,16 @@ struct TLoanDefaults;
 double readMoney(const RegistryStore& store, std::string_view name, double current);
 float readRate(const RegistryStore& store, std::string_view name, float current);
 std::int16_t readCount(const RegistryStore& store, std::string_view name, std::int16_t current);
-void readChoice(const RegistryStore& store, std::string_view name, TChoice& choice);
+// A code-table value, stored as its list index.
+template <codes::Coded E>
+void readChoice(const RegistryStore& store, std::string_view name, E& value) {
+    const int v = store.ReadInteger(name, codes::listIndex(value));
+    if (codes::isListIndex<E>(v))
+        value = codes::fromListIndex<E>(v);
+}
+template <codes::Coded E> void writeChoice(RegistryStore& store, std::string_view name, E value) {
+    store.WriteInteger(name, codes::listIndex(value));
+}
 
 // The five Options-page states, as "DefaultLast entered calculation",
 // "DefaultDefaults", "DefaultLocal", "DefaultGlobal" and "DefaultPublisher's".

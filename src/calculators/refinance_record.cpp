@@ -34,9 +34,9 @@ public:
     void text(std::size_t at, const std::string& utf8, std::size_t capacity) {
         ByteWriter::text(at, dbase::toCp1252(utf8), capacity);
     }
-    void choice(std::size_t at, const TChoice& c) {
-        i32(at, c.index);
-        text(at + 4, c.text(), CaptionCapacity);
+    template <codes::Coded E> void choice(std::size_t at, E value) {
+        i32(at, codes::listIndex(value));
+        text(at + 4, codes::text(value), CaptionCapacity);
         // the list reference (at + 260) stays zero
     }
 };
@@ -90,15 +90,6 @@ std::string RefinanceRangeError(const TRefinanceRecord& r) {
     for (const auto& [name, value] : counts)
         if (value < 0)
             return std::string(name) + " is negative";
-    const std::pair<const char*, const TChoice*> choices[] = {
-        {"the tax treatment", &r.Deduct},
-        {"how points are paid", &r.PointsAre},
-        {"the invest-the-difference choice", &r.InvestDifference},
-        {"the current payment period", &r.CurrentPYR},
-        {"the possible payment period", &r.PossiblePYR}};
-    for (const auto& [name, choice] : choices)
-        if (!choice->valid())
-            return std::string(name) + " is not one of its list's choices";
     return {};
 }
 
@@ -147,18 +138,25 @@ std::string DecodeRefinanceRecord(std::span<const std::uint8_t, RefinanceRecordS
     for (const auto& [at, target] : names)
         if (!in.text(at, name, *target))
             return "a name is longer than its field of 30 characters";
-    // A drop-down takes its index; its text comes from the record's own list.
-    const std::pair<std::size_t, TChoice*> choices[] = {{L::Deduct, &r.Deduct},
-                                                        {L::PointsAre, &r.PointsAre},
-                                                        {L::InvestDifference, &r.InvestDifference},
-                                                        {L::CurrentPYR, &r.CurrentPYR},
-                                                        {L::PossiblePYR, &r.PossiblePYR}};
-    for (const auto& [at, target] : choices) {
+    // A drop-down takes its index; its text comes from the list of its codes.
+    std::string why;
+    auto choice = [&](std::size_t at, const char* name, auto& target) {
+        using E = std::remove_reference_t<decltype(target)>;
         std::string text;
         if (!in.text(at + 4, CaptionCapacity, text))
-            return "a choice's text is longer than its field";
-        target->index = in.i32(at);
-    }
+            why = "a choice's text is longer than its field";
+        else if (const std::int32_t index = in.i32(at); !codes::isListIndex<E>(index))
+            why = std::string(name) + " is not one of its list's choices";
+        else
+            target = codes::fromListIndex<E>(index);
+        return why.empty();
+    };
+    if (!choice(L::Deduct, "the tax treatment", r.Deduct) ||
+        !choice(L::PointsAre, "how points are paid", r.PointsAre) ||
+        !choice(L::InvestDifference, "the invest-the-difference choice", r.InvestDifference) ||
+        !choice(L::CurrentPYR, "the current payment period", r.CurrentPYR) ||
+        !choice(L::PossiblePYR, "the possible payment period", r.PossiblePYR))
+        return why;
     r.SoldAfter = in.i16(L::SoldAfter);
     r.ProTaxBracket = in.f32(L::ProTaxBracket);
     r.DiscountRate = in.f32(L::DiscountRate);
@@ -171,7 +169,7 @@ std::string DecodeRefinanceRecord(std::span<const std::uint8_t, RefinanceRecordS
     r.Points = in.f32(L::Points);
     r.Misc = in.f64(L::Misc);
     r.Penalty = in.f64(L::Penalty);
-    std::string why = RefinanceRangeError(r);
+    why = RefinanceRangeError(r);
     if (why.empty())
         record = std::move(r);
     return why;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calculators/choice.h"
+#include "core/foundation/loan_codes.h"
 
 #include <array>
 #include <cstddef>
@@ -69,22 +69,22 @@ struct TRefinanceRecord {
 
     std::array<std::string, 28> captions;
     std::string Asset;
-    TChoice Deduct;    // "Deductible", "Not Deductible"
-    TChoice PointsAre; // "With First", "Amortized"
+    TaxEffect Deduct = TaxEffect::Deductible;               // "Deductible", "Not Deductible"
+    RefinancePoints PointsAre = RefinancePoints::WithFirst; // "With First", "Amortized"
     std::int16_t SoldAfter = 0;
-    float ProTaxBracket = 0;  // percent
-    float DiscountRate = 0;   // percent
-    TChoice InvestDifference; // "No", "Yes"
+    float ProTaxBracket = 0;            // percent
+    float DiscountRate = 0;             // percent
+    YesNo InvestDifference = YesNo::No; // "No", "Yes"
     std::string CurrentLender;
     double CurrentLoanBalance = 0;
     std::int16_t PmtsRemaining = 0;
     float CurrentRate = 0; // percent
-    TChoice CurrentPYR;
+    PaymentFrequency CurrentPYR = PaymentFrequency::Monthly;
     std::string PossibleLender;
     double NewPV = 0;
     std::int16_t NumPmts = 0;
     float PossibleRate = 0; // percent
-    TChoice PossiblePYR;
+    PaymentFrequency PossiblePYR = PaymentFrequency::Monthly;
     float Points = 0; // percent of the new loan
     double Misc = 0;
     double Penalty = 0;

@@ -16,8 +16,8 @@ inline void setLoan(TbufSimpleAmort& b, double amount, int periods, float rate, 
     b.Record.Rate = rate;
     b.Record.OrgDate = orig;
     b.Record.FirstPmtDate = first;
-    b.Record.PYR.index = pyr;
-    b.Record.CmpPYR.index = cmp;
+    b.Record.PYR = codes::fromListIndex<PaymentFrequency>(pyr);
+    b.Record.CmpPYR = codes::fromListIndex<Compounding>(cmp);
     b.Record.Points = 0;
 }
 

@@ -41,12 +41,12 @@ TEST(TbufSimpleAmort, ResetRecordGivesThePublishersValues) {
     TbufSimpleAmort b;
     EXPECT_EQ(b.Record.captions[TAmortRecord::lPV], "&Amount of Loan?:");
     EXPECT_EQ(b.Record.captions[12], "Running Totals:");
-    EXPECT_EQ(b.Record.PYR.text(), "Monthly");
-    EXPECT_EQ(b.Record.CmpPYR.text(), "Monthly");
+    EXPECT_EQ(codes::text(b.Record.PYR), "Monthly");
+    EXPECT_EQ(codes::text(b.Record.CmpPYR), "Monthly");
     EXPECT_EQ(b.Record.OrgDate, CurrentDate());
     EXPECT_EQ(b.Record.FirstPmtDate, TbufSimpleAmort::ResetFirstPaymentDate(CurrentDate()));
-    EXPECT_EQ(b.DefaultsRecord.PointsHow.text(), "With First");
-    EXPECT_EQ(b.DefaultsRecord.RateBasis.text(), "Ordinary");
+    EXPECT_EQ(codes::text(b.DefaultsRecord.PointsHow), "With First");
+    EXPECT_EQ(codes::text(b.DefaultsRecord.RateBasis), "Ordinary");
     EXPECT_EQ(b.Settings.YearEnding, 12);
     EXPECT_FALSE(b.HasSchedule());
 }
@@ -71,8 +71,8 @@ TEST(TbufSimpleAmort, MethodsChangeTheRecordAsTheCalculationRequires) {
     setLoan(canadian, 50000, 120, 7, ymd(2004, 1, 1), ymd(2004, 2, 1), 1, 6); // Weekly, Monthly
     canadian.Settings.AmortMethod = 1;
     canadian.Calculate();
-    EXPECT_EQ(canadian.Record.PYR.text(), "Monthly");
-    EXPECT_EQ(canadian.Record.CmpPYR.text(), "Semiannually");
+    EXPECT_EQ(codes::text(canadian.Record.PYR), "Monthly");
+    EXPECT_EQ(codes::text(canadian.Record.CmpPYR), "Semiannually");
 
     // "No Interest" sets the rate to 0 and charges none.
     TbufSimpleAmort none;
@@ -97,10 +97,10 @@ TEST(TbufSimpleAmort, FailedCalculationChangesNothing) {
     const auto record = b.Record;
     b.Record.FirstPmtDate = ymd(2003, 1, 1); // before the origination: 218
     b.Settings.AmortMethod = 1;              // Canadian would rewrite the periods
-    b.Record.PYR.index = 1;
+    b.Record.PYR = codes::fromListIndex<PaymentFrequency>(1);
     EXPECT_THROW(b.Calculate(), EScheduleException);
     EXPECT_EQ(b.Rows, rows);
-    EXPECT_EQ(b.Record.PYR.index, 1);
+    EXPECT_EQ(codes::listIndex(b.Record.PYR), 1);
 
     b.Settings.AmortMethod = 9; // no such method
     b.Record = record;
@@ -213,7 +213,8 @@ TEST(TbufSimpleAmort, EveryRowBelongsToExactlyOneFiscalYear) {
         TbufSimpleAmort b;
         setLoan(b, 25000, loan.periods, 8, ymd(2004, 1, 1), loan.first, loan.pyr, 6);
         if (loan.pyr > 5)
-            b.Record.CmpPYR.index = loan.pyr + 1; // compounding no more frequent than payment
+            b.Record.CmpPYR = codes::fromListIndex<Compounding>(
+                loan.pyr + 1); // compounding no more frequent than payment
         b.Calculate();
         for (int ending = 1; ending <= 12; ++ending) {
             SCOPED_TRACE(std::string(loan.name) + ", year ending " + std::to_string(ending));
@@ -307,17 +308,17 @@ TEST_F(TbufSimpleAmortSettings, DefaultsRoundTripAndLoadIntoTheRecord) {
     TbufSimpleAmort b(session.get());
     b.DefaultsRecord.Rate = 7.25f;
     b.DefaultsRecord.Points = 1.5f;
-    b.DefaultsRecord.AmortMthd.index = 2;
-    b.DefaultsRecord.RateBasis.index = 4;
-    b.DefaultsRecord.PointsHow.index = 2;
-    b.DefaultsRecord.PYR.index = 7;
+    b.DefaultsRecord.AmortMthd = codes::fromListIndex<AmortizingMethod>(2);
+    b.DefaultsRecord.RateBasis = codes::fromListIndex<RateBasis>(4);
+    b.DefaultsRecord.PointsHow = codes::fromListIndex<PointsPaid>(2);
+    b.DefaultsRecord.PYR = codes::fromListIndex<PaymentFrequency>(7);
     b.WriteDefaults();
     TbufSimpleAmort r(session.get());
     r.ReadDefaults();
     r.LoadLocalDefaults();
     EXPECT_FLOAT_EQ(r.Record.Rate, 7.25f);
     EXPECT_FLOAT_EQ(r.Record.Points, 1.5f);
-    EXPECT_EQ(r.Record.PYR.text(), "Quarterly");
+    EXPECT_EQ(codes::text(r.Record.PYR), "Quarterly");
     EXPECT_EQ(r.Settings.AmortMethod, 2);
     EXPECT_EQ(r.Settings.RateBasisCode, 4);
     EXPECT_EQ(r.Settings.PointsHow, 3); // index + 1

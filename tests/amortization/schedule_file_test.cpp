@@ -100,8 +100,8 @@ TEST_F(ScheduleFileTest, SaveThenLoadGivesTheSameLoan) {
     EXPECT_EQ(r.Record.Rate, b.Record.Rate);
     EXPECT_EQ(r.Record.OrgDate, b.Record.OrgDate);
     EXPECT_EQ(r.Record.FirstPmtDate, b.Record.FirstPmtDate);
-    EXPECT_EQ(r.Record.PYR.index, b.Record.PYR.index);
-    EXPECT_EQ(r.Record.CmpPYR.index, b.Record.CmpPYR.index);
+    EXPECT_EQ(codes::listIndex(r.Record.PYR), codes::listIndex(b.Record.PYR));
+    EXPECT_EQ(codes::listIndex(r.Record.CmpPYR), codes::listIndex(b.Record.CmpPYR));
     EXPECT_EQ(r.Record.Points, b.Record.Points);
     EXPECT_EQ(r.Results.SolvedPayment, b.Results.SolvedPayment);
     EXPECT_EQ(r.Results.TotalPayments, b.Results.TotalPayments);

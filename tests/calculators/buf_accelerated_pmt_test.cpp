@@ -26,9 +26,9 @@ TbufAcceleratedPmt bufferOf(const AccCase& c) {
     b.Record.Rate = c.rate;
     b.Record.IncAfter = static_cast<std::int16_t>(c.start);
     b.Record.ExtraPd = c.extra;
-    b.Record.CmpPYR.index = c.cmp;
-    b.Record.AmortMthd.index = c.method;
-    b.Record.PmtMthd.index = c.timing;
+    b.Record.CmpPYR = codes::fromListIndex<Compounding>(c.cmp);
+    b.Record.AmortMthd = codes::fromListIndex<AmortizingMethod>(c.method);
+    b.Record.PmtMthd = codes::fromListIndex<PaymentTiming>(c.timing);
     return b;
 }
 
@@ -105,7 +105,7 @@ TEST(TbufAcceleratedPmt, CopyInputsCopiesValuesNotCaptions) {
                                                      TbufAcceleratedPmt::Fields());
     EXPECT_EQ(b.Record.PV, 5000);
     EXPECT_EQ(b.Record.IncAfter, 3);
-    EXPECT_EQ(b.Record.CmpPYR.text(), "Quarterly");
-    EXPECT_EQ(b.Record.AmortMthd.text(), "Fixed Principal");
+    EXPECT_EQ(codes::text(b.Record.CmpPYR), "Quarterly");
+    EXPECT_EQ(codes::text(b.Record.AmortMthd), "Fixed Principal");
     EXPECT_EQ(b.Record.captions[0], "kept");
 }

@@ -16,7 +16,7 @@ TbufBalloonPmt bufferOf(double pv, float rate, int due, double pmt, double fv, i
     b.Record.PeriodDue = static_cast<std::int16_t>(due);
     b.Record.Pmt = pmt;
     b.Record.FV = fv;
-    b.Record.CmpPYR.index = cmp;
+    b.Record.CmpPYR = codes::fromListIndex<Compounding>(cmp);
     return b;
 }
 

@@ -17,8 +17,8 @@ TbufInterest bufferOf(double pv, float rate, int days, int cmp, int basis,
     b.Record.PV = pv;
     b.Record.Rate = rate;
     b.Record.NumDays = days;
-    b.Record.CmpPYR.index = cmp;
-    b.Record.RateBasis.index = basis;
+    b.Record.CmpPYR = codes::fromListIndex<Compounding>(cmp);
+    b.Record.RateBasis = codes::fromListIndex<InterestDayBasis>(basis);
     return b;
 }
 
@@ -162,14 +162,14 @@ TEST_F(TbufInterestStore, LastCalculationAndGlobalRateBasis) {
     b.ReadLastCalculation();
     EXPECT_EQ(b.Record.PV, 2500);
     EXPECT_EQ(b.Record.EndDate, DMYtoDate(18, 3, 2004));
-    EXPECT_EQ(b.Record.CmpPYR.index, 3);
-    EXPECT_EQ(b.Record.RateBasis.text(), "Actual/365");
+    EXPECT_EQ(codes::listIndex(b.Record.CmpPYR), 3);
+    EXPECT_EQ(codes::text(b.Record.RateBasis), "Actual/365");
 
     // the program-wide basis: "Actual/365" is kept, anything else is "Actual/360"
     store.SetRateBasis(TbufInterest::Actual365);
     b.LoadGlobalDefaults();
-    EXPECT_EQ(b.Record.RateBasis.text(), "Actual/365");
+    EXPECT_EQ(codes::text(b.Record.RateBasis), "Actual/365");
     store.SetRateBasis(0);
     b.LoadGlobalDefaults();
-    EXPECT_EQ(b.Record.RateBasis.text(), "Actual/360");
+    EXPECT_EQ(codes::text(b.Record.RateBasis), "Actual/360");
 }

@@ -19,10 +19,10 @@ TbufLoan loanOf(double pv, int n, float rate, double pmt, int pyr = 5, int cmp =
     b.Record.NumPmts = static_cast<std::int16_t>(n);
     b.Record.Rate = rate;
     b.Record.Pmt = pmt;
-    b.Record.PYR.index = pyr;
-    b.Record.CmpPYR.index = cmp;
-    b.Record.PmtMthd.index = timing;
-    b.Record.AmortMthd.index = method;
+    b.Record.PYR = codes::fromListIndex<PaymentFrequency>(pyr);
+    b.Record.CmpPYR = codes::fromListIndex<Compounding>(cmp);
+    b.Record.PmtMthd = codes::fromListIndex<PaymentTiming>(timing);
+    b.Record.AmortMthd = codes::fromListIndex<AmortizingMethod>(method);
     return b;
 }
 
@@ -114,8 +114,8 @@ TEST(TbufLoan, CopyInputsCopiesValuesNotLists) {
     TbufLoan::CopyInputs(a.Record, b.Record);
     EXPECT_EQ(b.Record.PV, 5000);
     EXPECT_EQ(b.Record.NumPmts, 24);
-    EXPECT_EQ(b.Record.PYR.index, 7);
-    EXPECT_EQ(b.Record.AmortMthd.text(), "Fixed Principal");
+    EXPECT_EQ(codes::listIndex(b.Record.PYR), 7);
+    EXPECT_EQ(codes::text(b.Record.AmortMthd), "Fixed Principal");
     EXPECT_EQ(b.Record.captions[0], "kept");
 }
 

@@ -25,22 +25,22 @@ using R = TRefinanceRecord;
 // Every answer away from its reset value.
 void fillAnswers(TRefinanceRecord& r) {
     r.Asset = "Lake house";
-    r.Deduct.index = 1;
-    r.PointsAre.index = 1;
+    r.Deduct = codes::fromListIndex<TaxEffect>(1);
+    r.PointsAre = codes::fromListIndex<RefinancePoints>(1);
     r.SoldAfter = 7;
     r.ProTaxBracket = 28;
     r.DiscountRate = 5.5f;
-    r.InvestDifference.index = 1;
+    r.InvestDifference = codes::fromListIndex<YesNo>(1);
     r.CurrentLender = "First Savings";
     r.CurrentLoanBalance = 95000.25;
     r.PmtsRemaining = 300;
     r.CurrentRate = 9.25f;
-    r.CurrentPYR.index = 4;
+    r.CurrentPYR = codes::fromListIndex<PaymentFrequency>(4);
     r.PossibleLender = "Second Federal";
     r.NewPV = 100000;
     r.NumPmts = 180;
     r.PossibleRate = 7.125f;
-    r.PossiblePYR.index = 3;
+    r.PossiblePYR = codes::fromListIndex<PaymentFrequency>(3);
     r.Points = 1.5f;
     r.Misc = 1250.5;
     r.Penalty = 300;
@@ -55,7 +55,7 @@ void sameLoans(TRefinanceRecord& r) {
     r.NewPV = 100000;
     r.NumPmts = 360;
     r.PossibleRate = 8;
-    r.Deduct.index = 1;
+    r.Deduct = codes::fromListIndex<TaxEffect>(1);
 }
 
 std::vector<std::uint8_t> fileBytes(const QString& path) {
@@ -123,11 +123,11 @@ TEST(TbufRefinance, ResetValues) {
     const auto& r = b.Record;
     EXPECT_EQ(r.captions[R::lPoints], "Poin&ts? (%):");
     EXPECT_EQ(r.captions[R::lCurrentPYR], "Current P&ayment Period ");
-    EXPECT_EQ(r.Deduct.text(), "Deductible");
-    EXPECT_EQ(r.PointsAre.text(), "With First");
-    EXPECT_EQ(r.InvestDifference.text(), "No");
-    EXPECT_EQ(r.CurrentPYR.text(), "Monthly");
-    EXPECT_EQ(r.PossiblePYR.text(), "Monthly");
+    EXPECT_EQ(codes::text(r.Deduct), "Deductible");
+    EXPECT_EQ(codes::text(r.PointsAre), "With First");
+    EXPECT_EQ(codes::text(r.InvestDifference), "No");
+    EXPECT_EQ(codes::text(r.CurrentPYR), "Monthly");
+    EXPECT_EQ(codes::text(r.PossiblePYR), "Monthly");
     EXPECT_TRUE(r.Narrative.empty());
 }
 
@@ -149,7 +149,6 @@ TEST(TbufRefinance, CalculateFillsTheNarrativeAndKeepsItOnError) {
         {"points 1e30", [](auto& r) { r.Points = 1e30f; }},
         {"rate NaN", [](auto& r) { r.PossibleRate = std::nanf(""); }},
         {"amount beyond money", [](auto& r) { r.NewPV = 1e300; }},
-        {"index out of its list", [](auto& r) { r.CurrentPYR.index = 10; }},
     };
     for (const auto& e : errors) {
         TbufRefinance bad;
@@ -283,22 +282,24 @@ TEST(TbufRefinance, AnalysisFileRoundTripRestoresEveryAnswer) {
         bool same;
     } fields[] = {
         {"asset", a.Asset == b.Asset},
-        {"tax treatment", b.Deduct.index == 1 && b.Deduct.text() == "Not Deductible"},
-        {"points paid", b.PointsAre.index == 1 && b.PointsAre.text() == "Amortized"},
+        {"tax treatment",
+         codes::listIndex(b.Deduct) == 1 && codes::text(b.Deduct) == "Not Deductible"},
+        {"points paid",
+         codes::listIndex(b.PointsAre) == 1 && codes::text(b.PointsAre) == "Amortized"},
         {"years", b.SoldAfter == 7},
         {"tax bracket", b.ProTaxBracket == 28.0f},
         {"discount", b.DiscountRate == 5.5f},
-        {"invest", b.InvestDifference.index == 1},
+        {"invest", codes::listIndex(b.InvestDifference) == 1},
         {"current lender", b.CurrentLender == "First Savings"},
         {"balance", b.CurrentLoanBalance == 95000.25},
         {"periods", b.PmtsRemaining == 300},
         {"current rate", b.CurrentRate == 9.25f},
-        {"current period", b.CurrentPYR.index == 4},
+        {"current period", codes::listIndex(b.CurrentPYR) == 4},
         {"possible lender", b.PossibleLender == "Second Federal"},
         {"new amount", b.NewPV == 100000},
         {"payments", b.NumPmts == 180},
         {"possible rate", b.PossibleRate == 7.125f},
-        {"possible period", b.PossiblePYR.index == 3},
+        {"possible period", codes::listIndex(b.PossiblePYR) == 3},
         {"points", b.Points == 1.5f},
         {"closing costs", b.Misc == 1250.5},
         {"penalty", b.Penalty == 300},
@@ -422,7 +423,7 @@ TEST_F(TbufRefinanceStore, LastCalculationUnderTheRecordsCaptions) {
     EXPECT_EQ(EncodeRefinanceRecord(read.Record), EncodeRefinanceRecord(b.Record));
 
     b.DefaultsRecord.Points = 2;
-    b.DefaultsRecord.PointsAre.index = 1;
+    b.DefaultsRecord.PointsAre = codes::fromListIndex<RefinancePoints>(1);
     b.DefaultsRecord.Start.Local = true;
     b.WriteDefaults();
     EXPECT_DOUBLE_EQ(store.ReadFloat("DefaultP&oints? (%):", -1), 2);
@@ -431,5 +432,5 @@ TEST_F(TbufRefinanceStore, LastCalculationUnderTheRecordsCaptions) {
     EXPECT_TRUE(d.DefaultsRecord.Start.Local);
     d.LoadLocalDefaults();
     EXPECT_EQ(d.Record.Points, 2.0f);
-    EXPECT_EQ(d.Record.PointsAre.index, 1);
+    EXPECT_EQ(codes::listIndex(d.Record.PointsAre), 1);
 }

@@ -17,9 +17,9 @@ TbufRemainingBalance bufferOf(double pv, int n, float rate, int k, int pyr = 5, 
     b.Record.NumPmts = static_cast<std::int16_t>(n);
     b.Record.Rate = rate;
     b.Record.BalAfter = static_cast<std::int16_t>(k);
-    b.Record.PYR.index = pyr;
-    b.Record.CmpPYR.index = cmp;
-    b.Record.AmortMthd.index = method;
+    b.Record.PYR = codes::fromListIndex<PaymentFrequency>(pyr);
+    b.Record.CmpPYR = codes::fromListIndex<Compounding>(cmp);
+    b.Record.AmortMthd = codes::fromListIndex<AmortizingMethod>(method);
     return b;
 }
 
@@ -44,8 +44,8 @@ TEST(TbufRemainingBalance, BalanceAfterPaymentK) {
 TEST(TbufRemainingBalance, CanadianForcesMonthlyPaymentsAndSemiannualCompounding) {
     auto weekly = bufferOf(50000, 300, 7, 60, 1, 1, 1); // Weekly, Daily, Canadian
     weekly.Calculate();
-    EXPECT_EQ(weekly.Record.PYR.text(), "Monthly");
-    EXPECT_EQ(weekly.Record.CmpPYR.text(), "Semiannually");
+    EXPECT_EQ(codes::text(weekly.Record.PYR), "Monthly");
+    EXPECT_EQ(codes::text(weekly.Record.CmpPYR), "Semiannually");
     auto monthly = bufferOf(50000, 300, 7, 60, 5, 9, 1);
     monthly.Calculate();
     EXPECT_EQ(weekly.Record.Pmt, monthly.Record.Pmt);

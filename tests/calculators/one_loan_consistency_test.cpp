@@ -118,10 +118,10 @@ TEST(OneLoanConsistency, LoanRemainingAcceleratedBalloonAndTheReplayAgree) {
                 l.Record.NumPmts = static_cast<std::int16_t>(loan.periods);
                 l.Record.Rate = loan.rate;
                 l.Record.Pmt = 0;
-                l.Record.PYR.index = pyr;
-                l.Record.CmpPYR.index = comp;
-                l.Record.PmtMthd.index = timing;
-                l.Record.AmortMthd.index = 0;
+                l.Record.PYR = codes::fromListIndex<PaymentFrequency>(pyr);
+                l.Record.CmpPYR = codes::fromListIndex<Compounding>(comp);
+                l.Record.PmtMthd = codes::fromListIndex<PaymentTiming>(timing);
+                l.Record.AmortMthd = codes::fromListIndex<AmortizingMethod>(0);
                 l.Calculate();
                 EXPECT_EQ(cents(l.Record.Pmt), replay.payment);
                 EXPECT_EQ(cents(l.Record.Interest), replay.interest);
@@ -141,9 +141,9 @@ TEST(OneLoanConsistency, LoanRemainingAcceleratedBalloonAndTheReplayAgree) {
                     rb.Record.NumPmts = static_cast<std::int16_t>(loan.periods);
                     rb.Record.Rate = loan.rate;
                     rb.Record.BalAfter = static_cast<std::int16_t>(k);
-                    rb.Record.PYR.index = pyr;
-                    rb.Record.CmpPYR.index = comp;
-                    rb.Record.PmtMthd.index = timing;
+                    rb.Record.PYR = codes::fromListIndex<PaymentFrequency>(pyr);
+                    rb.Record.CmpPYR = codes::fromListIndex<Compounding>(comp);
+                    rb.Record.PmtMthd = codes::fromListIndex<PaymentTiming>(timing);
                     rb.Calculate();
                     EXPECT_EQ(cents(rb.Record.Pmt), replay.payment) << "k " << k;
                     EXPECT_EQ(cents(rb.Record.FV), replay.balances[static_cast<std::size_t>(k - 1)])
@@ -158,9 +158,9 @@ TEST(OneLoanConsistency, LoanRemainingAcceleratedBalloonAndTheReplayAgree) {
                 acc.Record.Rate = loan.rate;
                 acc.Record.IncAfter = static_cast<std::int16_t>(loan.periods + 1);
                 acc.Record.ExtraPd = 100;
-                acc.Record.PYR.index = pyr;
-                acc.Record.CmpPYR.index = comp;
-                acc.Record.PmtMthd.index = timing;
+                acc.Record.PYR = codes::fromListIndex<PaymentFrequency>(pyr);
+                acc.Record.CmpPYR = codes::fromListIndex<Compounding>(comp);
+                acc.Record.PmtMthd = codes::fromListIndex<PaymentTiming>(timing);
                 acc.Calculate();
                 EXPECT_EQ(acc.Record.NewNumPmts, loan.periods);
                 EXPECT_EQ(cents(acc.Record.IntSaved), 0);
@@ -176,9 +176,9 @@ TEST(OneLoanConsistency, LoanRemainingAcceleratedBalloonAndTheReplayAgree) {
                     bp.Record.PeriodDue = static_cast<std::int16_t>(k);
                     bp.Record.Pmt = l.Record.Pmt;
                     bp.Record.FV = 0;
-                    bp.Record.PYR.index = pyr;
-                    bp.Record.CmpPYR.index = comp;
-                    bp.Record.PmtMthd.index = 0;
+                    bp.Record.PYR = codes::fromListIndex<PaymentFrequency>(pyr);
+                    bp.Record.CmpPYR = codes::fromListIndex<Compounding>(comp);
+                    bp.Record.PmtMthd = codes::fromListIndex<PaymentTiming>(0);
                     bp.Calculate();
                     EXPECT_EQ(cents(bp.Record.FV),
                               replay.balances[static_cast<std::size_t>(k - 1)] + replay.payment);
@@ -206,8 +206,8 @@ TEST(OneLoanConsistency, AmortizationAndRefinanceAgreeWithTheLoan) {
         l.Record.PV = c.amount;
         l.Record.NumPmts = static_cast<std::int16_t>(c.periods);
         l.Record.Rate = c.rate;
-        l.Record.PYR.index = c.pyr;
-        l.Record.CmpPYR.index = c.pyr + 1;
+        l.Record.PYR = codes::fromListIndex<PaymentFrequency>(c.pyr);
+        l.Record.CmpPYR = codes::fromListIndex<Compounding>(c.pyr + 1);
         l.Calculate();
 
         TbufSimpleAmort s;
@@ -216,8 +216,8 @@ TEST(OneLoanConsistency, AmortizationAndRefinanceAgreeWithTheLoan) {
         s.Record.Rate = c.rate;
         s.Record.OrgDate = DMYtoDate(1, 1, 2025);
         s.Record.FirstPmtDate = DMYtoDate(1, 1 + c.monthsApart % 12, 2025 + c.monthsApart / 12);
-        s.Record.PYR.index = c.pyr;
-        s.Record.CmpPYR.index = c.pyr + 1;
+        s.Record.PYR = codes::fromListIndex<PaymentFrequency>(c.pyr);
+        s.Record.CmpPYR = codes::fromListIndex<Compounding>(c.pyr + 1);
         s.Record.Points = 0;
         s.Calculate();
         EXPECT_EQ(cents(s.Results.SolvedPayment), cents(l.Record.Pmt));
@@ -228,8 +228,8 @@ TEST(OneLoanConsistency, AmortizationAndRefinanceAgreeWithTheLoan) {
             rb.Record.NumPmts = static_cast<std::int16_t>(c.periods);
             rb.Record.Rate = c.rate;
             rb.Record.BalAfter = static_cast<std::int16_t>(k);
-            rb.Record.PYR.index = c.pyr;
-            rb.Record.CmpPYR.index = c.pyr + 1;
+            rb.Record.PYR = codes::fromListIndex<PaymentFrequency>(c.pyr);
+            rb.Record.CmpPYR = codes::fromListIndex<Compounding>(c.pyr + 1);
             rb.Calculate();
             EXPECT_EQ(cents(s.Rows[static_cast<std::size_t>(k)].Balance), cents(rb.Record.FV))
                 << "k " << k;
@@ -239,8 +239,8 @@ TEST(OneLoanConsistency, AmortizationAndRefinanceAgreeWithTheLoan) {
         TbufRefinance rf;
         auto& r = rf.Record;
         r.Asset = "House";
-        r.Deduct.index = 1; // "Not Deductible"
-        r.PointsAre.index = 0;
+        r.Deduct = codes::fromListIndex<TaxEffect>(1); // "Not Deductible"
+        r.PointsAre = codes::fromListIndex<RefinancePoints>(0);
         r.SoldAfter = static_cast<std::int16_t>(40);
         r.ProTaxBracket = 0;
         r.DiscountRate = 0;
@@ -249,12 +249,12 @@ TEST(OneLoanConsistency, AmortizationAndRefinanceAgreeWithTheLoan) {
         r.CurrentLoanBalance = c.amount;
         r.PmtsRemaining = static_cast<std::int16_t>(c.periods);
         r.CurrentRate = c.rate;
-        r.CurrentPYR.index = c.pyr;
+        r.CurrentPYR = codes::fromListIndex<PaymentFrequency>(c.pyr);
         r.PossibleLender = 'B';
         r.NewPV = c.amount;
         r.NumPmts = static_cast<std::int16_t>(c.periods);
         r.PossibleRate = c.rate;
-        r.PossiblePYR.index = c.pyr;
+        r.PossiblePYR = codes::fromListIndex<PaymentFrequency>(c.pyr);
         r.Points = 0;
         r.Misc = 0;
         r.Penalty = 0;
@@ -292,9 +292,9 @@ TEST(OneLoanConsistency, RandomLoansReplayInWholeCents) {
         l.Record.PV = amount;
         l.Record.NumPmts = static_cast<std::int16_t>(n);
         l.Record.Rate = rate;
-        l.Record.PYR.index = pyr;
-        l.Record.CmpPYR.index = pyr + 1;
-        l.Record.PmtMthd.index = timing;
+        l.Record.PYR = codes::fromListIndex<PaymentFrequency>(pyr);
+        l.Record.CmpPYR = codes::fromListIndex<Compounding>(pyr + 1);
+        l.Record.PmtMthd = codes::fromListIndex<PaymentTiming>(timing);
         l.Calculate();
         ASSERT_EQ(cents(l.Record.Pmt), replay.payment);
         EXPECT_EQ(cents(l.Record.Interest), replay.interest);
@@ -305,9 +305,9 @@ TEST(OneLoanConsistency, RandomLoansReplayInWholeCents) {
         rb.Record.NumPmts = static_cast<std::int16_t>(n);
         rb.Record.Rate = rate;
         rb.Record.BalAfter = static_cast<std::int16_t>(k);
-        rb.Record.PYR.index = pyr;
-        rb.Record.CmpPYR.index = pyr + 1;
-        rb.Record.PmtMthd.index = timing;
+        rb.Record.PYR = codes::fromListIndex<PaymentFrequency>(pyr);
+        rb.Record.CmpPYR = codes::fromListIndex<Compounding>(pyr + 1);
+        rb.Record.PmtMthd = codes::fromListIndex<PaymentTiming>(timing);
         rb.Calculate();
         EXPECT_EQ(cents(rb.Record.FV), replay.balances[static_cast<std::size_t>(k - 1)]);
 
@@ -318,8 +318,8 @@ TEST(OneLoanConsistency, RandomLoansReplayInWholeCents) {
             bp.Record.Rate = rate;
             bp.Record.PeriodDue = static_cast<std::int16_t>(due);
             bp.Record.Pmt = l.Record.Pmt;
-            bp.Record.PYR.index = pyr;
-            bp.Record.CmpPYR.index = pyr + 1;
+            bp.Record.PYR = codes::fromListIndex<PaymentFrequency>(pyr);
+            bp.Record.CmpPYR = codes::fromListIndex<Compounding>(pyr + 1);
             bp.Calculate();
             // the balance after due - 1 payments and the interest of period due
             const std::int64_t before =
@@ -346,9 +346,9 @@ TEST(OneLoanConsistency, RandomLoansReplayInWholeCents) {
         acc.Record.Rate = rate;
         acc.Record.IncAfter = static_cast<std::int16_t>(start);
         acc.Record.ExtraPd = static_cast<double>(extra) / 100;
-        acc.Record.PYR.index = pyr;
-        acc.Record.CmpPYR.index = pyr + 1;
-        acc.Record.PmtMthd.index = timing;
+        acc.Record.PYR = codes::fromListIndex<PaymentFrequency>(pyr);
+        acc.Record.CmpPYR = codes::fromListIndex<Compounding>(pyr + 1);
+        acc.Record.PmtMthd = codes::fromListIndex<PaymentTiming>(timing);
         try {
             acc.Calculate();
         } catch (const EQuorvantError& e) {
@@ -379,7 +379,7 @@ TEST(OneLoanConsistency, EveryMethodAgreesAcrossLoanRemainingAndSchedule) {
             l.Record.PV = c.amount;
             l.Record.NumPmts = static_cast<std::int16_t>(c.periods);
             l.Record.Rate = c.rate;
-            l.Record.AmortMthd.index = method;
+            l.Record.AmortMthd = codes::fromListIndex<AmortizingMethod>(method);
             l.Calculate();
 
             TbufSimpleAmort s;
@@ -401,7 +401,7 @@ TEST(OneLoanConsistency, EveryMethodAgreesAcrossLoanRemainingAndSchedule) {
                 rb.Record.NumPmts = static_cast<std::int16_t>(c.periods);
                 rb.Record.Rate = c.rate;
                 rb.Record.BalAfter = static_cast<std::int16_t>(k);
-                rb.Record.AmortMthd.index = method;
+                rb.Record.AmortMthd = codes::fromListIndex<AmortizingMethod>(method);
                 rb.Calculate();
                 EXPECT_EQ(cents(rb.Record.Pmt), cents(l.Record.Pmt)) << "k " << k;
                 EXPECT_EQ(cents(rb.Record.FV), cents(s.Rows[static_cast<std::size_t>(k)].Balance))

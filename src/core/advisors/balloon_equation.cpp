@@ -117,7 +117,7 @@ void TequBalloonPmt::runSchedule(long double payment, long double amount, long d
                        .AnnualRate = static_cast<float>(annualRate),
                        .CompFreq = compFreq_,
                        .Method = method_,
-                       .Timing = static_cast<std::uint8_t>(timing_),
+                       .Timing = timing_,
                        .RateBasisCode = codes::rateBasisFromCode(rateBasis_),
                        .FinalAdjust = 0});
     schedule_.Calculate();

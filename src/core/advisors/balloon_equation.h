@@ -34,7 +34,7 @@ struct TBalloonPmtInputs {
     Money BalloonAmount = 0;
     PaymentFrequency PmtFreq = PaymentFrequency::Monthly;
     Compounding CompFreq = Compounding::Monthly;
-    int Timing = 0; // 0 arrears, 1 advance
+    PaymentTiming Timing = PaymentTiming::Arrears;
 };
 
 // The balloon payment equation: level payments until the due period, at which
@@ -59,7 +59,7 @@ public:
     std::int32_t Term() const { return term_; }
     Money Payment() const { return payment_; }
     Money BalloonAmount() const { return balloonAmount_; }
-    int Timing() const { return timing_; }
+    PaymentTiming Timing() const { return timing_; }
     PaymentFrequency PmtFreq() const { return pmtFreq_; }
     Compounding CompFreq() const { return compFreq_; }
     Money TotalInterest() const { return totalInterest_; }
@@ -114,7 +114,7 @@ private:
     std::int32_t term_ = 0;
     Money payment_ = 0;
     Money balloonAmount_ = 0;
-    int timing_ = 0;
+    PaymentTiming timing_ = PaymentTiming::Arrears;
     PaymentFrequency pmtFreq_ = PaymentFrequency::Monthly;
     Compounding compFreq_ = Compounding::Monthly;
     Money totalInterest_ = 0;

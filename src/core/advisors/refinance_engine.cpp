@@ -267,7 +267,7 @@ void TRefinanceAnalysis::differenceInvestment() {
         g = TequPV::PVLumpSum(horizon_, false, g, c);
     if (currentBalance_ - newAmount_ > 0)
         g = -g;
-    if (investDifference_ == 0 && g > 0)
+    if (investDifference_ == YesNo::No && g > 0)
         g = 0;
     differenceInvestGain_ = cents(checkedFinite(g));
 }
@@ -368,7 +368,7 @@ std::string TRefinanceAnalysis::paragraph2() const {
                  " less than the current financing. This is even considering that you would be "
                  "borrowing " +
                  M(newAmount_ - currentBalance_) + " more under the proposed financing.";
-            if (investDifference_ == 1)
+            if (investDifference_ == YesNo::Yes)
                 p += " You have selected to invest the additional amount borrowed. This will "
                      "give you a gain of " +
                      M(differenceInvestGain_);

@@ -16,7 +16,7 @@ namespace quorvant {
 // Money in currency units, rates in annual percent, terms in periods.
 struct TRefinanceInputs {
     std::string Asset;
-    int Deductible = 0;                           // 0 the interest is tax deductible, 1 it is not
+    TaxEffect Deductible = TaxEffect::Deductible;
     PointsPaid PointsAre = PointsPaid::WithFirst; // with the first payment, or amortized
     std::int16_t YearsToSale = 0;
     float TaxRate = 0;
@@ -34,7 +34,7 @@ struct TRefinanceInputs {
     std::int16_t CurrentTerm = 0; // payments remaining
     float CurrentRate = 0;
     PaymentFrequency CurrentFreq = PaymentFrequency::Monthly;
-    int InvestDifference = 0; // 1: the extra amount borrowed is invested
+    YesNo InvestDifference = YesNo::No; // Yes: the extra amount borrowed is invested
     // The money form of the narrative's amounts.
     TNumberFormat Format;
 };
@@ -48,8 +48,6 @@ struct TRefinanceInputs {
 // The result is a narrative of three paragraphs ending in the bottom line.
 class TRefinanceAnalysis {
 public:
-    // The code of Deductible.
-    static constexpr int deductible = 0;
     // Wrap width of the narrative.
     static constexpr std::size_t narrativeWidth = 85;
 
@@ -60,7 +58,7 @@ public:
 
     // Inputs as stored.
     const std::string& Asset() const { return asset_; }
-    int Deductible() const { return deductible_; }
+    TaxEffect Deductible() const { return deductible_; }
     PointsPaid PointsAre() const { return pointsAre_; }
     std::int16_t YearsToSale() const { return yearsToSale_; }
     float TaxRate() const { return taxRate_; }
@@ -80,7 +78,7 @@ public:
     std::int16_t CurrentTerm() const { return currentTerm_; }
     float CurrentRate() const { return currentRate_; }
     PaymentFrequency CurrentFreq() const { return currentFreq_; }
-    int InvestDifference() const { return investDifference_; }
+    YesNo InvestDifference() const { return investDifference_; }
     int RateBasis() const { return rateBasis_; }
     std::int16_t Horizon() const { return horizon_; }
 
@@ -120,12 +118,12 @@ private:
     // discount rate is given; the balance it leaves, never below 0.
     double interestWithin(int k);
     double balanceAfter(int k) const;
-    bool isDeductible() const { return deductible_ == deductible; }
+    bool isDeductible() const { return deductible_ == TaxEffect::Deductible; }
     double afterTax() const { return 1.0 - taxRate_ / 100.0; }
 
     TNumberFormat format_;
     std::string asset_;
-    int deductible_ = 0;
+    TaxEffect deductible_ = TaxEffect::Deductible;
     PointsPaid pointsAre_ = PointsPaid::WithFirst;
     std::int16_t yearsToSale_ = 0;
     float taxRate_ = 0;
@@ -145,7 +143,7 @@ private:
     std::int16_t currentTerm_ = 0;
     float currentRate_ = 0;
     PaymentFrequency currentFreq_ = PaymentFrequency::Monthly;
-    int investDifference_ = 0;
+    YesNo investDifference_ = YesNo::No;
     int rateBasis_ = 0;
     std::int16_t horizon_ = 0;
 

@@ -122,7 +122,7 @@ void TschFlexAmort::StartSchedule() {
             TequLoan loan;
             loan.SetInputs(
                 {.Term = LoanTerm,
-                 .Timing = AdvanceStart ? 1 : 0,
+                 .Timing = AdvanceStart ? PaymentTiming::Advance : PaymentTiming::Arrears,
                  .Amount = balance,
                  .Rate = static_cast<double>(OwnRate.PeriodicRateOnDate(
                      PaymentFreq, CompoundFreq, YearOf(row0.Date), ConvBasis, LoanRate / 100.0L)),

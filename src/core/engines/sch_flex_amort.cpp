@@ -136,12 +136,13 @@ void TschFlexAmort::Calculate() {
 
         // The loan equation solves the unknown; its errors reach the caller.
         TequLoan loan;
-        Unknown = static_cast<std::uint8_t>(loan.SetInputs({.Term = LoanTerm,
-                                                            .Timing = AdvanceStart ? 1 : 0,
-                                                            .Amount = LoanAmount,
-                                                            .Rate = static_cast<double>(r),
-                                                            .Payment = LoanPayment,
-                                                            .Method = AmortMethod}));
+        Unknown = static_cast<std::uint8_t>(loan.SetInputs(
+            {.Term = LoanTerm,
+             .Timing = AdvanceStart ? PaymentTiming::Advance : PaymentTiming::Arrears,
+             .Amount = LoanAmount,
+             .Rate = static_cast<double>(r),
+             .Payment = LoanPayment,
+             .Method = AmortMethod}));
         if (Unknown != luTerm)
             loan.SetTerm(LoanTerm - IOPeriods);
         if (PointsHow == PointsPaid::Amortized && Unknown != luAmount && PointsAmount > 0)

@@ -40,7 +40,7 @@ void TschSimpleBaseAmort::SetLoan(const TSimpleLoanInputs& in) {
     AnnualRate = in.AnnualRate;
     CompFreq = codes::code(in.CompFreq);
     Method = in.Method;
-    Timing = in.Timing;
+    Timing = codes::code(in.Timing);
     RateBasis = codes::code(in.RateBasisCode);
     OddInterestMode = in.OddInterestMode;
     FinalAdjust = in.FinalAdjust;

@@ -16,7 +16,7 @@ struct TSimpleLoanInputs {
     float AnnualRate = 0; // nominal annual rate as a fraction (0.085 is 8.5%)
     Compounding CompFreq = Compounding::Monthly;
     AmortizingMethod Method = AmortizingMethod::Normal;
-    std::uint8_t Timing = 0; // 0 arrears, nonzero advance
+    PaymentTiming Timing = PaymentTiming::Arrears;
     RateBasis RateBasisCode = RateBasis::Ordinary;
     std::uint8_t OddInterestMode = 2; // 2: OddInterest paid with payment 1, else financed
     std::uint8_t FinalAdjust = 1;     // 0 none, 1 adjust the last payment, 2 reclassify

@@ -9,17 +9,17 @@
 
 namespace quorvant {
 
-std::unique_ptr<TschSimpleBaseAmort> CreateSimpleSchedule(int method) {
+std::unique_ptr<TschSimpleBaseAmort> CreateSimpleSchedule(AmortizingMethod method) {
     switch (method) {
-    case 0:
+    case AmortizingMethod::Normal:
         return std::make_unique<TschSimpleNormalAmort>();
-    case 1:
+    case AmortizingMethod::Canadian:
         return std::make_unique<TschSimpleCanadianAmort>();
-    case 2:
+    case AmortizingMethod::FixedPrincipal:
         return std::make_unique<TschSimpleFixPrinAmort>();
-    case 3:
+    case AmortizingMethod::InterestOnly:
         return std::make_unique<TschSimpleIntOnlyAmort>();
-    case 5:
+    case AmortizingMethod::RuleOf78:
         return std::make_unique<TschSimpleRules78Amort>();
     default:
         throw EScheduleException(215);

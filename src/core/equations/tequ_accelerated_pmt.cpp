@@ -56,7 +56,7 @@ void TequAcceleratedPmt::calculate() {
 
     const long double i =
         rateConv_.PeriodicRate(codes::code(freq_), codes::code(comp_), basis_, annualRate_ / 100.0);
-    const bool advance = timing_ != 0;
+    const bool advance = timing_ == PaymentTiming::Advance;
     // What each period pays besides its interest (Fixed Principal), or in
     // all (the level payments).
     Money principalPart = 0;
@@ -72,7 +72,7 @@ void TequAcceleratedPmt::calculate() {
     default:
         // Normal and Canadian: the level payment of the timing chosen
         loan_.SetInputs({.Term = term_,
-                         .Timing = advance ? 1 : 0,
+                         .Timing = timing_,
                          .Amount = amount_,
                          .Rate = static_cast<double>(i),
                          .Payment = 0,

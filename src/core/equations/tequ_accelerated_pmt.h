@@ -14,7 +14,7 @@ struct TAcceleratedPmtInputs {
     std::int32_t Term = 0;        // number of periods
     std::int32_t StartPeriod = 0; // the first period the extra amount is paid with
     AmortizingMethod Method = AmortizingMethod::Normal;
-    int Timing = 0; // 0 arrears, 1 advance
+    PaymentTiming Timing = PaymentTiming::Arrears;
     Compounding CompFreq = Compounding::Monthly;
     PaymentFrequency PmtFreq = PaymentFrequency::Monthly;
     Money Extra = 0;
@@ -51,7 +51,7 @@ public:
     Money Extra() const { return extra_; }
     PaymentFrequency Freq() const { return freq_; }
     Compounding Comp() const { return comp_; }
-    int Timing() const { return timing_; }
+    PaymentTiming Timing() const { return timing_; }
     AmortizingMethod Method() const { return method_; }
     int Basis() const { return basis_; }
 
@@ -65,7 +65,7 @@ private:
     Money extra_ = 0;
     PaymentFrequency freq_ = PaymentFrequency::Monthly;
     Compounding comp_ = Compounding::Monthly;
-    int timing_ = 0;
+    PaymentTiming timing_ = PaymentTiming::Arrears;
     AmortizingMethod method_ = AmortizingMethod::Normal;
     std::int32_t periodsToPayOff_ = 0;
     Money interestSaved_ = 0;

@@ -88,7 +88,7 @@ void TequLoan::CalculateUnguarded() {
             break;
         case AmortizingMethod::FixedPrincipal:
             // equal principal parts: interest on a balance falling by A / n each period
-            interest = rate_ * a * (timing_ == 0 ? n + 1 : n - 1) / 2;
+            interest = rate_ * a * (timing_ == PaymentTiming::Arrears ? n + 1 : n - 1) / 2;
             break;
         case AmortizingMethod::InterestOnly:
             interest = n * p;
@@ -117,7 +117,7 @@ void TequLoan::solvePayment() {
     case AmortizingMethod::Normal:
     case AmortizingMethod::Canadian:
     case AmortizingMethod::RuleOf78:
-        if (timing_ == 0)
+        if (timing_ == PaymentTiming::Arrears)
             p = a * r / (1.0L - TequPower::Power(1.0L + r, -n));
         else
             p = a / (annuityDueFactor() + MoneyScale) * MoneyScale;
@@ -128,7 +128,7 @@ void TequLoan::solvePayment() {
         break;
     case AmortizingMethod::InterestOnly:
         // in advance the interest is paid at the start of the period it is for
-        p = timing_ == 0 ? a * r : a * r / (1.0L + r);
+        p = timing_ == PaymentTiming::Arrears ? a * r : a * r / (1.0L + r);
         break;
     default:
         throw ELoanException(701);
@@ -147,18 +147,18 @@ void TequLoan::solveAmount() {
     case AmortizingMethod::Normal:
     case AmortizingMethod::Canadian:
     case AmortizingMethod::RuleOf78:
-        if (timing_ == 0)
+        if (timing_ == PaymentTiming::Arrears)
             a = p * (1.0L - TequPower::Power(1.0L + r, -n)) / r;
         else
             a = p * (annuityDueFactor() + MoneyScale) / MoneyScale;
         break;
     case AmortizingMethod::FixedPrincipal:
-        if (timing_ == 0)
+        if (timing_ == PaymentTiming::Arrears)
             throw ELoanException(713);
         a = n * p;
         break;
     case AmortizingMethod::InterestOnly:
-        if (timing_ != 0)
+        if (timing_ == PaymentTiming::Advance)
             throw ELoanException(701);
         a = p / r;
         break;
@@ -179,7 +179,7 @@ void TequLoan::solveTerm() {
     // The payment must exceed the interest it is charged: r x A in arrears,
     // r x A / (1 + r) when it is paid at the start of the period. A fixed
     // principal payment is the principal part alone, with the interest on top.
-    const long double interest = timing_ == 0 ? r * a : r * a / (1.0L + r);
+    const long double interest = timing_ == PaymentTiming::Arrears ? r * a : r * a / (1.0L + r);
     if ((method_ != AmortizingMethod::FixedPrincipal && !(p > interest)) || !(p > 0))
         throw ELoanException(702);
     long double n = 0;
@@ -187,7 +187,7 @@ void TequLoan::solveTerm() {
     case AmortizingMethod::Normal:
     case AmortizingMethod::Canadian:
     case AmortizingMethod::RuleOf78:
-        if (timing_ == 0)
+        if (timing_ == PaymentTiming::Arrears)
             n = std::log(std::fabs(1.0L / (1.0L - r * a / p))) / std::log1p(r);
         else
             n = std::log(std::fabs(1.0L / (1.0L - r * (a - p) / p))) / std::log1p(r) + 1.0L;
@@ -226,11 +226,11 @@ void TequLoan::solveRate() {
         throw ELoanException(707);
     case AmortizingMethod::InterestOnly:
         // inverse of the interest-only payment of either timing
-        rate_ = static_cast<double>(timing_ == 0 ? p / a : p / (a - p));
+        rate_ = static_cast<double>(timing_ == PaymentTiming::Arrears ? p / a : p / (a - p));
         return;
     default:
         rate_ = static_cast<double>(
-            SolveRate(term_, timing_, a / MoneyScale, -p / MoneyScale, 0.0L, 0.0L));
+            SolveRate(term_, codes::code(timing_), a / MoneyScale, -p / MoneyScale, 0.0L, 0.0L));
     }
 }
 

@@ -20,8 +20,8 @@ enum LoanUnknown : int {
 // The loan the equation is given. The one of amount, term, rate and payment
 // left at zero is the unknown.
 struct TLoanInputs {
-    int Term = 0;   // number of periods
-    int Timing = 0; // 0 arrears, 1 advance
+    int Term = 0; // number of periods
+    PaymentTiming Timing = PaymentTiming::Arrears;
     Money Amount = 0;
     double Rate = 0; // periodic rate, a fraction
     Money Payment = 0;
@@ -61,7 +61,7 @@ public:
     void ForgetUnknown() { unknown_ = luNone; }
     bool Calculated() const { return calculated_; }
     double TermExact() const { return termExact_; }
-    int Timing() const { return timing_; }
+    PaymentTiming Timing() const { return timing_; }
     AmortizingMethod Method() const { return method_; }
 
     // The periodic rate at which `pv` grown by `payment` each period for `n`
@@ -89,7 +89,7 @@ private:
     double termExact_ = 0;
     std::int32_t term_ = 0;
     Money payment_ = 0;
-    int timing_ = 0;
+    PaymentTiming timing_ = PaymentTiming::Arrears;
     AmortizingMethod method_ = AmortizingMethod::Normal;
     Money totalInterest_ = 0;
     int unknown_ = luNone;

@@ -26,6 +26,8 @@ inline constexpr std::array<std::string_view, 6> AmortizingMethodCaptions{
     "Normal", "Canadian", "Fixed Principal", "Interest Only", "No Interest", "Rule of 78's"};
 inline constexpr std::array<std::string_view, 6> RateBasisCaptions{
     "Ordinary", "Ordinary/365", "Ordinary/360", "Actual/360", "Actual/365", "Actual/Actual"};
+inline constexpr std::array<std::string_view, 2> InterestDayBasisCaptions{"Actual/360",
+                                                                          "Actual/365"};
 inline constexpr std::array<std::string_view, 2> DaysPerYear365Captions{"365", "360"};
 inline constexpr std::array<std::string_view, 2> DaysPerYear360Captions{"360", "365"};
 inline constexpr std::array<std::string_view, 4> StartingDateCaptions{

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "calculators/choice.h"
 #include "calculators/field_description.h"
 #include "calculators/weekday_name.h"
 #include "core/foundation/dates.h"
 #include "core/foundation/errors.h"
+#include "core/foundation/loan_codes.h"
 #include "core/foundation/text_helpers.h"
 #include "ui/framework/numeric_edit.h"
 
@@ -121,18 +121,20 @@ TFieldBinding bindField(const TFieldDef<R>& def, R& record, const TNumberFormat&
         b.toRecord = [=, &record] { record.*member = edit->text().toStdString(); };
     } else if (def.kind == FieldKind::List) {
         auto* combo = new QComboBox(parent);
-        auto member = std::get<TChoice R::*>(def.value);
+        const TFieldMember<R> member = def.value;
+        const CaptionList items = listCaptions<R>(member);
+        for (const auto item : items)
+            combo->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+        combo->setMaxVisibleItems(static_cast<int>(items.size()));
         b.control = combo;
         b.toControl = [=, &record] {
             setCaption();
-            const TChoice& c = record.*member;
-            combo->clear();
-            for (const auto& item : c.items)
-                combo->addItem(QString::fromStdString(item));
-            combo->setMaxVisibleItems(static_cast<int>(c.items.size()));
-            combo->setCurrentIndex(c.index);
+            combo->setCurrentIndex(listIndexOf<R>(member, record));
         };
-        b.toRecord = [=, &record] { (record.*member).index = combo->currentIndex(); };
+        b.toRecord = [=, &record] {
+            if (combo->currentIndex() >= 0)
+                setListIndex<R>(member, record, combo->currentIndex());
+        };
     } else {
         // a result shows its member as what it is: a count, a rate or money
         const bool countMember = std::holds_alternative<std::int16_t R::*>(def.value) ||
@@ -164,7 +166,7 @@ TFieldBinding bindField(const TFieldDef<R>& def, R& record, const TNumberFormat&
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(record.*member)>;
-                if constexpr (std::is_same_v<T, TChoice> || std::is_same_v<T, std::string>) {
+                if constexpr (codes::Coded<T> || std::is_same_v<T, std::string>) {
                 } else {
                     b.toControl = [=, &record] {
                         setCaption();

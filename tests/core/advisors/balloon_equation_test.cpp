@@ -44,7 +44,7 @@ Outcome solve(const Inputs& in) {
                                     .BalloonAmount = money(in.balloon),
                                     .PmtFreq = codes::paymentFrequencyFromCode(in.freq),
                                     .CompFreq = codes::compoundingFromCode(in.comp),
-                                    .Timing = in.timing});
+                                    .Timing = static_cast<PaymentTiming>(in.timing)});
         eq.Calculate();
     } catch (const EQuorvantError& e) {
         out.code = e.code();

@@ -33,7 +33,7 @@ struct Analysis {
 
 void analyse(TRefinanceAnalysis& engine, const Analysis& a) {
     engine.Analyse({.Asset = "House",
-                    .Deductible = a.deductible,
+                    .Deductible = static_cast<TaxEffect>(a.deductible),
                     .PointsAre = a.pointsAre,
                     .YearsToSale = a.years,
                     .TaxRate = a.taxRate,
@@ -51,7 +51,7 @@ void analyse(TRefinanceAnalysis& engine, const Analysis& a) {
                     .CurrentTerm = a.currentTerm,
                     .CurrentRate = a.currentRate,
                     .CurrentFreq = codes::paymentFrequencyFromCode(a.currentFreq),
-                    .InvestDifference = a.invest,
+                    .InvestDifference = static_cast<YesNo>(a.invest),
                     .Format = TNumberFormat::us()});
 }
 

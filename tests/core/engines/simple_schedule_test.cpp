@@ -59,7 +59,7 @@ void setNormal(TschSimpleBaseAmort& s, int term, int freq, double amount, double
                .AnnualRate = rate,
                .CompFreq = codes::compoundingFromCode(comp),
                .Method = AmortizingMethod::Normal,
-               .Timing = static_cast<std::uint8_t>(timing),
+               .Timing = static_cast<PaymentTiming>(timing),
                .RateBasisCode = codes::rateBasisFromCode(basis),
                .OddInterestMode = 0,
                .FinalAdjust = static_cast<std::uint8_t>(finalAdjust)});
@@ -395,9 +395,9 @@ TEST(SimpleSchedules, Validation) {
     };
     EXPECT_EQ(usRule(1), 204);
     EXPECT_EQ(usRule(6), 0);
-    EXPECT_EQ(errorOf([] { CreateSimpleSchedule(4); }), 215);
+    EXPECT_EQ(errorOf([] { CreateSimpleSchedule(AmortizingMethod::NoInterest); }), 215);
     for (int m : {0, 1, 2, 3, 5})
-        EXPECT_NE(CreateSimpleSchedule(m), nullptr);
+        EXPECT_NE(CreateSimpleSchedule(codes::amortizingMethodFromCode(m)), nullptr);
 }
 
 TEST(SimpleSchedules, AccessorsRejectBadIndexes) {
@@ -444,7 +444,7 @@ TEST(SimpleSchedules, SettledInterestIsTheScheduleInterest) {
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     for (int i = 0; i < 3000; ++i) {
         const int method = std::array{0, 1, 2, 3, 5}[static_cast<std::size_t>(uniform(0, 4))];
-        auto s = CreateSimpleSchedule(method);
+        auto s = CreateSimpleSchedule(codes::amortizingMethodFromCode(method));
         const int term = uniform(1, 480);
         const int freq = method == 1 ? 6 : uniform(1, 10); // Canadian: monthly
         const int comp = method == 1 ? 9 : uniform(0, 11); // Canadian: semiannual
@@ -461,7 +461,7 @@ TEST(SimpleSchedules, SettledInterestIsTheScheduleInterest) {
                     .AnnualRate = rate,
                     .CompFreq = codes::compoundingFromCode(comp),
                     .Method = codes::amortizingMethodFromCode(method),
-                    .Timing = static_cast<std::uint8_t>(uniform(0, 1)),
+                    .Timing = static_cast<PaymentTiming>(uniform(0, 1)),
                     .RateBasisCode = codes::rateBasisFromCode(uniform(0, 2))});
         Money settled = 0;
         try {
@@ -515,7 +515,7 @@ TEST(SimpleSchedules, SetLoanStoresTheCodes) {
                    .Payment = 100,
                    .AnnualRate = 0.1f,
                    .CompFreq = c.comp,
-                   .Timing = 1,
+                   .Timing = PaymentTiming::Advance,
                    .RateBasisCode = c.basis,
                    .OddInterestMode = 0,
                    .FinalAdjust = 2,

@@ -44,7 +44,7 @@ Outcome calculate(const Inputs& in) {
         eq.SetInputs({.Term = in.term,
                       .StartPeriod = in.start,
                       .Method = in.method,
-                      .Timing = in.timing,
+                      .Timing = static_cast<PaymentTiming>(in.timing),
                       .CompFreq = codes::compoundingFromCode(in.comp),
                       .PmtFreq = codes::paymentFrequencyFromCode(in.freq),
                       .Extra = money(in.extra),

@@ -95,7 +95,7 @@ TEST(TequLoan, SolvesEachUnknown) {
         SCOPED_TRACE(c.name);
         TequLoan loan;
         EXPECT_EQ(loan.SetInputs({.Term = c.term,
-                                  .Timing = c.timing,
+                                  .Timing = static_cast<PaymentTiming>(c.timing),
                                   .Amount = money(c.amount),
                                   .Rate = c.rate,
                                   .Payment = money(c.payment),
@@ -121,7 +121,7 @@ TEST(TequLoan, SolvesEachUnknown) {
 TEST(TequLoan, TermSolveKeepsTheFractionalTerm) {
     TequLoan loan;
     loan.SetInputs({.Term = 0,
-                    .Timing = 0,
+                    .Timing = PaymentTiming::Arrears,
                     .Amount = money(1000),
                     .Rate = 0.01,
                     .Payment = money(100),
@@ -135,7 +135,7 @@ TEST(TequLoan, TermSolveInAdvanceAcceptsPaymentsAboveTheDiscountedInterest) {
     // r x A / (1 + r) = 9.90 < 9.95 < r x A = 10: the loan does amortize in advance
     TequLoan loan;
     loan.SetInputs({.Term = 0,
-                    .Timing = 1,
+                    .Timing = PaymentTiming::Advance,
                     .Amount = money(1000),
                     .Rate = 0.01,
                     .Payment = money(9.95),
@@ -173,7 +173,7 @@ TEST(TequLoan, NumberedErrors) {
         SCOPED_TRACE(c.name);
         TequLoan loan;
         loan.SetInputs({.Term = c.term,
-                        .Timing = c.timing,
+                        .Timing = static_cast<PaymentTiming>(c.timing),
                         .Amount = money(c.amount),
                         .Rate = c.rate,
                         .Payment = money(c.payment),
@@ -183,7 +183,7 @@ TEST(TequLoan, NumberedErrors) {
     TequLoan loan;
     try {
         loan.SetInputs({.Term = 360,
-                        .Timing = 0,
+                        .Timing = PaymentTiming::Arrears,
                         .Amount = 0,
                         .Rate = 0.005,
                         .Payment = 0,
@@ -200,7 +200,7 @@ TEST(TequLoan, TermBeyondTheRecordFieldIsAnError) {
     // 1.0001 against 1.0000 of interest: about 92,000 periods
     TequLoan loan;
     loan.SetInputs({.Term = 0,
-                    .Timing = 0,
+                    .Timing = PaymentTiming::Arrears,
                     .Amount = money(10000),
                     .Rate = 0.0001,
                     .Payment = money(1.0001),
@@ -215,7 +215,7 @@ TEST(TequLoan, TermBelowOnePeriodIsAnError) {
         SCOPED_TRACE(timing);
         TequLoan loan;
         loan.SetInputs({.Term = 0,
-                        .Timing = timing,
+                        .Timing = static_cast<PaymentTiming>(timing),
                         .Amount = money(100000),
                         .Rate = 0.005,
                         .Payment = money(300000),
@@ -225,7 +225,7 @@ TEST(TequLoan, TermBelowOnePeriodIsAnError) {
     // half a period and more rounds to one: a term
     TequLoan one;
     one.SetInputs({.Term = 0,
-                   .Timing = 0,
+                   .Timing = PaymentTiming::Arrears,
                    .Amount = money(1000),
                    .Rate = 0.01,
                    .Payment = money(1010),
@@ -237,14 +237,14 @@ TEST(TequLoan, TermBelowOnePeriodIsAnError) {
 TEST(TequLoan, AllFieldsFilledResolvesTheLastUnknown) {
     TequLoan loan;
     EXPECT_EQ(loan.SetInputs({.Term = 360,
-                              .Timing = 0,
+                              .Timing = PaymentTiming::Arrears,
                               .Amount = money(10000),
                               .Rate = 0.005,
                               .Payment = money(59.96),
                               .Method = AmortizingMethod::Normal}),
               luPayment);
     loan.SetInputs({.Term = 12,
-                    .Timing = 0,
+                    .Timing = PaymentTiming::Arrears,
                     .Amount = 0,
                     .Rate = 0.01,
                     .Payment = money(88.85),
@@ -253,7 +253,7 @@ TEST(TequLoan, AllFieldsFilledResolvesTheLastUnknown) {
     EXPECT_EQ(loan.Unknown(), luAmount);
     // all filled now: the amount is solved again
     EXPECT_EQ(loan.SetInputs({.Term = 24,
-                              .Timing = 0,
+                              .Timing = PaymentTiming::Arrears,
                               .Amount = money(1000),
                               .Rate = 0.01,
                               .Payment = money(88.85),
@@ -268,7 +268,7 @@ TEST(TequLoan, AllFieldsFilledResolvesTheLastUnknown) {
 TEST(TequLoan, NoInterestIgnoresAndClearsTheRate) {
     TequLoan loan;
     EXPECT_EQ(loan.SetInputs({.Term = 10,
-                              .Timing = 0,
+                              .Timing = PaymentTiming::Arrears,
                               .Amount = money(1000),
                               .Rate = 0,
                               .Payment = 0,
@@ -304,7 +304,7 @@ TEST(TequLoan, RateSolveAgreesWithTheClosedForm) {
         SCOPED_TRACE(c.name);
         TequLoan loan;
         EXPECT_EQ(loan.SetInputs({.Term = c.n,
-                                  .Timing = c.timing,
+                                  .Timing = static_cast<PaymentTiming>(c.timing),
                                   .Amount = money(c.amount),
                                   .Rate = 0,
                                   .Payment = money(c.payment),
@@ -318,7 +318,7 @@ TEST(TequLoan, RateSolveAgreesWithTheClosedForm) {
 TEST(TequLoan, RateSolveSpecialMethods) {
     TequLoan loan;
     loan.SetInputs({.Term = 12,
-                    .Timing = 0,
+                    .Timing = PaymentTiming::Arrears,
                     .Amount = money(1000),
                     .Rate = 0,
                     .Payment = money(10),
@@ -327,7 +327,7 @@ TEST(TequLoan, RateSolveSpecialMethods) {
     loan = TequLoan();
     // payments in advance of A x r / (1 + r)
     loan.SetInputs({.Term = 12,
-                    .Timing = 1,
+                    .Timing = PaymentTiming::Advance,
                     .Amount = money(1010),
                     .Rate = 0,
                     .Payment = money(10),
@@ -336,7 +336,7 @@ TEST(TequLoan, RateSolveSpecialMethods) {
     // 1000 / 12 a month: no interest, a rate within a millionth of 0
     loan = TequLoan();
     loan.SetInputs({.Term = 12,
-                    .Timing = 0,
+                    .Timing = PaymentTiming::Arrears,
                     .Amount = money(1000),
                     .Rate = 0,
                     .Payment = 833333,
