@@ -399,88 +399,72 @@ const TAccountRecord& TbufSimpleAmort::AccountRecord() const {
     return account_ ? *account_ : Session().Account();
 }
 
+// The values the stored schedule record shares with the record, the
+// settings and the results, each pair once; `pair(stored, value)` moves one
+// value in the direction of the caller.
+template <class S, class B> static void sharedValues(S& s, B& b, auto&& pair) {
+    auto& r = b.Record;
+    auto& o = b.Settings;
+    auto& x = b.Results;
+    pair(s.Amount, r.PV);
+    pair(s.NumPayments, r.NumPmts);
+    pair(s.Rate, r.Rate);
+    pair(s.SolvedPayment, x.SolvedPayment);
+    pair(s.OrigDate, r.OrgDate);
+    pair(s.FirstPmtDate, r.FirstPmtDate);
+    pair(s.Points, r.Points);
+    pair(s.AmortMethod, o.AmortMethod);
+    pair(s.RateBasisCode, o.RateBasisCode);
+    pair(s.AdvanceStart, x.AdvanceStart);
+    pair(s.AccelerationMethod, o.AccelerationMethod);
+    pair(s.PointsHow, o.PointsHow);
+    pair(s.TwiceMonthlyDays, o.TwiceMonthlyDays);
+    pair(s.WeekendAdjustment, o.WeekendAdjustment);
+    pair(s.LastPeriodAdjusting, o.LastPeriodAdjusting);
+    pair(s.ApplyUSRule, o.ApplyUSRule);
+    pair(s.LastDayOfMonth, o.LastDayOfMonth);
+    pair(s.OddDaysPaidWhen, o.OddDaysPaidWhen);
+    pair(s.OddDaysCalc, o.OddDaysCalc);
+    pair(s.ShortPeriodPaidHow, o.ShortPeriodPaidHow);
+    pair(s.ShortPeriodCalc, o.ShortPeriodCalc);
+    pair(s.OddDays, x.OddDays);
+    pair(s.DaysToFirst, x.DaysToFirst);
+    pair(s.WholePeriods, x.WholePeriods);
+    pair(s.OddFraction, x.OddFraction);
+    pair(s.DaysToLast, x.DaysToLast);
+    pair(s.ForcePaymentCalc, o.ForcePaymentCalc);
+    pair(s.OptimizePayments, o.OptimizePayments);
+}
+
 void TbufSimpleAmort::FillScheduleRecord() {
     auto& s = scheduleRecord_;
-    const auto& r = Record;
-    const auto& o = Settings;
-    s.Amount = r.PV;
-    s.NumPayments = r.NumPmts;
-    s.Rate = r.Rate;
-    s.SolvedPayment = Results.SolvedPayment;
-    s.OrigDate = r.OrgDate;
-    s.FirstPmtDate = r.FirstPmtDate;
-    s.PaymentCode = codes::code(r.PYR);
-    s.CompoundingCode = codes::code(r.CmpPYR);
-    s.Points = r.Points;
-    s.AmortMethod = o.AmortMethod;
-    s.RateBasisCode = o.RateBasisCode;
-    s.AdvanceStart = Results.AdvanceStart;
-    s.AccelerationMethod = o.AccelerationMethod;
-    s.PointsHow = o.PointsHow;
-    s.TwiceMonthlyDays = o.TwiceMonthlyDays;
-    s.WeekendAdjustment = o.WeekendAdjustment;
-    s.LastPeriodAdjusting = o.LastPeriodAdjusting;
-    s.ApplyUSRule = o.ApplyUSRule;
-    s.LastDayOfMonth = o.LastDayOfMonth;
-    s.OddDaysPaidWhen = o.OddDaysPaidWhen;
-    s.OddDaysCalc = o.OddDaysCalc;
-    s.ShortPeriodPaidHow = o.ShortPeriodPaidHow;
-    s.ShortPeriodCalc = o.ShortPeriodCalc;
+    sharedValues(s, *this, [](auto& stored, const auto& value) {
+        stored = static_cast<std::remove_cvref_t<decltype(stored)>>(value);
+    });
+    s.PaymentCode = codes::code(Record.PYR);
+    s.CompoundingCode = codes::code(Record.CmpPYR);
     s.TotalPayments = MoneyToFloat(Results.TotalPayments);
     s.OddInterest = MoneyToFloat(Results.OddInterest);
-    s.OddDays = Results.OddDays;
+    s.PointsAmount = MoneyToFloat(Results.PointsAmount);
+    // what this calculator does not offer
     s.InterestOnlyPeriods = 0;
     s.BalloonPeriod = 0;
     s.OneTimeFees = 0;
-    s.PointsAmount = MoneyToFloat(Results.PointsAmount);
-    s.DaysToFirst = Results.DaysToFirst;
-    s.WholePeriods = Results.WholePeriods;
-    s.OddFraction = Results.OddFraction;
-    s.DaysToLast = Results.DaysToLast;
-    s.ForcePaymentCalc = o.ForcePaymentCalc;
     s.RecalcPayment = false;
-    s.OptimizePayments = o.OptimizePayments;
     s.BalloonAmount = 0;
     s.NumberOfRows = static_cast<std::int32_t>(Rows.size());
 }
 
 int TbufSimpleAmort::LoadFromScheduleRecord() {
     const auto& s = scheduleRecord_;
-    auto& r = Record;
-    auto& o = Settings;
-    r.PV = s.Amount;
-    r.NumPmts = s.NumPayments;
-    r.Rate = s.Rate;
-    Results.SolvedPayment = s.SolvedPayment;
-    r.OrgDate = s.OrigDate;
-    r.FirstPmtDate = s.FirstPmtDate;
-    r.PYR = codes::paymentFrequencyFromCode(s.PaymentCode);
-    r.CmpPYR = codes::compoundingFromCode(s.CompoundingCode);
-    r.Points = s.Points;
-    o.AmortMethod = s.AmortMethod;
-    o.RateBasisCode = s.RateBasisCode;
-    Results.AdvanceStart = s.AdvanceStart;
-    o.AccelerationMethod = s.AccelerationMethod;
-    o.PointsHow = s.PointsHow;
-    o.TwiceMonthlyDays = s.TwiceMonthlyDays;
-    o.WeekendAdjustment = s.WeekendAdjustment;
-    o.LastPeriodAdjusting = s.LastPeriodAdjusting;
-    o.ApplyUSRule = s.ApplyUSRule;
-    o.LastDayOfMonth = s.LastDayOfMonth;
-    o.OddDaysPaidWhen = s.OddDaysPaidWhen;
-    o.OddDaysCalc = s.OddDaysCalc;
-    o.ShortPeriodPaidHow = s.ShortPeriodPaidHow;
-    o.ShortPeriodCalc = s.ShortPeriodCalc;
+    sharedValues(s, *this, [](const auto& stored, auto& value) {
+        value = static_cast<std::remove_cvref_t<decltype(value)>>(stored);
+    });
+    Record.PYR = codes::paymentFrequencyFromCode(s.PaymentCode);
+    Record.CmpPYR = codes::compoundingFromCode(s.CompoundingCode);
     Results.TotalPayments = MoneyFromFloat(s.TotalPayments);
     Results.OddInterest = MoneyFromFloat(s.OddInterest);
-    Results.OddDays = s.OddDays;
     Results.PointsAmount = MoneyFromFloat(s.PointsAmount);
-    Results.DaysToFirst = s.DaysToFirst;
-    Results.WholePeriods = s.WholePeriods;
-    Results.OddFraction = s.OddFraction;
-    Results.DaysToLast = s.DaysToLast;
-    o.ForcePaymentCalc = s.ForcePaymentCalc;
-    o.OptimizePayments = s.OptimizePayments;
     return 1;
 }
 

@@ -29,14 +29,6 @@ std::string reportLabel(std::string_view caption) {
     return StripChar('?', StripChar('&', caption));
 }
 
-std::string trimmed(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos)
-        return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
-
 std::string preparerName(const TSession& session) {
     return session.HasSettings() ? session.Settings().Name() : std::string();
 }
@@ -156,7 +148,7 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
     // Loan details.
     if (PrintDetails) {
         auto detail = [&](const char* label, const std::string& value) {
-            if (!trimmed(value).empty()) {
+            if (!TrimSpaces(value).empty()) {
                 canvas.PrintCenter(padRight(label, 42) + " " + padLeft(value, 16),
                                    canvas.PageWidth() / 2);
                 canvas.NewLine();
@@ -166,21 +158,21 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
         detail("Additional Collateral:", s.Comment);
         detail("Block No:", s.BlockNo);
         detail("Lot No:", s.LotNo);
-        if (!trimmed(s.PropAddress).empty()) {
+        if (!TrimSpaces(s.PropAddress).empty()) {
             canvas.PrintCenter(padRight("Property Address:", 20) + " " + padLeft(s.PropAddress, 38),
                                canvas.PageWidth() / 2);
             canvas.NewLine();
         }
         std::string place;
-        if (!trimmed(s.PropCity).empty())
-            place = trimmed(s.PropCity) + (trimmed(s.PropState).empty() ? "" : ",");
-        if (!trimmed(s.PropState).empty())
-            place += " " + trimmed(s.PropState);
-        if (trimmed(place).empty()) {
+        if (!TrimSpaces(s.PropCity).empty())
+            place = TrimSpaces(s.PropCity) + (TrimSpaces(s.PropState).empty() ? "" : ",");
+        if (!TrimSpaces(s.PropState).empty())
+            place += " " + TrimSpaces(s.PropState);
+        if (TrimSpaces(place).empty()) {
             detail("ZIP:", s.PropZIP);
         } else {
-            if (!trimmed(s.PropZIP).empty())
-                place += " " + trimmed(s.PropZIP);
+            if (!TrimSpaces(s.PropZIP).empty())
+                place += " " + TrimSpaces(s.PropZIP);
             canvas.PrintCenter(padRight(" ", 20) + " " + padLeft(place, 38),
                                canvas.PageWidth() / 2);
             canvas.NewLine();
@@ -195,44 +187,44 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
             canvas.PrintLnTabs(line);
         };
         std::string name;
-        if (!trimmed(a.FIRSTNAME).empty())
-            name = trimmed(a.FIRSTNAME) + " ";
+        if (!TrimSpaces(a.FIRSTNAME).empty())
+            name = TrimSpaces(a.FIRSTNAME) + " ";
         if (!a.MI.empty())
             name += a.MI + ". ";
         name += a.LASTNAME;
-        if (!trimmed(name).empty())
-            tabbed("Prepared For:", trimmed(name));
-        if (!trimmed(a.BUSINESS).empty())
-            tabbed("Business:", trimmed(a.BUSINESS));
-        if (!trimmed(a.ADDRESS1).empty())
-            tabbed("Address:", trimmed(a.ADDRESS1));
-        if (!trimmed(a.ADDRESS2).empty())
-            canvas.PrintLnTabs("\t" + padRight("", 9) + padLeft(trimmed(a.ADDRESS2), 40));
+        if (!TrimSpaces(name).empty())
+            tabbed("Prepared For:", TrimSpaces(name));
+        if (!TrimSpaces(a.BUSINESS).empty())
+            tabbed("Business:", TrimSpaces(a.BUSINESS));
+        if (!TrimSpaces(a.ADDRESS1).empty())
+            tabbed("Address:", TrimSpaces(a.ADDRESS1));
+        if (!TrimSpaces(a.ADDRESS2).empty())
+            canvas.PrintLnTabs("\t" + padRight("", 9) + padLeft(TrimSpaces(a.ADDRESS2), 40));
         std::string city = " ";
-        if (!trimmed(a.CITY).empty())
-            city = trimmed(a.CITY) + (trimmed(a.STATE).empty() ? "" : ",");
-        if (!trimmed(a.STATE).empty())
-            city += " " + trimmed(a.STATE);
-        city = trimmed(city);
+        if (!TrimSpaces(a.CITY).empty())
+            city = TrimSpaces(a.CITY) + (TrimSpaces(a.STATE).empty() ? "" : ",");
+        if (!TrimSpaces(a.STATE).empty())
+            city += " " + TrimSpaces(a.STATE);
+        city = TrimSpaces(city);
         if (!city.empty()) {
             const int m = static_cast<int>(textWidth(city));
             canvas.PrintLnTabs("\t" + padRight(" ", 49 - m) + padLeft(city, m));
         }
-        if (!trimmed(a.ZIP).empty())
-            canvas.PrintLnTabs("\t" + padRight("", 39) + padLeft(trimmed(a.ZIP), 10));
-        if (!trimmed(a.COUNTRY).empty())
-            canvas.PrintLnTabs("\t" + padRight("", 9) + padLeft(trimmed(a.COUNTRY), 40));
+        if (!TrimSpaces(a.ZIP).empty())
+            canvas.PrintLnTabs("\t" + padRight("", 39) + padLeft(TrimSpaces(a.ZIP), 10));
+        if (!TrimSpaces(a.COUNTRY).empty())
+            canvas.PrintLnTabs("\t" + padRight("", 9) + padLeft(TrimSpaces(a.COUNTRY), 40));
         auto phoneDigits = [](std::string p) {
             for (int i = 0; i < 2; ++i)
                 if (auto at = p.find('-'); at != std::string::npos)
                     p.erase(at, 1);
-            return trimmed(p);
+            return TrimSpaces(p);
         };
         if (!phoneDigits(a.PHONE1).empty())
             tabbed("Phone 1:", a.PHONE1);
         if (!phoneDigits(a.PHONE2).empty())
             tabbed("Phone 2:", a.PHONE2);
-        if (!trimmed(a.PHONE2EXT).empty())
+        if (!TrimSpaces(a.PHONE2EXT).empty())
             tabbed(StripChar('&', "E&xt:"), a.PHONE2EXT);
         canvas.NewLine();
         canvas.NewLine();

@@ -1,5 +1,7 @@
 #include "calculators/date_picture.h"
 
+#include "core/foundation/date_text.h"
+
 #include <cctype>
 #include <cstdio>
 #include <vector>
@@ -16,16 +18,10 @@ struct PictureField {
 
 std::vector<PictureField> fieldsOf(std::string_view picture) {
     std::vector<PictureField> out;
-    for (std::size_t i = 0; i < picture.size();) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(picture[i])));
-        std::size_t run = 1;
-        while (i + run < picture.size() &&
-               std::tolower(static_cast<unsigned char>(picture[i + run])) == c)
-            ++run;
+    ForEachPictureRun(picture, [&](char c, std::size_t run, std::string_view) {
         if (c == 'd' || c == 'm' || c == 'y')
             out.push_back({c, run});
-        i += run;
-    }
+    });
     return out;
 }
 
@@ -36,12 +32,7 @@ std::string dateToText(Date date, std::string_view picture) {
         return {};
     const DayMonthYear dmy = DateToDMY(date);
     std::string out;
-    for (std::size_t i = 0; i < picture.size();) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(picture[i])));
-        std::size_t run = 1;
-        while (i + run < picture.size() &&
-               std::tolower(static_cast<unsigned char>(picture[i + run])) == c)
-            ++run;
+    ForEachPictureRun(picture, [&](char c, std::size_t run, std::string_view written) {
         char text[8];
         if (c == 'd' || c == 'm') {
             std::snprintf(text, sizeof text, "%02d", c == 'd' ? dmy.day : dmy.month);
@@ -51,10 +42,9 @@ std::string dateToText(Date date, std::string_view picture) {
                           run >= 4 ? dmy.year : dmy.year % 100);
             out += text;
         } else {
-            out.append(picture.substr(i, run));
+            out.append(written);
         }
-        i += run;
-    }
+    });
     return out;
 }
 

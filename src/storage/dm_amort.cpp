@@ -1,6 +1,7 @@
 #include "storage/dm_amort.h"
 
 #include "core/foundation/errors.h"
+#include "core/foundation/text_helpers.h"
 #include "storage/dbase/amort_db_exception.h"
 #include "storage/dbase/database_check.h"
 #include "storage/dbase/dbf_date.h"
@@ -36,19 +37,6 @@ int today() {
 
 std::string timeNow() {
     return QTime::currentTime().toString("hh:mm:ss").toStdString();
-}
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 const dbase::FieldDef& fieldDef(const DbfTable& table, std::string_view name) {
@@ -116,7 +104,7 @@ std::int32_t recordDateAt(const DbfTable& table, std::size_t field) {
 // The digits after `prefix` in an account number, when they are all digits.
 std::optional<long long> accountSerial(const std::string& accountNo, const std::string& prefix) {
     if (accountNo.size() <= prefix.size() || accountNo.size() - prefix.size() > 15 ||
-        upper(accountNo.substr(0, prefix.size())) != prefix)
+        UpperAscii(accountNo.substr(0, prefix.size())) != prefix)
         return std::nullopt;
     long long n = 0;
     for (std::size_t i = prefix.size(); i < accountNo.size(); ++i) {
@@ -326,7 +314,7 @@ void TdmAmort::NewAccount() {
 std::string TdmAmort::NextAccountNumber(const std::string& lastName, const std::string& firstName) {
     requireOpen();
     const std::string prefix =
-        upper(trimmed(lastName).substr(0, 3) + trimmed(firstName).substr(0, 3));
+        UpperAscii(TrimSpaces(lastName).substr(0, 3) + TrimSpaces(firstName).substr(0, 3));
     if (prefix.empty())
         throw EAmortDB(300);
     // The highest number in use for the prefix, not the number of accounts:
@@ -347,10 +335,10 @@ void TdmAmort::PostAccount() {
         return;
     WriteScope lock(*this);
     if (accounts_.state() == DbfTable::State::Insert &&
-        trimmed(accounts_.text("ACCOUNTNO")).empty()) {
+        TrimSpaces(accounts_.text("ACCOUNTNO")).empty()) {
         // a business without a borrower's name is numbered from its own name
-        const bool named = !trimmed(accounts_.text("LASTNAME")).empty() ||
-                           !trimmed(accounts_.text("FIRSTNAME")).empty();
+        const bool named = !TrimSpaces(accounts_.text("LASTNAME")).empty() ||
+                           !TrimSpaces(accounts_.text("FIRSTNAME")).empty();
         accounts_.setText(
             "ACCOUNTNO",
             NextAccountNumber(named ? accounts_.text("LASTNAME") : accounts_.text("BUSINESS"),
@@ -375,7 +363,7 @@ bool TdmAmort::SelectAccount(const std::string& accountNo) {
     requireOpen();
     PostAccount();
     accounts_.setOrder("ACCOUNTNO");
-    return !trimmed(accountNo).empty() && accounts_.seek(trimmed(accountNo));
+    return !TrimSpaces(accountNo).empty() && accounts_.seek(TrimSpaces(accountNo));
 }
 
 bool TdmAmort::FindAccount(const std::string& tag, const std::string& value) {
@@ -390,19 +378,24 @@ bool TdmAmort::HasCurrentAccount() const {
 }
 
 std::string TdmAmort::CurrentAccountNo() const {
-    return HasCurrentAccount() ? trimmed(accounts_.text("ACCOUNTNO")) : std::string{};
+    return HasCurrentAccount() ? TrimSpaces(accounts_.text("ACCOUNTNO")) : std::string{};
 }
 
 // ---- loans and links
 
-std::vector<std::string> TdmAmort::LoansOfAccount(const std::string& accountNo) {
+std::vector<std::string> TdmAmort::linked(const char* keyTag, const std::string& key,
+                                          const char* valueField) {
     requireOpen();
-    std::vector<std::string> loans;
-    if (trimmed(accountNo).empty())
-        return loans;
-    for (const RecNo r : links_.recordsOfKey("ACCOUNTNO", trimmed(accountNo)))
-        loans.push_back(links_.textOf(r, "LOANNO"));
-    return loans;
+    std::vector<std::string> values;
+    if (TrimSpaces(key).empty())
+        return values;
+    for (const RecNo r : links_.recordsOfKey(keyTag, TrimSpaces(key)))
+        values.push_back(links_.textOf(r, valueField));
+    return values;
+}
+
+std::vector<std::string> TdmAmort::LoansOfAccount(const std::string& accountNo) {
+    return linked("ACCOUNTNO", accountNo, "LOANNO");
 }
 
 std::vector<std::string> TdmAmort::LoansOfCurrentAccount() {
@@ -410,13 +403,7 @@ std::vector<std::string> TdmAmort::LoansOfCurrentAccount() {
 }
 
 std::vector<std::string> TdmAmort::AccountsOfLoan(const std::string& loanNo) {
-    requireOpen();
-    std::vector<std::string> accounts;
-    if (trimmed(loanNo).empty())
-        return accounts;
-    for (const RecNo r : links_.recordsOfKey("LOANNO", trimmed(loanNo)))
-        accounts.push_back(links_.textOf(r, "ACCOUNTNO"));
-    return accounts;
+    return linked("LOANNO", loanNo, "ACCOUNTNO");
 }
 
 std::vector<std::string> TdmAmort::AllLoans() {
@@ -438,9 +425,9 @@ bool TdmAmort::SelectLoan(const std::string& loanNo) {
     requireOpen();
     currentLoan_.reset();
     loans_.setOrder("LOANNO");
-    if (trimmed(loanNo).empty() || !loans_.seek(trimmed(loanNo)))
+    if (TrimSpaces(loanNo).empty() || !loans_.seek(TrimSpaces(loanNo)))
         return false;
-    currentLoan_ = trimmed(loanNo);
+    currentLoan_ = TrimSpaces(loanNo);
     return true;
 }
 
@@ -601,14 +588,14 @@ void TdmAmort::NewLoan() {
 
 void TdmAmort::Link(const std::string& accountNo, const std::string& loanNo) {
     requireOpen();
-    const std::string account = trimmed(accountNo), loan = trimmed(loanNo);
+    const std::string account = TrimSpaces(accountNo), loan = TrimSpaces(loanNo);
     if (account.empty())
         throw EAmortDB(300);
     if (loan.empty())
         throw EAmortDB(301);
     WriteScope lock(*this);
     for (const RecNo r : links_.recordsOfKey("LOANNO", loan))
-        if (upper(links_.textOf(r, "ACCOUNTNO")) == upper(account))
+        if (UpperAscii(links_.textOf(r, "ACCOUNTNO")) == UpperAscii(account))
             return;
     links_.append();
     links_.setText("LOANNO", loan);
@@ -622,8 +609,8 @@ void TdmAmort::Unlink(const std::string& accountNo, const std::string& loanNo) {
     requireOpen();
     WriteScope lock(*this);
     std::vector<RecNo> gone;
-    for (const RecNo r : links_.recordsOfKey("LOANNO", trimmed(loanNo)))
-        if (upper(links_.textOf(r, "ACCOUNTNO")) == upper(trimmed(accountNo)))
+    for (const RecNo r : links_.recordsOfKey("LOANNO", TrimSpaces(loanNo)))
+        if (UpperAscii(links_.textOf(r, "ACCOUNTNO")) == UpperAscii(TrimSpaces(accountNo)))
             gone.push_back(r);
     deleteRecords(links_, gone);
 }
@@ -631,8 +618,8 @@ void TdmAmort::Unlink(const std::string& accountNo, const std::string& loanNo) {
 int TdmAmort::OtherLinks(const std::string& accountNo, const std::string& loanNo) {
     requireOpen();
     int n = 0;
-    for (const RecNo r : links_.recordsOfKey("LOANNO", trimmed(loanNo)))
-        if (upper(links_.textOf(r, "ACCOUNTNO")) != upper(trimmed(accountNo)))
+    for (const RecNo r : links_.recordsOfKey("LOANNO", TrimSpaces(loanNo)))
+        if (UpperAscii(links_.textOf(r, "ACCOUNTNO")) != UpperAscii(TrimSpaces(accountNo)))
             ++n;
     return n;
 }
@@ -646,9 +633,9 @@ void TdmAmort::deleteRecords(DbfTable& table, const std::vector<RecNo>& records)
 }
 
 std::vector<RecNo> TdmAmort::rowRecords(const std::string& loanNo) {
-    if (trimmed(loanNo).empty())
+    if (TrimSpaces(loanNo).empty())
         return {};
-    return rows_.recordsOfKey("LOANNO", trimmed(loanNo));
+    return rows_.recordsOfKey("LOANNO", TrimSpaces(loanNo));
 }
 
 void TdmAmort::DeleteLoan() {

@@ -159,6 +159,10 @@ private:
     friend class ScheduleStore;
     friend class ScheduleStoreRecords;
 
+    // The values of `valueField` in the links whose `keyTag` is `key`.
+    std::vector<std::string> linked(const char* keyTag, const std::string& key,
+                                    const char* valueField);
+
     // Holds the database's lock from its construction on; the outermost one
     // takes the lock and reads the tables again.
     class WriteScope {

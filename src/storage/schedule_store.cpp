@@ -1,6 +1,7 @@
 #include "storage/schedule_store.h"
 
 #include "core/foundation/errors.h"
+#include "core/foundation/text_helpers.h"
 #include "storage/dbase/amort_db_exception.h"
 #include "storage/dbase/database_lock.h"
 #include "storage/dbase/dbf_table.h"
@@ -14,19 +15,6 @@
 namespace quorvant {
 
 namespace {
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 const char* tagOf(AccountOrder order) {
     switch (order) {
@@ -138,7 +126,7 @@ void ScheduleStore::VisitAccounts(const std::function<void(const AccountListing&
         a.firstName = t.textAt(first);
         a.business = t.textAt(business);
         a.loans.clear();
-        const std::string key = trimmed(a.accountNo);
+        const std::string key = TrimSpaces(a.accountNo);
         if (!key.empty())
             for (const dbase::RecNo r : links.recordsOfKey("ACCOUNTNO", key))
                 a.loans.push_back(links.textOf(r, "LOANNO"));
@@ -155,12 +143,12 @@ std::optional<StoredAccount> ScheduleStore::Account(const std::string& accountNo
 
 std::optional<StoredAccount> ScheduleStore::FindAccount(AccountOrder key, const std::string& text) {
     TdmAmort& db = open();
-    const std::string wanted = upper(text);
+    const std::string wanted = UpperAscii(text);
     db.FindAccount(tagOf(key), wanted);
     const dbase::DbfTable& t = db.accounts_;
     // the seek stops at the first key not less than the text: a match only
     // when that key begins with it
-    if (t.eof() || !upper(t.text(tagOf(key))).starts_with(wanted))
+    if (t.eof() || !UpperAscii(t.text(tagOf(key))).starts_with(wanted))
         return std::nullopt;
     return readAccount(t);
 }

@@ -229,74 +229,75 @@ bool narrowerThanATenthOfACent(long double lo, long double hi) {
 }
 } // namespace
 
-void TequBalloonPmt::solvePayment() {
-    const long double hi = MoneyToExtended(loan_.Payment());
-    const long double wanted = MoneyToExtended(balloonAmount_);
-    if (wanted < hi)
-        throw EScheduleException(238);
-    const long double amount = MoneyToExtended(amount_);
+void TequBalloonPmt::solveToTheCent(Money& solved, const std::function<long double()>& search,
+                                    const std::function<bool(long double)>& runWith) {
     try {
-        const long double payment = bisect(
-            0.01L, hi, narrowerThanATenthOfACent,
-            [&](long double mid) {
-                if (!runTrialSchedule(mid, amount, annualRate_ / 100.0L, duePeriod_))
-                    return Probe{true, false}; // the balance explodes: the payment is too small
-                const int used = schedule_.PeriodsUsed;
-                const long double v = balloonAt(used);
-                return Probe{!(wanted > v || used < duePeriod_),
-                             used == duePeriod_ && std::fabs(v - wanted) < balloonTolerance};
-            },
-            true);
-        // the payment to the cent, and the interest of the loan paid with it
-        payment_ = rounded(payment);
-        const long double p = MoneyToExtended(payment_);
-        if (!withinACentsStep(wanted, [&](long double cent) {
-                return runTrialSchedule(p + cent, amount, annualRate_ / 100.0L, duePeriod_) &&
-                       schedule_.PeriodsUsed == duePeriod_;
+        solved = rounded(search());
+        const long double found = MoneyToExtended(solved);
+        if (!withinACentsStep(MoneyToExtended(balloonAmount_), [&](long double cent) {
+                return runWith(found + cent) && schedule_.PeriodsUsed == duePeriod_;
             }))
             throw EScheduleException(230);
         totalInterest_ = interestUpTo(duePeriod_);
     } catch (const EScheduleException& e) {
         if (e.code() == 230) { // no answer: the solved field and the interest at 0
-            payment_ = 0;
+            solved = 0;
             totalInterest_ = 0;
         }
         throw;
     }
 }
 
+void TequBalloonPmt::solvePayment() {
+    const long double hi = MoneyToExtended(loan_.Payment());
+    const long double wanted = MoneyToExtended(balloonAmount_);
+    if (wanted < hi)
+        throw EScheduleException(238);
+    const long double amount = MoneyToExtended(amount_);
+    // the payment to the cent, and the interest of the loan paid with it
+    solveToTheCent(
+        payment_,
+        [&] {
+            return bisect(
+                0.01L, hi, narrowerThanATenthOfACent,
+                [&](long double mid) {
+                    if (!runTrialSchedule(mid, amount, annualRate_ / 100.0L, duePeriod_))
+                        return Probe{true, false}; // the balance explodes: the payment is too small
+                    const int used = schedule_.PeriodsUsed;
+                    const long double v = balloonAt(used);
+                    return Probe{!(wanted > v || used < duePeriod_),
+                                 used == duePeriod_ && std::fabs(v - wanted) < balloonTolerance};
+                },
+                true);
+        },
+        [&](long double payment) {
+            return runTrialSchedule(payment, amount, annualRate_ / 100.0L, duePeriod_);
+        });
+}
+
 void TequBalloonPmt::solveAmount() {
     const long double wanted = MoneyToExtended(balloonAmount_);
     const long double hi = MoneyToExtended(loan_.Amount()) + wanted;
     const long double payment = MoneyToExtended(payment_);
-    try {
-        const long double amount = bisect(
-            0, hi, narrowerThanATenthOfACent,
-            [&](long double mid) {
-                if (!runTrialSchedule(payment, mid, annualRate_ / 100.0L, duePeriod_))
-                    return Probe{false, false}; // the balance explodes: the amount is too large
-                if (schedule_.PeriodsUsed < duePeriod_)
-                    return Probe{true, false}; // paid off early: the amount is too small
-                const long double v = balloonAt(duePeriod_);
-                return Probe{wanted >= v, std::fabs(v - wanted) < balloonTolerance};
-            },
-            true);
-        // the amount to the cent, and the interest of the loan of that amount
-        amount_ = rounded(amount);
-        const long double a = MoneyToExtended(amount_);
-        if (!withinACentsStep(wanted, [&](long double cent) {
-                return runTrialSchedule(payment, a + cent, annualRate_ / 100.0L, duePeriod_) &&
-                       schedule_.PeriodsUsed == duePeriod_;
-            }))
-            throw EScheduleException(230);
-        totalInterest_ = interestUpTo(duePeriod_);
-    } catch (const EScheduleException& e) {
-        if (e.code() == 230) { // no answer: the solved field and the interest at 0
-            amount_ = 0;
-            totalInterest_ = 0;
-        }
-        throw;
-    }
+    // the amount to the cent, and the interest of the loan of that amount
+    solveToTheCent(
+        amount_,
+        [&] {
+            return bisect(
+                0, hi, narrowerThanATenthOfACent,
+                [&](long double mid) {
+                    if (!runTrialSchedule(payment, mid, annualRate_ / 100.0L, duePeriod_))
+                        return Probe{false, false}; // the balance explodes: the amount is too large
+                    if (schedule_.PeriodsUsed < duePeriod_)
+                        return Probe{true, false}; // paid off early: the amount is too small
+                    const long double v = balloonAt(duePeriod_);
+                    return Probe{wanted >= v, std::fabs(v - wanted) < balloonTolerance};
+                },
+                true);
+        },
+        [&](long double amount) {
+            return runTrialSchedule(payment, amount, annualRate_ / 100.0L, duePeriod_);
+        });
 }
 
 void TequBalloonPmt::solveRate() {

@@ -86,6 +86,11 @@ private:
     void solveBalloon();
     void solveDuePeriod();
     void solvePayment();
+    // The solved payment or amount: `search` finds it, to the cent; `runWith`
+    // runs the schedule with a value a cent's step from it. No answer is 230,
+    // with the solved value and the interest at 0.
+    void solveToTheCent(Money& solved, const std::function<long double()>& search,
+                        const std::function<bool(long double)>& runWith);
     void solveAmount();
     void solveRate();
 

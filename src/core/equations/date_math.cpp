@@ -30,8 +30,8 @@ Date addDays(Date date, long days) {
     return result >= MinDate && result <= MaxDate ? static_cast<Date>(result) : BadDate;
 }
 
-// Day `day` of a month, cut to the month's last day.
-Date clampedDay(int day, int month, int year) {
+// A month one step outside 1 to 12 brought into the year before or after.
+void wrapMonth(int& month, int& year) {
     if (month < 1) {
         month += 12;
         --year;
@@ -39,18 +39,17 @@ Date clampedDay(int day, int month, int year) {
         month -= 12;
         ++year;
     }
+}
+
+// Day `day` of a month, cut to the month's last day.
+Date clampedDay(int day, int month, int year) {
+    wrapMonth(month, year);
     return DMYtoDate(std::clamp(day, 1, std::max(1, DaysInMonth(month, year))), month, year);
 }
 
 // The k-th weekday `weekDay` (0 Sunday to 6 Saturday) of a month.
 Date nthWeekDay(int k, int weekDay, int month, int year) {
-    if (month < 1) {
-        month += 12;
-        --year;
-    } else if (month > 12) {
-        month -= 12;
-        ++year;
-    }
+    wrapMonth(month, year);
     const Date first = DMYtoDate(1, month, year);
     if (first == BadDate)
         return BadDate;

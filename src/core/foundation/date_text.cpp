@@ -18,12 +18,7 @@ std::string DateText(Date date, std::string_view picture) {
         return {};
     const DayMonthYear dmy = DateToDMY(date);
     std::string out;
-    for (std::size_t i = 0; i < picture.size();) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(picture[i])));
-        std::size_t run = 1;
-        while (i + run < picture.size() &&
-               std::tolower(static_cast<unsigned char>(picture[i + run])) == c)
-            ++run;
+    ForEachPictureRun(picture, [&](char c, std::size_t run, std::string_view text) {
         if (c == 'd')
             out += digits(dmy.day, run >= 2 ? 2 : 1);
         else if (c == 'm')
@@ -31,9 +26,8 @@ std::string DateText(Date date, std::string_view picture) {
         else if (c == 'y')
             out += run >= 4 ? digits(dmy.year, 4) : digits(dmy.year % 100, 2);
         else
-            out += picture.substr(i, run);
-        i += run;
-    }
+            out += text;
+    });
     return out;
 }
 

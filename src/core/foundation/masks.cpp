@@ -1,5 +1,7 @@
 #include "core/foundation/masks.h"
 
+#include "core/foundation/date_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -51,20 +53,14 @@ std::string TMasks::MoneyMask() const {
 std::string TMasks::DateMask(bool forceCentury) const {
     // Normalise the picture to one run per field: dd, mm, yy or yyyy.
     std::string out;
-    for (std::size_t i = 0; i < datePicture_.size();) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(datePicture_[i])));
-        std::size_t run = 1;
-        while (i + run < datePicture_.size() &&
-               std::tolower(static_cast<unsigned char>(datePicture_[i + run])) == c)
-            ++run;
+    ForEachPictureRun(datePicture_, [&](char c, std::size_t run, std::string_view text) {
         if (c == 'd' || c == 'm')
             out += std::string(2, c);
         else if (c == 'y')
             out += (forceCentury || run >= 4) ? "yyyy" : "yy";
         else
-            out += datePicture_.substr(i, run);
-        i += run;
-    }
+            out += text;
+    });
     return out.substr(0, 10);
 }
 

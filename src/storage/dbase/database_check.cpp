@@ -1,5 +1,6 @@
 #include "storage/dbase/database_check.h"
 
+#include "core/foundation/text_helpers.h"
 #include "storage/dbase/database_lock.h"
 
 #include "core/foundation/errors.h"
@@ -52,12 +53,6 @@ std::vector<std::string> tagDifferences(const TableLayout& layout, DbfTable& tab
 
 namespace {
 
-std::string upperText(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
 // The values of one field of every record not deleted, in natural order.
 std::vector<std::string> columnOf(const std::filesystem::path& file, const std::string& field) {
     DbfTable table;
@@ -98,7 +93,7 @@ void checkRecords(const DatabaseCheck& check, std::vector<std::string>& problems
             return;
     std::vector<std::string> accounts = columnOf(*t[0].file, "ACCOUNTNO");
     for (auto& account : accounts)
-        account = upperText(account);
+        account = UpperAscii(account);
     const std::vector<std::string> loans = columnOf(*t[1].file, "LOANNO");
     if (const auto twice = duplicates(accounts); !twice.empty())
         problems.push_back("account numbers used more than once: " + listed(twice));

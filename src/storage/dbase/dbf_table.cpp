@@ -2,6 +2,7 @@
 
 #include "core/foundation/atomic_file.h"
 #include "core/foundation/errors.h"
+#include "core/foundation/text_helpers.h"
 #include "storage/dbase/code_page_1252.h"
 #include "storage/dbase/dbf_date.h"
 #include "storage/dbase/dbf_number.h"
@@ -99,15 +100,8 @@ std::string_view trimmedRight(std::string_view text) {
     return text.substr(0, size);
 }
 
-std::string upperAscii(std::string_view text) {
-    std::string out(text);
-    for (auto& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool equalNoCase(std::string_view a, std::string_view b) {
-    return upperAscii(a) == upperAscii(b);
+    return UpperAscii(a) == UpperAscii(b);
 }
 
 bool isFieldName(std::string_view name) {
@@ -177,7 +171,7 @@ void DbfTable::create(const std::filesystem::path& path, const std::vector<Field
     std::size_t recordLength = 1;
     for (const auto& field : fields) {
         FieldDef f = field;
-        f.name = upperAscii(f.name);
+        f.name = UpperAscii(f.name);
         if (const auto problem = fieldProblem(f); !problem.empty())
             throw refuse(problem);
         if (!names.insert(f.name).second)
@@ -346,7 +340,7 @@ void DbfTable::readFile() {
     for (std::size_t at = 32; at + 32 <= headerLength && data[at] != headerEnd; at += 32) {
         const std::string_view descriptor = data.substr(at, 32);
         FieldDef f;
-        f.name = upperAscii(trimmed(descriptor.substr(0, std::min(descriptor.find('\0'), 11ul))));
+        f.name = UpperAscii(trimmed(descriptor.substr(0, std::min(descriptor.find('\0'), 11ul))));
         f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(descriptor[11])));
         f.width = static_cast<int>(byteAt(descriptor, 16));
         f.decimals = static_cast<int>(byteAt(descriptor, 17));
@@ -791,7 +785,7 @@ std::size_t DbfTable::findField(std::string_view fieldName) const {
     // are found without a copy
     auto it = byName_.find(fieldName);
     if (it == byName_.end())
-        it = byName_.find(upperAscii(fieldName));
+        it = byName_.find(UpperAscii(fieldName));
     if (it == byName_.end())
         return noField;
     slot = {fieldName.data(), fieldName.size(), it->second};
@@ -1060,7 +1054,7 @@ IndexOrder DbfTable::makeOrder(const TagDef& tag) {
     if (fields_[field].type != 'C' && fields_[field].type != 'D')
         fail("field " + fields_[field].name + " of " + name() +
              " is neither character nor date, and cannot be a key.");
-    IndexOrder order(TagDef{upperAscii(tag.name), tag.expression}, field, key->upper);
+    IndexOrder order(TagDef{UpperAscii(tag.name), tag.expression}, field, key->upper);
     buildOrder(order);
     return order;
 }

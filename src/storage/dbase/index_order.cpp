@@ -1,5 +1,6 @@
 #include "storage/dbase/index_order.h"
 
+#include "core/foundation/text_helpers.h"
 #include "storage/dbase/code_page_1252.h"
 
 #include <algorithm>
@@ -26,17 +27,10 @@ bool isName(std::string_view text) {
     return true;
 }
 
-std::string upperAscii(std::string_view text) {
-    std::string out(text);
-    for (auto& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 } // namespace
 
 std::optional<KeyExpression> parseKeyExpression(std::string_view expression) {
-    std::string text = upperAscii(trimmed(expression));
+    std::string text = UpperAscii(trimmed(expression));
     KeyExpression key;
     if (text.starts_with("UPPER") && text.ends_with(")")) {
         std::string_view inner = std::string_view(text).substr(5);
