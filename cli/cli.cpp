@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/apr_command.h"
 #include "cli/calculator_commands.h"
 #include "cli/db_command.h"
 #include "cli/refinance_command.h"
@@ -17,9 +18,11 @@ using Command = std::function<int(const std::vector<std::string>&, std::ostream&
 
 const std::map<std::string, Command>& commands() {
     static const std::map<std::string, Command> table{
-        {"accelerated", runAccelerated}, {"balloon", runBalloon},   {"db", runDb},
-        {"interest", runInterest},       {"loan", runLoan},         {"refinance", runRefinance},
-        {"remaining", runRemaining},     {"schedule", runSchedule},
+        {"accelerated", runAccelerated}, {"apr", runApr},
+        {"balloon", runBalloon},         {"db", runDb},
+        {"interest", runInterest},       {"loan", runLoan},
+        {"refinance", runRefinance},     {"remaining", runRemaining},
+        {"schedule", runSchedule},
     };
     return table;
 }
