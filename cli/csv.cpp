@@ -21,8 +21,8 @@ std::uint64_t bytesEqual(std::uint64_t word, unsigned char c) {
 
 } // namespace
 
-CsvReader::CsvReader(std::istream& in, std::size_t maxRecordBytes)
-    : in_(in), maxRecord_(maxRecordBytes), block_(1 << 20) {}
+CsvReader::CsvReader(std::istream& in, std::size_t maxRecordBytes, std::size_t blockBytes)
+    : in_(in), maxRecord_(maxRecordBytes), block_(std::max<std::size_t>(blockBytes, 4)) {}
 
 bool CsvReader::fill() {
     in_.read(block_.data(), static_cast<std::streamsize>(block_.size()));
@@ -54,15 +54,17 @@ CsvReader::Status CsvReader::next(std::vector<std::string>& fields) {
     for (;;) {
         if (pos_ >= end_ && !fill())
             break;
-        const char c = block_[pos_++];
-        if (c == '\n')
-            ++line_;
+        const char c = block_[pos_];
         if (++bytes > maxRecord_) {
-            // the rest of the record stays unread: skipRecord or stop
+            // the rest of the record stays unread, this byte too (it may be
+            // the record's end or a quote): skipRecord or stop
             inQuote_ = quoted;
             fields.clear();
             return Status::TooLong;
         }
+        ++pos_;
+        if (c == '\n')
+            ++line_;
         if (quoted) {
             if (c == '"') {
                 if (pos_ >= end_)

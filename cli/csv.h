@@ -16,7 +16,10 @@ class CsvReader {
 public:
     enum class Status { Record, End, TooLong, OpenQuote };
 
-    explicit CsvReader(std::istream& in, std::size_t maxRecordBytes = 64 * 1024);
+    // Reads `blockBytes` at a time, at least 4 (a small block makes every
+    // line cross blocks, as the fuzz targets want).
+    explicit CsvReader(std::istream& in, std::size_t maxRecordBytes = 64 * 1024,
+                       std::size_t blockBytes = 1 << 20);
 
     // The next record into `fields` (resized to its field count). After
     // TooLong the rest of that record is still unread.

@@ -24,9 +24,11 @@ struct Record {
 
 // Every record of `text`, read into fields of type Field (std::string, or
 // std::string_view for the views cut from the reader's block).
-template <class Field> std::vector<Record> readAs(const std::string& text, std::size_t limit) {
+template <class Field>
+std::vector<Record> readAs(const std::string& text, std::size_t limit,
+                           std::size_t block = 1 << 20) {
     std::istringstream in(text);
-    CsvReader reader(in, limit);
+    CsvReader reader(in, limit, block);
     std::vector<Record> records;
     std::vector<Field> fields;
     for (;;) {
@@ -78,6 +80,36 @@ TEST(CsvReader, ViewsGiveTheRecordsStringsGive) {
         for (std::size_t i = 0; i < views.size(); ++i)
             ASSERT_EQ(views[i], strings[i]) << "record " << i << " limit " << limit;
         EXPECT_EQ(views.back().status, CsvReader::Status::OpenQuote);
+    }
+}
+
+// A record that ends or opens a quote exactly at the limit is too long, and
+// the record after it is read, not skipped with it.
+TEST(CsvReader, TheRecordAfterATooLongOneIsKept) {
+    for (const char* text : {"abcdefgh\nnext,1\n", "aaaaaaa\"x,y\"\nnext,1\n",
+                             "\"abcdef\"\nnext,1\n", "\"a\nbcdefg\"\nnext,1\n"}) {
+        const auto strings = readAs<std::string>(text, 8);
+        const auto views = readAs<std::string_view>(text, 8);
+        ASSERT_EQ(strings.size(), 2u) << text;
+        EXPECT_EQ(strings[0].status, CsvReader::Status::TooLong) << text;
+        EXPECT_EQ(strings[1].fields, (std::vector<std::string>{"next", "1"})) << text;
+        EXPECT_EQ(views, strings) << text;
+    }
+}
+
+// Blocks of a few bytes cut every record, quote and line end: the records
+// are those a whole-file block gives.
+TEST(CsvReader, SmallBlocksGiveTheSameRecords) {
+    const std::string text = "\xEF\xBB\xBF"
+                             "amount,\"a, b\",c\r\n\"two\nlines\",\"x\"\"y\"\n\r\n"
+                             "a very long plain line past the limit,1,2,3,4,5,6,7,8,9\n"
+                             "\"a quoted line past the limit, with, commas\",z\nlast,\"open";
+    for (std::size_t limit : {std::size_t{16}, std::size_t{1024}}) {
+        const auto whole = readAs<std::string>(text, limit);
+        for (std::size_t block = 4; block <= 12; ++block) {
+            EXPECT_EQ(readAs<std::string>(text, limit, block), whole) << block;
+            EXPECT_EQ(readAs<std::string_view>(text, limit, block), whole) << block;
+        }
     }
 }
 
