@@ -6,6 +6,7 @@
 #include "storage/settings_store.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -18,18 +19,26 @@
 using namespace quorvant;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const QString folder = [] {
+    static const QString base = [] {
         const QString dir =
             QDir::tempPath() + "/quorvant-fuzz-settings-" + QString::number(getpid());
         QDir().mkpath(dir);
         return dir;
     }();
-    const SettingsLocation location = SettingsLocation::InFolder(folder);
+    // Qt keeps a parsed settings file and reads it again only when its size
+    // or time changes: each input gets a modification time of its own, so
+    // that no input is judged by the bytes of the one before. (A new file
+    // name for each input would grow Qt's table of settings files instead.)
+    static qint64 inputs = 0;
+    const SettingsLocation location = SettingsLocation::InFolder(base);
     {
         QFile file(location.iniFile);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 0;
         file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+        file.flush();
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++inputs),
+                         QFileDevice::FileModificationTime);
     }
     {
         RegistryStore store(location);
