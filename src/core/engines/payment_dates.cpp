@@ -17,6 +17,14 @@ int monthsOfPeriod(int freq) {
     return months[freq - Monthly];
 }
 
+// DaysInMonth for a month 1 to 12 of a full year (no two-digit year).
+inline int monthDays(int month, int year) {
+    static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0))
+        return 29;
+    return days[month - 1];
+}
+
 } // namespace
 
 Date MonthlyPaymentDate(Date first, int k, int monthsPerPeriod, bool monthEnds) {
@@ -51,13 +59,47 @@ PaymentDates::PaymentDates(Date first, int freq, int weekendRule, int dayPair, b
     math_.SetFirstPaymentDate(first);
 }
 
+Date PaymentDates::monthlyDate(int index) {
+    const int months = monthsOfPeriod(freq_);
+    if (lastIndex_ >= 0 && index == lastIndex_ + 1) {
+        int month = lastMonth_, year = lastYear_;
+        Date start = lastMonthStart_;
+        for (int i = 0; i < months; ++i) {
+            start += monthDays(month, year);
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
+        }
+        if (year <= MaxYear) {
+            lastIndex_ = index;
+            lastMonth_ = month;
+            lastYear_ = year;
+            lastMonthStart_ = start;
+            const int last = monthDays(month, year);
+            return start + (monthEnds_ ? last : std::min(firstDay_.day, last)) - 1;
+        }
+    }
+    const Date date = MonthlyPaymentDate(firstDay_, index, months, monthEnds_);
+    lastIndex_ = -1;
+    if (date != BadDate) {
+        const DayMonthYear d = DateToDMY(date);
+        lastIndex_ = index;
+        lastMonth_ = d.month;
+        lastYear_ = d.year;
+        lastMonthStart_ = date - (d.day - 1);
+    }
+    return date;
+}
+
 Date PaymentDates::Next(int k, Date previous) {
     if (!IsValidDate(first_) || !IsValidDate(previous))
         return BadDate;
     if (freq_ >= Monthly && freq_ <= Annually) {
-        const Date regular =
-            MonthlyPaymentDate(firstDay_, k + 1, monthsOfPeriod(freq_), monthEnds_);
-        return regular == BadDate ? BadDate : TcalcDateMath::WeekendAdjust(regular, rule_);
+        const Date regular = monthlyDate(k + 1);
+        if (regular == BadDate || rule_ == NoAdjustment)
+            return regular;
+        return TcalcDateMath::WeekendAdjust(regular, rule_);
     }
     if (freq_ == TwiceMonthly)
         return math_.NextPaymentDate(freq_, previous, rule_, dayPair_);

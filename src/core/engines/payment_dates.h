@@ -21,6 +21,12 @@ public:
     Date Next(int k, Date previous);
 
 private:
+    // The month-based date of payment `index` + 1 (MonthlyPaymentDate of
+    // first_ and `index`). A schedule asks for the payments in turn: the
+    // month of the date given last is kept, with the day number of its 1st,
+    // and the next month's is that plus the days of the months between.
+    Date monthlyDate(int index);
+
     Date first_;
     DayMonthYear firstDay_; // first_ as calendar fields, worked out once
     int freq_;
@@ -28,6 +34,10 @@ private:
     int dayPair_;
     bool monthEnds_;
     TcalcDateMath math_;
+    // the month of payment index lastIndex_ and the day number of its 1st
+    int lastIndex_ = -1;
+    int lastMonth_ = 0, lastYear_ = 0;
+    Date lastMonthStart_ = 0;
 };
 
 // The month-based date k periods after `first` (see PaymentDates), before
