@@ -3,6 +3,7 @@
 #include "core/engines/schedule_exception.h"
 #include "core/equations/period_tables.h"
 #include "core/equations/tequ_loan.h"
+#include "core/equations/tequ_power.h"
 #include "core/foundation/float_guard.h"
 #include "core/foundation/rounding.h"
 
@@ -250,7 +251,8 @@ Money TschFlexAmort::AccrueInterest(TschFlexRow& prev, const TschFlexRow& row) {
         return none();
     // only the calendar-year basis reads the year
     const int year = RateBasisCode == 5 ? YearOf(row.Date) : 0;
-    const long double pv = MoneyToExtended(balanceMemo_.of(prev.Balance));
+    const Money balance = balanceMemo_.of(prev.Balance);
+    const long double pv = MoneyToExtended(balance);
     const bool simple = CompoundFreq == CompSimple;
     if (CompoundFreq >= 1 && CompoundFreq <= CompSimple) {
         // the rates change only with the accrual rate (and, on the calendar
@@ -269,10 +271,27 @@ Money TschFlexAmort::AccrueInterest(TschFlexRow& prev, const TschFlexRow& row) {
         const long double rate = memo.rate;
         prev.PeriodRate = static_cast<double>(rate);
         prev.DailyRate = memo.daily;
-        if (RateBasisCode <= 2)
-            FutureValue.FVLumpSumFractional(simple, pv, row.PeriodFraction,
-                                            static_cast<double>(rate));
-        else if (RateBasisCode <= 5)
+        if (RateBasisCode <= 2) {
+            // FVLumpSumFractional's growth, with the interest taken from the
+            // cents it rounds to (GrowthToCents); the calculator itself where
+            // that does not apply
+            const double r = static_cast<double>(rate);
+            const long double periods = row.PeriodFraction;
+            if (!(std::fabs(pv) < 0.0001L || r == 0 || periods == 0)) {
+                const long double base = 1.0L + r;
+                const long double fv =
+                    simple ? pv * (periods * r + 1.0L)
+                           : pv * (periods == 1 ? base : TequPower::Power(base, periods));
+                CentGrowth growth;
+                if (GrowthToCents(balance, fv, growth)) {
+                    FutureValue.PV = pv;
+                    FutureValue.FV = growth.rounded;
+                    FutureValue.Interest = growth.rounded - pv;
+                    return growth.interest;
+                }
+            }
+            FutureValue.FVLumpSumFractional(simple, pv, periods, r);
+        } else if (RateBasisCode <= 5)
             FutureValue.FVLumpSum(row.DaysInPeriod, simple, pv, static_cast<double>(rate));
         else
             return none();
