@@ -125,9 +125,7 @@ DayMonthYear monthEndAsDayZero(DayMonthYear d) {
 
 YearsSince::YearsSince(Date start) : start_(start), from_(monthEndAsDayZero(DateToDMY(start))) {}
 
-int YearsSince::yearsTo(Date date) {
-    if (date >= yearFrom_ && date < yearUntil_)
-        return years_;
+int YearsSince::countYears(Date date) {
     if (date < start_ || !IsValidDate(start_) || !IsValidDate(date))
         return DateDiff(start_, date).years;
     // DateDiff borrows a month when the day is earlier and a year when the

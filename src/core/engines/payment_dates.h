@@ -55,9 +55,13 @@ public:
     explicit YearsSince(Date start);
     Date start() const { return start_; }
     // DateDiff(start, date).years
-    int yearsTo(Date date);
+    int yearsTo(Date date) {
+        return date >= yearFrom_ && date < yearUntil_ ? years_ : countYears(date);
+    }
 
 private:
+    // yearsTo outside the year counted last.
+    int countYears(Date date);
     // The first date `years` (1 or more) whole years after start; past the
     // calendar, the day after its end.
     Date anniversary(int years) const;

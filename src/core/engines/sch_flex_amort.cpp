@@ -8,7 +8,7 @@
 #include "core/foundation/rounding.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +19,7 @@ namespace {
 
 // Appends the digits of 0 <= value <= 99999 to the characters packed in
 // `text`, first character in the lowest byte; `length` counts them.
-void packDigits(std::uint64_t& text, int& length, int value) {
+constexpr void packDigits(std::uint64_t& text, int& length, int value) {
     const int n = value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : value < 10000 ? 4 : 5;
     for (int i = n - 1; i >= 0; --i) {
         if (length + i < 8)
@@ -29,11 +29,23 @@ void packDigits(std::uint64_t& text, int& length, int value) {
     length += n;
 }
 
+// The digits of 0 to 999, packed as packDigits packs them.
+constexpr std::array<std::uint32_t, 1000> smallNumberText = [] {
+    std::array<std::uint32_t, 1000> text{};
+    for (int value = 0; value < 1000; ++value) {
+        std::uint64_t packed = 0;
+        int length = 0;
+        packDigits(packed, length, value);
+        text[static_cast<std::size_t>(value)] = static_cast<std::uint32_t>(packed);
+    }
+    return text;
+}();
+
 // A payment row's label, "row/year" with the year padded to two digits, as
 // PairText(row, year, '/', '0', true) gives it, written into the row's own
-// string. The characters are put together in a register and stored at
-// once: a string put together byte by byte in memory and then copied stalls
-// on reading the bytes back.
+// string. The characters are put together in a register, never in memory
+// byte by byte: a string put together so and then copied stalls on reading
+// the bytes back.
 void setRowLabel(std::string& label, int row, int year) {
     if (row < 0 || row > 99999 || year < 0 || year > 99999) {
         label = TcalcDateMath::PairText(row, year, '/', '0', true);
@@ -41,15 +53,29 @@ void setRowLabel(std::string& label, int row, int year) {
     }
     std::uint64_t text = 0;
     int length = 0;
-    packDigits(text, length, row);
-    text |= std::uint64_t{'/'} << (8 * length++);
-    if (year < 10)
-        text |= std::uint64_t{'0'} << (8 * length++);
-    packDigits(text, length, year);
-    static_assert(std::endian::native == std::endian::little);
-    label.resize(8);
-    std::memcpy(label.data(), &text, 8);
-    label.resize(static_cast<std::size_t>(std::min(length, 8)));
+    if (row < 1000 && year < 100) {
+        // most rows: the digits looked up
+        text = smallNumberText[static_cast<std::size_t>(row)];
+        length = row < 10 ? 1 : row < 100 ? 2 : 3;
+        text |= std::uint64_t{'/'} << (8 * length++);
+        const std::uint64_t yearText =
+            year < 10 ? '0' | smallNumberText[static_cast<std::size_t>(year)] << 8
+                      : smallNumberText[static_cast<std::size_t>(year)];
+        text |= yearText << (8 * length);
+        length += 2;
+    } else {
+        packDigits(text, length, row);
+        text |= std::uint64_t{'/'} << (8 * length++);
+        if (year < 10)
+            text |= std::uint64_t{'0'} << (8 * length++);
+        packDigits(text, length, year);
+    }
+    // eight characters at once into a short string, then cut: no call to
+    // fill or copy
+    char chars[8];
+    std::memcpy(chars, &text, 8);
+    label = std::string(chars, 8);
+    label.erase(static_cast<std::size_t>(std::min(length, 8)));
 }
 
 } // namespace
@@ -349,7 +375,7 @@ void TschFlexAmort::AppendPaymentRow(TschFlexRow& row, const TschFlexRow& prev, 
 
 void TschFlexAmort::FillPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment,
                                    Money interest) {
-    row.Payment = D(payment);
+    row.Payment = paymentMemo_.amountOf(payment);
     row.Interest = D(interest);
     row.Principal = D(payment - interest);
     row.Balance = balanceMemo_.put(balanceMemo_.of(prev.Balance) + interest - payment);
