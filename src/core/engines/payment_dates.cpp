@@ -17,14 +17,6 @@ int monthsOfPeriod(int freq) {
     return months[freq - Monthly];
 }
 
-// DaysInMonth for a month 1 to 12 of a full year (no two-digit year).
-inline int monthDays(int month, int year) {
-    static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0))
-        return 29;
-    return days[month - 1];
-}
-
 } // namespace
 
 Date MonthlyPaymentDate(Date first, int k, int monthsPerPeriod, bool monthEnds) {
@@ -55,7 +47,8 @@ Date PreviousPaymentDate(const TcalcDateMath& math, int freq, Date first, int we
 
 PaymentDates::PaymentDates(Date first, int freq, int weekendRule, int dayPair, bool monthEnds)
     : first_(first), firstDay_(DateToDMY(first)), freq_(freq), rule_(weekendRule),
-      dayPair_(dayPair), monthEnds_(monthEnds) {
+      dayPair_(dayPair), monthEnds_(monthEnds),
+      plainMonthly_(freq == Monthly && weekendRule == NoAdjustment && IsValidDate(first)) {
     math_.SetFirstPaymentDate(first);
 }
 
@@ -65,7 +58,7 @@ Date PaymentDates::monthlyDate(int index) {
         int month = lastMonth_, year = lastYear_;
         Date start = lastMonthStart_;
         for (int i = 0; i < months; ++i) {
-            start += monthDays(month, year);
+            start += daysOfMonth(month, year);
             if (++month > 12) {
                 month = 1;
                 ++year;
@@ -76,7 +69,7 @@ Date PaymentDates::monthlyDate(int index) {
             lastMonth_ = month;
             lastYear_ = year;
             lastMonthStart_ = start;
-            const int last = monthDays(month, year);
+            const int last = daysOfMonth(month, year);
             return start + (monthEnds_ ? last : std::min(firstDay_.day, last)) - 1;
         }
     }
@@ -92,7 +85,7 @@ Date PaymentDates::monthlyDate(int index) {
     return date;
 }
 
-Date PaymentDates::Next(int k, Date previous) {
+Date PaymentDates::nextDate(int k, Date previous) {
     if (!IsValidDate(first_) || !IsValidDate(previous))
         return BadDate;
     if (freq_ >= Monthly && freq_ <= Annually) {
