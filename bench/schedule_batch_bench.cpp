@@ -1,7 +1,8 @@
 // Throughput of `quorvant-cli schedule --batch`: each case a different
 // 30-year monthly loan whose dated schedule is built and settled, end to end
 // (read, calculate, summary line, write). Target: 40,000 loans a second on
-// one core.
+// one core, in the default optimised build (RelWithDebInfo) and in Release
+// alike.
 #include "cli/cli.h"
 
 #include <benchmark/benchmark.h>

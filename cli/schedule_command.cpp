@@ -11,6 +11,7 @@
 #include "core/foundation/errors.h"
 #include "reports/print_paths.h"
 
+#include <cmath>
 #include <ostream>
 
 namespace quorvant::cli {
@@ -123,12 +124,33 @@ std::vector<BatchInput> batchInputs() {
             {"points-how", K::List, FeesPaidCaptions, 1}};
 }
 
+// True when the buffer's totals over every row (SelectAllRows) cannot
+// reach beyond a money value: no partial sum of a column exceeds the sum of
+// its amounts' magnitudes (each a half unit more as money). A value that is
+// not a number fails.
+bool totalsFit(const TbufSimpleAmort::RowList& rows) {
+    double payments = 0, interest = 0, principal = 0;
+    for (const auto& row : rows) {
+        payments += std::fabs(row.Payment);
+        interest += std::fabs(row.Interest);
+        principal += std::fabs(row.Principal);
+    }
+    constexpr double limit = 4e18 / static_cast<double>(MoneyScale);
+    const double halves = static_cast<double>(rows.size()) / static_cast<double>(MoneyScale);
+    return payments + halves < limit && interest + halves < limit && principal + halves < limit;
+}
+
 // One summary line per loan: the scalar members of the JSON result.
 int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
     TSession session; // the command's: no settings, US conventions
     TbufSimpleAmort buffer(&session);
     TAccountRecord account;
     buffer.SetAccountRecord(&account);
+    // the summary reads the results only: the rows are built into a list of
+    // the batch's own, which spares the buffer's totals over every row; a
+    // loan whose totals might not fit a money value is totalled as the
+    // buffer does, to fail as the command fails for it
+    TbufSimpleAmort::RowList rows;
     BatchRunner runner("schedule", batchInputs(),
                        {"payment", "final_payment", "total_payments", "total_interest",
                         "total_principal", "payments", "last_payment_date"});
@@ -164,7 +186,11 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
         s.AmortMethod = static_cast<std::uint8_t>(row.listIndex(8));
         s.RateBasisCode = static_cast<std::uint8_t>(row.listIndex(9));
         s.PointsHow = static_cast<std::uint8_t>(row.listIndex(10) + 1);
-        buffer.Calculate();
+        buffer.Calculate(&rows);
+        if (!totalsFit(rows)) {
+            buffer.Rows.swap(rows);
+            buffer.SelectAllRows();
+        }
         const auto& results = buffer.Results;
         line.number(results.SolvedPayment);
         line.number(money(results.FinalPayment));

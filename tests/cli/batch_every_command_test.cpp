@@ -212,6 +212,46 @@ TEST(BatchEveryCommand, AScheduleLineIsTheSummaryOfItsSchedule) {
     EXPECT_NE(out[3].find("periods: at least 1"), std::string::npos) << out[3];
 }
 
+// A loan whose schedule totals do not fit a money value is an error of its
+// line, with the message the command gives for it alone; loans just inside
+// the range and after it are summed as ever.
+TEST(BatchEveryCommand, AScheduleWhoseTotalsDoNotFitIsAnErrorOfItsLine) {
+    const std::string path = tempPath("schedule_batch_large.csv");
+    const char* const amounts[] = {"300000000000000", "90000000000000", "900000000000000",
+                                   "2000000000000"};
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "amount,periods,rate,origination,first-payment\n";
+        for (const char* amount : amounts)
+            file << amount << ",360,10,2025-01-01,2025-02-01\n";
+    }
+    const test::Run r = run({"schedule", "--batch", path});
+    std::remove(path.c_str());
+    ASSERT_EQ(r.code, exitOk) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), std::size(amounts) + 1) << r.out;
+    for (std::size_t i = 0; i < std::size(amounts); ++i) {
+        const test::Run one =
+            run({"schedule", "--json", "--amount", amounts[i], "--periods", "360", "--rate", "10",
+                 "--origination", "2025-01-01", "--first-payment", "2025-02-01"});
+        const auto values = splitCsv(out[i + 1]);
+        ASSERT_EQ(values.size(), 8u) << out[i + 1];
+        if (one.code == exitOk) {
+            const auto json = jsonMembers(one.out.substr(0, one.out.find(",\"rows\"")) + "}");
+            EXPECT_EQ(values[2], json.at("total_payments")) << amounts[i];
+            EXPECT_EQ(values[7], "") << amounts[i];
+        } else {
+            EXPECT_EQ(values[0], "") << amounts[i];
+            EXPECT_EQ(values[7], jsonMembers(one.out).at("message")) << amounts[i];
+        }
+    }
+    // the first does not fit through its totals alone, the third already
+    // through its amounts
+    EXPECT_EQ(splitCsv(out[1])[7], "Amount too large: it does not fit a money value.");
+    EXPECT_EQ(splitCsv(out[2])[7], "");
+    EXPECT_EQ(splitCsv(out[3])[7], "Amount too large: it does not fit a money value.");
+}
+
 } // namespace quorvant::cli::test
 
 namespace quorvant::cli::test {

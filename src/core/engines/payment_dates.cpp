@@ -47,17 +47,52 @@ Date PreviousPaymentDate(const TcalcDateMath& math, int freq, Date first, int we
 
 PaymentDates::PaymentDates(Date first, int freq, int weekendRule, int dayPair, bool monthEnds)
     : first_(first), firstDay_(DateToDMY(first)), freq_(freq), rule_(weekendRule),
-      dayPair_(dayPair), monthEnds_(monthEnds) {
+      dayPair_(dayPair), monthEnds_(monthEnds),
+      plainMonthly_(freq == Monthly && weekendRule == NoAdjustment && IsValidDate(first)) {
     math_.SetFirstPaymentDate(first);
 }
 
-Date PaymentDates::Next(int k, Date previous) {
+Date PaymentDates::monthlyDate(int index) {
+    const int months = monthsOfPeriod(freq_);
+    if (lastIndex_ >= 0 && index == lastIndex_ + 1) {
+        int month = lastMonth_, year = lastYear_;
+        Date start = lastMonthStart_;
+        for (int i = 0; i < months; ++i) {
+            start += daysOfMonth(month, year);
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
+        }
+        if (year <= MaxYear) {
+            lastIndex_ = index;
+            lastMonth_ = month;
+            lastYear_ = year;
+            lastMonthStart_ = start;
+            const int last = daysOfMonth(month, year);
+            return start + (monthEnds_ ? last : std::min(firstDay_.day, last)) - 1;
+        }
+    }
+    const Date date = MonthlyPaymentDate(firstDay_, index, months, monthEnds_);
+    lastIndex_ = -1;
+    if (date != BadDate) {
+        const DayMonthYear d = DateToDMY(date);
+        lastIndex_ = index;
+        lastMonth_ = d.month;
+        lastYear_ = d.year;
+        lastMonthStart_ = date - (d.day - 1);
+    }
+    return date;
+}
+
+Date PaymentDates::nextDate(int k, Date previous) {
     if (!IsValidDate(first_) || !IsValidDate(previous))
         return BadDate;
     if (freq_ >= Monthly && freq_ <= Annually) {
-        const Date regular =
-            MonthlyPaymentDate(firstDay_, k + 1, monthsOfPeriod(freq_), monthEnds_);
-        return regular == BadDate ? BadDate : TcalcDateMath::WeekendAdjust(regular, rule_);
+        const Date regular = monthlyDate(k + 1);
+        if (regular == BadDate || rule_ == NoAdjustment)
+            return regular;
+        return TcalcDateMath::WeekendAdjust(regular, rule_);
     }
     if (freq_ == TwiceMonthly)
         return math_.NextPaymentDate(freq_, previous, rule_, dayPair_);
@@ -83,9 +118,7 @@ DayMonthYear monthEndAsDayZero(DayMonthYear d) {
 
 YearsSince::YearsSince(Date start) : start_(start), from_(monthEndAsDayZero(DateToDMY(start))) {}
 
-int YearsSince::yearsTo(Date date) {
-    if (date >= yearFrom_ && date < yearUntil_)
-        return years_;
+int YearsSince::countYears(Date date) {
     if (date < start_ || !IsValidDate(start_) || !IsValidDate(date))
         return DateDiff(start_, date).years;
     // DateDiff borrows a month when the day is earlier and a year when the

@@ -3,6 +3,8 @@
 #include "core/equations/date_math.h"
 #include "core/foundation/dates.h"
 
+#include <algorithm>
+
 namespace quorvant {
 
 // The payment dates of a schedule, counted from its first payment date.
@@ -18,16 +20,51 @@ public:
 
     // The date of payment k + 1 (k = 0 is the first payment date), given the
     // date of payment k. BadDate past the end of the calendar.
-    Date Next(int k, Date previous);
+    Date Next(int k, Date previous) {
+        // the common case inline: monthly payments without a weekend rule,
+        // asked for in turn, a month on from the month kept
+        if (plainMonthly_ && k == lastIndex_ && k >= 0 && IsValidDate(previous) &&
+            lastYear_ < MaxYear) {
+            lastMonthStart_ += daysOfMonth(lastMonth_, lastYear_);
+            if (++lastMonth_ > 12) {
+                lastMonth_ = 1;
+                ++lastYear_;
+            }
+            lastIndex_ = k + 1;
+            const int last = daysOfMonth(lastMonth_, lastYear_);
+            return lastMonthStart_ + (monthEnds_ ? last : std::min(firstDay_.day, last)) - 1;
+        }
+        return nextDate(k, previous);
+    }
 
 private:
+    // DaysInMonth for a month 1 to 12 of a full year (no two-digit year).
+    static int daysOfMonth(int month, int year) {
+        static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0))
+            return 29;
+        return days[month - 1];
+    }
+    Date nextDate(int k, Date previous);
+    // The month-based date of payment `index` + 1 (MonthlyPaymentDate of
+    // first_ and `index`). A schedule asks for the payments in turn: the
+    // month of the date given last is kept, with the day number of its 1st,
+    // and the next month's is that plus the days of the months between.
+    Date monthlyDate(int index);
+
     Date first_;
     DayMonthYear firstDay_; // first_ as calendar fields, worked out once
     int freq_;
     int rule_;
     int dayPair_;
     bool monthEnds_;
+    // monthly, without a weekend rule, from a valid first payment date
+    bool plainMonthly_;
     TcalcDateMath math_;
+    // the month of payment index lastIndex_ and the day number of its 1st
+    int lastIndex_ = -1;
+    int lastMonth_ = 0, lastYear_ = 0;
+    Date lastMonthStart_ = 0;
 };
 
 // The month-based date k periods after `first` (see PaymentDates), before
@@ -45,9 +82,13 @@ public:
     explicit YearsSince(Date start);
     Date start() const { return start_; }
     // DateDiff(start, date).years
-    int yearsTo(Date date);
+    int yearsTo(Date date) {
+        return date >= yearFrom_ && date < yearUntil_ ? years_ : countYears(date);
+    }
 
 private:
+    // yearsTo outside the year counted last.
+    int countYears(Date date);
     // The first date `years` (1 or more) whole years after start; past the
     // calendar, the day after its end.
     Date anniversary(int years) const;

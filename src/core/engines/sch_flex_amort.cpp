@@ -3,11 +3,12 @@
 #include "core/engines/schedule_exception.h"
 #include "core/equations/period_tables.h"
 #include "core/equations/tequ_loan.h"
+#include "core/equations/tequ_power.h"
 #include "core/foundation/float_guard.h"
 #include "core/foundation/rounding.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +19,7 @@ namespace {
 
 // Appends the digits of 0 <= value <= 99999 to the characters packed in
 // `text`, first character in the lowest byte; `length` counts them.
-void packDigits(std::uint64_t& text, int& length, int value) {
+constexpr void packDigits(std::uint64_t& text, int& length, int value) {
     const int n = value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : value < 10000 ? 4 : 5;
     for (int i = n - 1; i >= 0; --i) {
         if (length + i < 8)
@@ -28,11 +29,23 @@ void packDigits(std::uint64_t& text, int& length, int value) {
     length += n;
 }
 
+// The digits of 0 to 999, packed as packDigits packs them.
+constexpr std::array<std::uint32_t, 1000> smallNumberText = [] {
+    std::array<std::uint32_t, 1000> text{};
+    for (int value = 0; value < 1000; ++value) {
+        std::uint64_t packed = 0;
+        int length = 0;
+        packDigits(packed, length, value);
+        text[static_cast<std::size_t>(value)] = static_cast<std::uint32_t>(packed);
+    }
+    return text;
+}();
+
 // A payment row's label, "row/year" with the year padded to two digits, as
 // PairText(row, year, '/', '0', true) gives it, written into the row's own
-// string. The characters are put together in a register and stored at
-// once: a string put together byte by byte in memory and then copied stalls
-// on reading the bytes back.
+// string. The characters are put together in a register, never in memory
+// byte by byte: a string put together so and then copied stalls on reading
+// the bytes back.
 void setRowLabel(std::string& label, int row, int year) {
     if (row < 0 || row > 99999 || year < 0 || year > 99999) {
         label = TcalcDateMath::PairText(row, year, '/', '0', true);
@@ -40,15 +53,29 @@ void setRowLabel(std::string& label, int row, int year) {
     }
     std::uint64_t text = 0;
     int length = 0;
-    packDigits(text, length, row);
-    text |= std::uint64_t{'/'} << (8 * length++);
-    if (year < 10)
-        text |= std::uint64_t{'0'} << (8 * length++);
-    packDigits(text, length, year);
-    static_assert(std::endian::native == std::endian::little);
-    label.resize(8);
-    std::memcpy(label.data(), &text, 8);
-    label.resize(static_cast<std::size_t>(std::min(length, 8)));
+    if (row < 1000 && year < 100) {
+        // most rows: the digits looked up
+        text = smallNumberText[static_cast<std::size_t>(row)];
+        length = row < 10 ? 1 : row < 100 ? 2 : 3;
+        text |= std::uint64_t{'/'} << (8 * length++);
+        const std::uint64_t yearText =
+            year < 10 ? '0' | smallNumberText[static_cast<std::size_t>(year)] << 8
+                      : smallNumberText[static_cast<std::size_t>(year)];
+        text |= yearText << (8 * length);
+        length += 2;
+    } else {
+        packDigits(text, length, row);
+        text |= std::uint64_t{'/'} << (8 * length++);
+        if (year < 10)
+            text |= std::uint64_t{'0'} << (8 * length++);
+        packDigits(text, length, year);
+    }
+    // eight characters at once into a short string, then cut: no call to
+    // fill or copy
+    char chars[8];
+    std::memcpy(chars, &text, 8);
+    label = std::string(chars, 8);
+    label.erase(static_cast<std::size_t>(std::min(length, 8)));
 }
 
 } // namespace
@@ -251,7 +278,8 @@ Money TschFlexAmort::AccrueInterest(TschFlexRow& prev, const TschFlexRow& row) {
         return none();
     // only the calendar-year basis reads the year
     const int year = RateBasisCode == 5 ? YearOf(row.Date) : 0;
-    const long double pv = MoneyToExtended(balanceMemo_.of(prev.Balance));
+    const Money balance = balanceMemo_.of(prev.Balance);
+    const long double pv = MoneyToExtended(balance);
     const bool simple = CompoundFreq == CompSimple;
     if (CompoundFreq >= 1 && CompoundFreq <= CompSimple) {
         // the rates change only with the accrual rate (and, on the calendar
@@ -270,10 +298,27 @@ Money TschFlexAmort::AccrueInterest(TschFlexRow& prev, const TschFlexRow& row) {
         const long double rate = memo.rate;
         prev.PeriodRate = static_cast<double>(rate);
         prev.DailyRate = memo.daily;
-        if (RateBasisCode <= 2)
-            FutureValue.FVLumpSumFractional(simple, pv, row.PeriodFraction,
-                                            static_cast<double>(rate));
-        else if (RateBasisCode <= 5)
+        if (RateBasisCode <= 2) {
+            // FVLumpSumFractional's growth, with the interest taken from the
+            // cents it rounds to (GrowthToCents); the calculator itself where
+            // that does not apply
+            const double r = static_cast<double>(rate);
+            const long double periods = row.PeriodFraction;
+            if (!(std::fabs(pv) < 0.0001L || r == 0 || periods == 0)) {
+                const long double base = 1.0L + r;
+                const long double fv =
+                    simple ? pv * (periods * r + 1.0L)
+                           : pv * (periods == 1 ? base : TequPower::Power(base, periods));
+                CentGrowth growth;
+                if (GrowthToCents(balance, fv, growth)) {
+                    FutureValue.PV = pv;
+                    FutureValue.FV = growth.rounded;
+                    FutureValue.Interest = growth.rounded - pv;
+                    return growth.interest;
+                }
+            }
+            FutureValue.FVLumpSumFractional(simple, pv, periods, r);
+        } else if (RateBasisCode <= 5)
             FutureValue.FVLumpSum(row.DaysInPeriod, simple, pv, static_cast<double>(rate));
         else
             return none();
@@ -331,7 +376,7 @@ void TschFlexAmort::AppendPaymentRow(TschFlexRow& row, const TschFlexRow& prev, 
 
 void TschFlexAmort::FillPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Money payment,
                                    Money interest) {
-    row.Payment = D(payment);
+    row.Payment = paymentMemo_.amountOf(payment);
     row.Interest = D(interest);
     row.Principal = D(payment - interest);
     row.Balance = balanceMemo_.put(balanceMemo_.of(prev.Balance) + interest - payment);

@@ -161,7 +161,11 @@ protected:
         double amount = std::numeric_limits<double>::quiet_NaN();
         Money value = 0;
         Money of(double a) const { return a == amount ? value : M(a); }
+        // D(v), without the division for the value kept
+        double amountOf(Money v) const { return v == value && amount == amount ? amount : D(v); }
         double put(Money v) {
+            if (v == value && amount == amount)
+                return amount; // a running total that did not move
             const double a = D(v);
             if (RoundTrips(v)) {
                 amount = a;

@@ -89,6 +89,39 @@ inline long double RoundAtCents(long double value) {
     return RoundAtDigit(2, value);
 }
 
+// RoundAtCents(fv) and the growth from pv to it as money,
+// MoneyFromFloat(RoundAtCents(fv) - pv), for pv = MoneyToExtended(balance).
+struct CentGrowth {
+    long double rounded = 0;
+    Money interest = 0;
+};
+
+// CentGrowth of a growth from `balance` to `fv`, the same values, for fv
+// below 2^37 in magnitude and a balance below 2^50 units; false, leaving
+// `growth` as it is, for any other (or not finite) value. The interest is
+// taken from the whole cents c of the rounded amount, as 100 c - balance,
+// rather than through the rounded amount and a scaling: the rounded amount
+// is within 2^-65 + 2^-27 of c / 100, pv within 2^-27 of balance / 10000,
+// their difference rounds by at most 2^-26, so scaled by 10000 it is within
+// 10000 x 2^-24 of 100 c - balance, and that product (below 2^52) rounds by
+// at most 2^-12: far less than half a unit away, it rounds to the integer.
+inline bool GrowthToCents(Money balance, long double fv, CentGrowth& growth) {
+    using namespace rounding_detail;
+    constexpr long double limit = 137438953472.0L; // 2^37
+    constexpr Money balanceLimit = Money{1} << 50;
+    if (!(std::fabs(fv) < limit) || balance >= balanceLimit || balance <= -balanceLimit)
+        return false;
+    const DigitSplit split = splitAtDigit(100.0L, fv);
+    if (split.units > 100)
+        return false;
+    const long double fraction = centFractions[static_cast<std::size_t>(split.units)];
+    const bool negative = fv < 0;
+    const std::int64_t cents = split.whole * 100 + (negative ? -split.units : split.units);
+    growth.rounded = static_cast<long double>(split.whole) + (negative ? -fraction : fraction);
+    growth.interest = cents * (MoneyScale / 100) - balance;
+    return true;
+}
+
 // The units of the last kept digit that RoundAtDigit rounds `value` to (with
 // two decimals, 1.235 gives 124), taken from its steps rather than from its
 // result. EMathError when the units do not fit 64 bits.

@@ -1,11 +1,15 @@
 #include "core/engines/flex_test_support.h"
 #include "core/engines/sch_simple_normal_amort.h"
 #include "core/engines/sch_simple_rules78_amort.h"
+#include "core/equations/period_tables.h"
+#include "core/equations/tequ_fv.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <random>
 
 using namespace quorvant;
 using namespace quorvant::test;
@@ -114,4 +118,43 @@ TEST(CentRounding, RuleOf78sInterestAddsUpForEveryTerm) {
         EXPECT_EQ(sum * 100, dated->Results().FinanceCharge) << n;
         EXPECT_EQ(dated->FinalBalance(), 0.0) << n;
     }
+}
+
+// The interest of every payment row is the growth calculator's on the
+// balance before it, over the row's share of a period at the period rate
+// the row before records: simple and compounded, on each period basis, with
+// short, regular and long first periods, at amounts and rates of every size.
+TEST(CentRounding, RowInterestIsTheGrowthCalculators) {
+    std::mt19937_64 rng(23);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int rowsChecked = 0;
+    for (int i = 0; i < 400; ++i) {
+        FlexInputs in;
+        in.term = 2 + static_cast<int>(rng() % 359);
+        in.amount = std::round(std::pow(10.0, 2.0 + 7.0 * unit(rng)) * 100) / 100;
+        in.rate = std::round((0.25 + 24.0 * unit(rng)) * 1000) / 1000;
+        in.freq = 1 + static_cast<int>(rng() % 10);
+        in.comp = in.freq + static_cast<int>(rng() % static_cast<unsigned>(12 - in.freq));
+        in.basis = static_cast<int>(rng() % 3);
+        in.first = in.orig + 1 + static_cast<Date>(rng() % 80);
+        std::unique_ptr<TschFlexAmort> s;
+        if (errorOf([&] { s = calculated(in); }) != 0)
+            continue;
+        const auto& rows = s->Rows;
+        // the last row may be settled: it is left out
+        for (std::size_t r = 1; r + 1 < rows.size(); ++r) {
+            const TschFlexRow& prev = rows[r - 1];
+            const TschFlexRow& row = rows[r];
+            if (prev.UnpaidInterest != 0 || prev.AccrualRatePct == 0)
+                continue;
+            TequFV growth;
+            growth.FVLumpSumFractional(in.comp == CompSimple,
+                                       MoneyToExtended(MoneyFromFloat(prev.Balance)),
+                                       row.PeriodFraction, prev.PeriodRate);
+            ASSERT_EQ(MoneyFromFloat(row.Interest), MoneyFromFloat(growth.Interest))
+                << "case " << i << " row " << r;
+            ++rowsChecked;
+        }
+    }
+    EXPECT_GT(rowsChecked, 10000);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -291,4 +292,63 @@ TEST(RoundAtCents, AgreesWithRoundAtDigitToTheLastBit) {
             value = -value;
         ASSERT_TRUE(same(value)) << std::setprecision(21) << value;
     }
+}
+
+// The growth taken from whole cents is RoundAtCents and the money the
+// rounded growth less the balance scales to, to the last bit: on balances
+// of every size up to the limit, growths on and next to half cents, on the
+// tolerance's edge, below whole amounts and negative; past the limits it
+// declines and leaves the result alone.
+TEST(GrowthToCents, AgreesWithTheRoundedGrowthScaled) {
+    auto check = [](Money balance, long double fv) {
+        CentGrowth growth{-1.0L, -1};
+        if (!GrowthToCents(balance, fv, growth))
+            return ::testing::AssertionFailure() << "declined";
+        const long double rounded = RoundAtCents(fv);
+        const Money interest = MoneyFromFloat(rounded - MoneyToExtended(balance));
+        if (growth.rounded == rounded && std::signbit(growth.rounded) == std::signbit(rounded) &&
+            growth.interest == interest)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << std::setprecision(21) << "balance " << balance << " fv " << fv << ": "
+               << growth.rounded << " " << growth.interest << " for " << rounded << " " << interest;
+    };
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    constexpr long double limit = 137438953472.0L; // 2^37
+    for (int i = 0; i < 1000000; ++i) {
+        // balances from a unit to just below 2^50 units (2^37 in currency)
+        const Money balance =
+            std::max<Money>(1, static_cast<Money>(std::pow(2.0L, 50.0L * unit(rng)) - 1));
+        const long double pv = MoneyToExtended(balance);
+        // a growth of up to 30 % (or a loss), as interest at any rate makes
+        long double fv = pv * (1.0L + 0.3L * (unit(rng) - 0.1L));
+        if (i % 3 == 0) // on a half cent
+            fv = (std::floor(fv * 100.0L) + 0.5L) / 100.0L;
+        if (i % 7 == 0) // around the edge of the tolerance below a half
+            fv = (std::floor(fv * 100.0L) + 0.5L - 1e-9L +
+                  static_cast<long double>(static_cast<int>(rng() % 201) - 100) * 1e-17L) /
+                 100.0L;
+        if (i % 11 == 0) // just below a whole amount: rounds up to the next one
+            fv = std::floor(fv) + 0.996L;
+        if (i % 5 == 0)
+            fv = std::nextafter(fv, i % 2 == 0 ? 1e30L : -1e30L);
+        if (!(std::fabs(fv) < limit))
+            continue;
+        const bool negative = rng() % 4 == 0; // an overdrawn balance
+        ASSERT_TRUE(check(negative ? -balance : balance, negative ? -fv : fv));
+    }
+    for (long double fv : {0.0L, -0.0L, 0.005L, 1.005L, 99.995L, limit - 0.25L})
+        for (Money balance : {Money{0}, Money{1}, Money{10050}, (Money{1} << 50) - 1}) {
+            EXPECT_TRUE(check(balance, fv));
+            EXPECT_TRUE(check(-balance, -fv));
+        }
+    CentGrowth untouched{-1.0L, -1};
+    for (long double fv : {limit, -limit, std::numeric_limits<long double>::infinity(),
+                           std::numeric_limits<long double>::quiet_NaN()})
+        EXPECT_FALSE(GrowthToCents(10000, fv, untouched)) << static_cast<double>(fv);
+    EXPECT_FALSE(GrowthToCents(Money{1} << 50, 1.0L, untouched));
+    EXPECT_FALSE(GrowthToCents(-(Money{1} << 50), 1.0L, untouched));
+    EXPECT_EQ(untouched.rounded, -1.0L);
+    EXPECT_EQ(untouched.interest, -1);
 }
