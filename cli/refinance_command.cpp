@@ -28,6 +28,7 @@ std::string resultJson(const TbufRefinance& buffer) {
         .number("net_savings", e.NetSavings())
         .number("current_payment", e.CurrentPayment())
         .number("new_payment", e.NewPayment())
+        .number("new_apr", static_cast<double>(e.NewApr()))
         .number("current_cost", e.CurrentCost())
         .number("new_cost", e.NewCost())
         .number("points", e.Points())
@@ -137,8 +138,8 @@ void fillRecord(const BatchRow& row, TRefinanceRecord& r) {
 // to the single command).
 int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
     BatchRunner runner("refinance", batchInputs(),
-                       {"net_savings", "current_payment", "new_payment", "current_cost", "new_cost",
-                        "points", "interest_saving", "payment_invest_gain",
+                       {"net_savings", "current_payment", "new_payment", "new_apr", "current_cost",
+                        "new_cost", "points", "interest_saving", "payment_invest_gain",
                         "difference_invest_gain", "tax_cost", "current_principal_paid",
                         "new_principal_paid", "horizon"});
     return runner.run(path, out, err, [](const BatchRow& row, BatchLine& line) {
@@ -148,9 +149,10 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
         buffer.Calculate();
         const TRefinanceAnalysis& e = buffer.Analysis();
         for (const double figure :
-             {e.NetSavings(), e.CurrentPayment(), e.NewPayment(), e.CurrentCost(), e.NewCost(),
-              e.Points(), e.InterestSaving(), e.PaymentInvestGain(), e.DifferenceInvestGain(),
-              e.TaxCost(), e.CurrentPrincipalPaid(), e.NewPrincipalPaid()})
+             {e.NetSavings(), e.CurrentPayment(), e.NewPayment(), static_cast<double>(e.NewApr()),
+              e.CurrentCost(), e.NewCost(), e.Points(), e.InterestSaving(), e.PaymentInvestGain(),
+              e.DifferenceInvestGain(), e.TaxCost(), e.CurrentPrincipalPaid(),
+              e.NewPrincipalPaid()})
             line.number(figure);
         line.integer(e.Horizon());
     });

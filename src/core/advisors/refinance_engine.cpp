@@ -3,8 +3,11 @@
 #include "core/advisors/advisor_exception.h"
 #include "core/advisors/level_payment.h"
 #include "core/advisors/word_wrap.h"
+#include "core/equations/apr.h"
+#include "core/equations/date_math.h"
 #include "core/equations/period_tables.h"
 #include "core/equations/tequ_pv.h"
+#include "core/foundation/errors.h"
 #include "core/foundation/float_guard.h"
 #include "core/foundation/rounding.h"
 #include "core/foundation/text_forms.h"
@@ -67,6 +70,7 @@ void TRefinanceAnalysis::Analyse(const TRefinanceInputs& in) {
     validate();
     points_ = 0;
     currentPayment_ = newPayment_ = 0;
+    newApr_ = 0;
     currentCost_ = newCost_ = sameAmountCost_ = interestSaving_ = 0;
     paymentInvestGain_ = differenceInvestGain_ = taxCost_ = 0;
     currentPrincipalPaid_ = newPrincipalPaid_ = netSavings_ = 0;
@@ -83,7 +87,33 @@ void TRefinanceAnalysis::Analyse(const TRefinanceInputs& in) {
         differenceInvestment();
         bottomLine();
     });
+    newLoanApr();
     buildNarrative();
+}
+
+void TRefinanceAnalysis::newLoanApr() {
+    // A regular schedule from a day the periods step from evenly: payments
+    // on the 1st (twice a month on the 1st and the 16th), whole unit-periods
+    // apart.
+    TAprInputs in;
+    in.start = DMYtoDate(1, 1, 2001);
+    in.unitPeriod = newFreq_;
+    in.amountFinanced = static_cast<long double>(newAmountEntered_) - closingCosts_;
+    const long double points =
+        pointsAre_ == PointsPaid::WithFirst ? cents(fraction(pointsPct_) * newAmountEntered_) : 0;
+    TcalcDateMath dates;
+    Date date = in.start;
+    for (int k = 0; k < newTerm_; ++k) {
+        date = dates.NextPaymentDate(codes::code(newFreq_), date, NoAdjustment, 1);
+        if (k == 0)
+            dates.SetFirstPaymentDate(date);
+        in.payments.push_back({date, newPayment_ + (k == 0 ? points : 0)});
+    }
+    try {
+        newApr_ = RoundAtDigit(3, SolveApr(in).annualRate);
+    } catch (const EQuorvantError&) {
+        newApr_ = 0; // a loan with no rate (nothing financed): no line for it
+    }
 }
 
 void TRefinanceAnalysis::validate() const {
@@ -309,6 +339,14 @@ std::string TRefinanceAnalysis::paragraph1() const {
     } else {
         p += "The amounts used in this analysis are NOT discounted since no discount rate was "
              "entered. ";
+    }
+    if (newApr_ > 0) {
+        char apr[64];
+        std::snprintf(apr, sizeof apr, "%.3f", static_cast<double>(newApr_));
+        p += std::string(p.back() == ' ' ? "" : " ") +
+             "The annual percentage rate of the possible refinancing, with its points and "
+             "closing costs, is " +
+             apr + "%.";
     }
     return p;
 }

@@ -66,6 +66,10 @@ public:
     const std::string& NewLender() const { return newLender_; }
     double NewAmount() const { return newAmount_; }
     double NewAmountEntered() const { return newAmountEntered_; }
+    // The annual percentage rate of the possible loan (US actuarial method,
+    // percent): its payments against the amount less the closing costs, with
+    // points paid with the first payment in that payment; 0 when it has none.
+    long double NewApr() const { return newApr_; }
     std::int16_t NewTerm() const { return newTerm_; }
     float NewRate() const { return newRate_; }
     PaymentFrequency NewFreq() const { return newFreq_; }
@@ -100,6 +104,7 @@ public:
     const std::vector<std::string>& Narrative() const { return narrative_; }
 
 private:
+    void newLoanApr();
     void validate() const;
     void loanCosts();
     void paymentInvestment();
@@ -149,6 +154,7 @@ private:
 
     double currentPayment_ = 0;
     double newPayment_ = 0;
+    long double newApr_ = 0;
     double sameAmountPayment_ = 0;
     double currentCost_ = 0;
     double newCost_ = 0;

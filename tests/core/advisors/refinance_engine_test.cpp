@@ -1,6 +1,7 @@
 #include "core/advisors/advisor_exception.h"
 #include "core/advisors/refinance_engine.h"
 #include "core/advisors/word_wrap.h"
+#include "core/equations/period_tables.h"
 #include "time_limit.h"
 
 #include <gtest/gtest.h>
@@ -436,4 +437,38 @@ TEST(WordWrap, BreaksAtBlanksKeepingTheIndent) {
     EXPECT_EQ(wordWrap("abcdefghij klm", 4),
               (std::vector<std::string>{"abcd", "efgh", "ij", "klm"}));
     EXPECT_EQ(wordWrap("fits exactly ", 12), (std::vector<std::string>{"fits exactly"}));
+}
+
+// The possible loan's annual percentage rate: its note rate when nothing is
+// charged besides interest, whatever the payment period; above it with points
+// and closing costs, and then the rate that discounts its payments (points
+// with the first) to the amount less the closing costs.
+TEST(RefinanceAnalysis, PossibleLoanApr) {
+    for (const int freq : {1, 3, 4, 6, 8, 10}) {
+        TRefinanceAnalysis engine;
+        Analysis a;
+        a.newFreq = a.currentFreq = freq;
+        a.newTerm = a.currentTerm =
+            static_cast<std::int16_t>(PeriodsPerYear(freq) * (freq == 1 ? 5 : 20));
+        analyse(engine, a);
+        EXPECT_NEAR(static_cast<double>(engine.NewApr()), 8.0, 0.0015) << freq;
+    }
+    TRefinanceAnalysis engine;
+    Analysis a;
+    a.newAmount = 200000;
+    a.newRate = 6.5f;
+    a.points = 2;
+    a.closing = 1500;
+    analyse(engine, a);
+    // an annuity of the payment for 359 months after a first payment of
+    // payment + 4,000, against 198,500 received
+    const long double p = engine.NewPayment();
+    const long double i = engine.NewApr() / 1200;
+    const long double pv = (p + 4000) / (1 + i) + p * (1 - std::pow(1 + i, -359.0L)) / i / (1 + i);
+    EXPECT_NEAR(static_cast<double>(pv), 198500.0, 10.0); // the rate is rounded to 3 decimals
+    EXPECT_GT(engine.NewApr(), 6.5L);
+    std::string text;
+    for (const auto& line : engine.Narrative())
+        text += line + " ";
+    EXPECT_NE(text.find("annual percentage rate of the possible refinancing"), std::string::npos);
 }
