@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculators/buf_apr.h"
 #include "calculators/record_buffer.h"
 #include "core/engines/flex_row.h"
 #include "core/foundation/dates.h"
@@ -248,6 +249,13 @@ public:
     void PrintReport(TReportCanvas& canvas) const override;
     // The chart page of the report (balance and yearly interest/principal).
     void PrintChart(TReportCanvas& canvas) const;
+    // The disclosure of the schedule: the amount of the loan less what is
+    // paid at origination (row 0: points paid with origination and odd-days
+    // interest charged there) and less `fees`, the other charges paid at
+    // closing, is the amount financed; the payments after origination are the
+    // total of payments; the rate is the annual percentage rate by `method`.
+    // Raises EQuorvantError without a schedule or when the flow has no rate.
+    TDisclosure Disclosure(long double fees, AprMethod method) const;
     // CSV: "row,date,payment,interest,principal,balance" then one line a row.
     std::string ScheduleCsv() const;
     // The text of row fields as the grid shows them.
