@@ -32,16 +32,6 @@ const char* const help =
     "  --method us|eu          the US actuarial APR (3 decimals, the default) or the\n"
     "                          EU annual percentage rate of charge (1 decimal)\n";
 
-Date dateOf(const Options& opts, const std::string& name) {
-    const auto text = opts.text(name);
-    if (!text)
-        throw UsageError("--" + name + " is required");
-    const Date date = ParseIsoDate(*text);
-    if (date == BadDate)
-        throw UsageError("--" + name + ": '" + *text + "' is not a date (YYYY-MM-DD)");
-    return date;
-}
-
 // The payments of a CSV file: date and amount, a line each.
 std::vector<TCashFlow> readPayments(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -100,7 +90,7 @@ int runApr(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (!opts.text("amount-financed"))
             throw UsageError("--amount-financed is required");
         in.amountFinanced = amountOption(opts, "amount-financed");
-        in.start = dateOf(opts, "origination");
+        in.start = dateOption(opts, "origination");
         in.unitPeriod = opts.code("payment-period", PaymentFrequency::Monthly);
         if (auto method = opts.text("method"); method && !ParseAprMethod(*method, in.method))
             throw UsageError("--method: 'us' or 'eu', not '" + *method + "'");
@@ -118,7 +108,7 @@ int runApr(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 opts.integer("periods", 1, static_cast<long>(TbufApr::MaxPayments));
             try {
                 buffer.SetRegularPayments(amountOption(opts, "payment"), static_cast<int>(periods),
-                                          dateOf(opts, "first-payment"));
+                                          dateOption(opts, "first-payment"));
             } catch (const EQuorvantError& e) {
                 throw UsageError(e.what());
             }

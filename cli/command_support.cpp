@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 #include "cli/gui_context.h"
 #include "cli/json.h"
+#include "core/foundation/date_text.h"
 #include "reports/print_paths.h"
 
 #include <algorithm>
@@ -72,6 +73,16 @@ bool writeReportPdf(const std::string& command, const Options& opts, const TCalc
         return false;
     }
     return true;
+}
+
+Date dateOption(const Options& opts, const std::string& name) {
+    const auto text = opts.text(name);
+    if (!text)
+        throw UsageError("--" + name + " is required");
+    const Date date = ParseIsoDate(*text);
+    if (date == BadDate)
+        throw UsageError("--" + name + ": '" + *text + "' is not a date (YYYY-MM-DD)");
+    return date;
 }
 
 } // namespace quorvant::cli

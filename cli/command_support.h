@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/foundation/dates.h"
 #include "core/foundation/errors.h"
 
 #include "calculators/calc_buffer.h"
@@ -36,6 +37,10 @@ bool writeReportPdf(const std::string& command, const Options& opts, const TCalc
 // float, an amount a money value (1/10000 in 64 bits). A larger value is a
 // usage error naming the option.
 float rateOption(const Options& options, const std::string& name);
+
+// A date option written YYYY-MM-DD; a usage error when it is missing or is
+// not a date.
+Date dateOption(const Options& options, const std::string& name);
 double amountOption(const Options& options, const std::string& name);
 
 } // namespace quorvant::cli

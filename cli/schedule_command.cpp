@@ -50,16 +50,6 @@ const BorrowerOption borrowerOptions[] = {{"borrower-last", &TAccountRecord::LAS
                                           {"borrower-first", &TAccountRecord::FIRSTNAME, 25},
                                           {"business", &TAccountRecord::BUSINESS, 40}};
 
-Date dateOption(const Options& opts, const std::string& name) {
-    const auto text = opts.text(name);
-    if (!text)
-        throw UsageError("--" + name + " is required");
-    const Date date = ParseIsoDate(*text);
-    if (date == BadDate)
-        throw UsageError("--" + name + ": '" + *text + "' is not a date (YYYY-MM-DD)");
-    return date;
-}
-
 void require(const Options& opts, const char* name) {
     if (!opts.text(name))
         throw UsageError(std::string("--") + name + " is required");
