@@ -564,15 +564,35 @@ void TcalcAmortSimple::btnCalcClick() {
     amortBuffer().Settings.QuickSaveLoad = action("mnuQuickSaveLoad")->isChecked();
     amortBuffer().ClearRows();
     TCalcForm::btnCalcClick();
-    if (amortBuffer().HasSchedule())
+    if (amortBuffer().HasSchedule()) {
+        settingsBeforeReset_.reset();
         enterScheduleState();
+    }
 }
 
 void TcalcAmortSimple::btnResetClick() {
+    TAmortSettings& settings = amortBuffer().Settings;
+    // Reset puts the values back, never how the user saves schedules
+    const bool quick = action("mnuQuickSaveLoad")->isChecked();
+    if (!settingsBeforeReset_)
+        settingsBeforeReset_ = settings;
     ShowSchedule(false);
     setCalculated(false);
     amortBuffer().ClearRows();
     TCalcForm::btnResetClick();
+    settings.QuickSaveLoad = quick;
+    refreshStatus();
+}
+
+void TcalcAmortSimple::btnUndoClick() {
+    // the loan settings a Reset read again come back with the values
+    if (settingsBeforeReset_) {
+        const bool quick = action("mnuQuickSaveLoad")->isChecked();
+        amortBuffer().Settings = *settingsBeforeReset_;
+        amortBuffer().Settings.QuickSaveLoad = quick;
+        settingsBeforeReset_.reset();
+    }
+    TCalcForm::btnUndoClick();
     refreshStatus();
 }
 

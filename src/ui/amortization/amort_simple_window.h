@@ -5,6 +5,7 @@
 #include "ui/framework/report_system.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -32,6 +33,7 @@ public:
 
     void btnCalcClick() override;
     void btnResetClick() override;
+    void btnUndoClick() override;
     void btnPrintClick() override;
 
     void btnOpenClick();
@@ -106,6 +108,8 @@ private:
     std::vector<QLabel*> status_;
     std::vector<TFiscalYear> fiscalYears_;
     bool shown_ = false;
+    // the loan settings before a Reset since the last Calc, for Undo
+    std::optional<TAmortSettings> settingsBeforeReset_;
 };
 
 } // namespace quorvant

@@ -623,6 +623,7 @@ void TCalcForm::btnCalcClick() {
         buffer_->BecomeLatestOfKind();
         calculated_ = true;
         resultsStale(false);
+        beforeReset_.reset();
     });
     if (!done) {
         buffer_->RestoreRecord(kept);
@@ -631,6 +632,10 @@ void TCalcForm::btnCalcClick() {
 }
 
 void TCalcForm::btnResetClick() {
+    // Undo undoes every change since the last Calc, a Reset too: keep the
+    // record as it was before the first Reset since then
+    if (!beforeReset_.has_value())
+        beforeReset_ = buffer_->KeepRecord();
     runCommand(this, [this] {
         buffer_->ResetRecord();
         buffer_->ResetDefaultsRecord();
@@ -648,6 +653,10 @@ void TCalcForm::btnResetClick() {
 
 void TCalcForm::btnUndoClick() {
     // back to the last calculation, results and all
+    if (beforeReset_.has_value()) {
+        buffer_->RestoreRecord(beforeReset_);
+        beforeReset_.reset();
+    }
     RecordToControls();
     resultsStale(false);
 }

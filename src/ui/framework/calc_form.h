@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <any>
 #include <memory>
 #include <vector>
 
@@ -162,6 +163,8 @@ private:
     QPoint storedCorner_;
     // the inputs changed, or Calc failed, since the results were calculated
     bool stale_ = false;
+    // the record as it was before a Reset since the last Calc, for Undo
+    std::any beforeReset_;
     bool shown_ = false;
     bool transferring_ = false;
     QPointer<QAction> windowsItem_;
