@@ -255,8 +255,9 @@ public:
 
     int SolvedField() const override { return 0; }
 
-    // The schedule report's page margins: top, bottom, left, right.
-    static constexpr TReportMargins ReportMargins{0.5, 0.5, 0.75, 0.75};
+    // The schedule report's page margins: top, bottom, left, right; every
+    // path to a page (printer, preview, PDF) prints with them.
+    TReportMargins ReportMargins() const override { return {0.5, 0.5, 0.75, 0.75}; }
 
     static constexpr int HelpTopic = 436;
     static constexpr const char* KindCaption = "Basic Amortization Schedule";

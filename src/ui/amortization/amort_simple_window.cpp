@@ -464,7 +464,7 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         const std::string printer = buffer().Session().HasSettings()
                                         ? buffer().Session().Settings().SelectedPrinter()
                                         : "Default Printer";
-        runReportSystem(this, handler, TbufSimpleAmort::ReportMargins, printer);
+        runReportSystem(this, handler, buffer().ReportMargins(), printer);
     };
     runScheduleDatabase = [this](TbufSimpleAmort& buffer, int mode) {
         TfrmAmortDb window(this->buffer().Session().Settings().Database(), this);
