@@ -551,6 +551,7 @@ void TcalcAmortSimple::refreshStatus() {
 }
 
 void TcalcAmortSimple::enterScheduleState() {
+    fromOpening_ = false;
     BuildYearTabs();
     SelectAllRecords();
     ShowSchedule(true);
@@ -650,6 +651,11 @@ void TcalcAmortSimple::btnLastClick() {
 
 void TcalcAmortSimple::showEvent(QShowEvent* event) {
     TCalcForm::showEvent(event);
+    // a loan brought back at the opening was calculated: its schedule shows
+    if (amortBuffer().HasSchedule() && !shown_) {
+        enterScheduleState();
+        fromOpening_ = true;
+    }
     // The start values are chosen now: the stored settings show.
     refreshStatus();
 }
@@ -686,15 +692,23 @@ bool TcalcAmortSimple::loadScheduleFile(const QString& path) {
     });
     if (!ok)
         return false;
-    RecordToControls();
-    setCalculated(true);
-    enterScheduleState();
+    showLoadedSchedule();
     buffer().BecomeLatestOfKind();
     return true;
 }
 
+void TcalcAmortSimple::showLoadedSchedule() {
+    // the loaded loan calculated as Calc does: its results and its rows; one
+    // that cannot be calculated shows the rows it came with
+    if (!recalculateQuietly() && amortBuffer().HasSchedule())
+        amortBuffer().Results.LastRowNo = amortBuffer().Rows.back().RowNo;
+    setCalculated(true);
+    enterScheduleState();
+}
+
 void TcalcAmortSimple::btnOpenClick() {
-    if (shown_ && askYesNo("There is an active unsaved loan.\r\rDo you want to save it?\r\r"))
+    if (shown_ && !fromOpening_ &&
+        askYesNo("There is an active unsaved loan.\r\rDo you want to save it?\r\r"))
         btnSaveClick();
     ShowSchedule(false);
     setCalculated(false);
@@ -706,8 +720,7 @@ void TcalcAmortSimple::btnOpenClick() {
         loadScheduleFile(path);
     } else if (runScheduleDatabase(amortBuffer(), 0) && amortBuffer().HasSchedule()) {
         amortBuffer().LoadFromScheduleRecord();
-        RecordToControls();
-        enterScheduleState();
+        showLoadedSchedule();
     }
     refreshStatus();
 }

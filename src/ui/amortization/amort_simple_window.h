@@ -96,6 +96,8 @@ private:
     void showTotals();
     void refreshStatus();
     void enterScheduleState();
+    // A loan loaded from a file or the database, calculated and shown.
+    void showLoadedSchedule();
 
     TScheduleModel* model_;
     TScheduleChart* chart_;
@@ -108,6 +110,9 @@ private:
     std::vector<QLabel*> status_;
     std::vector<TFiscalYear> fiscalYears_;
     bool shown_ = false;
+    // the schedule shown is the last calculation's, built at the opening:
+    // nothing to save before a Load
+    bool fromOpening_ = false;
     // the loan settings before a Reset since the last Calc, for Undo
     std::optional<TAmortSettings> settingsBeforeReset_;
 };

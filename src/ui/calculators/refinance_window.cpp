@@ -353,7 +353,7 @@ void TadvRefinance::saveAnalysis(const QString& fileName) {
 }
 
 void TadvRefinance::loadAnalysis(const QString& fileName) {
-    runCommand(this, [&] {
+    const bool loaded = runCommand(this, [&] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
             ~Restore() { QGuiApplication::restoreOverrideCursor(); }
@@ -361,6 +361,9 @@ void TadvRefinance::loadAnalysis(const QString& fileName) {
         refinanceBuffer().LoadFromFile(fileName.toStdString());
         RecordToControls();
     });
+    // the analysis of the loaded case on the Results page
+    if (loaded)
+        recalculateQuietly();
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -535,15 +536,16 @@ void TCalcForm::UpdateOptionsPage() {
     }
 }
 
-void TCalcForm::chooseStartValues() {
+bool TCalcForm::chooseStartValues() {
     TStartChoice& start = buffer_->StartChoice();
     if (buffer_->HasLatestOfKind()) {
         buffer_->CopyInputsFromLatest();
-        return;
+        return false;
     }
     if (start.LastCalc) {
         try {
             buffer_->ReadLastCalculation();
+            return true;
         } catch (...) {
             // an unreadable last calculation: the local defaults for this opening
             start.LastCalc = false;
@@ -558,6 +560,48 @@ void TCalcForm::chooseStartValues() {
         buffer_->LoadLocalDefaults();
     else if (start.Defaults && start.Global)
         buffer_->LoadGlobalDefaults();
+    return false;
+}
+
+namespace {
+// What an input control shows, to compare before and after a calculation.
+QString shownValue(const QWidget* control) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return QString::number(combo->currentIndex());
+    if (const auto* date = qobject_cast<const QDateEdit*>(control))
+        return date->date().toString(Qt::ISODate);
+    return {};
+}
+} // namespace
+
+bool TCalcForm::recalculateQuietly() {
+    const std::any kept = buffer_->KeepRecord();
+    RecordToControls();
+    auto inputs = [this] {
+        QStringList shown;
+        for (const auto& f : fields_)
+            if (f.kind != FieldKind::Result && f.control)
+                shown << shownValue(f.control);
+        return shown;
+    };
+    const QStringList before = inputs();
+    bool done = false;
+    try {
+        buffer_->Calculate();
+        RecordToControls();
+        // a calculation that would change an input (it solved for another
+        // field than the one the case was solved for) is not this case's
+        done = inputs() == before;
+    } catch (...) {
+        done = false;
+    }
+    if (!done) {
+        buffer_->RestoreRecord(kept);
+        RecordToControls();
+    }
+    return done;
 }
 
 void TCalcForm::applyHints() {
@@ -586,10 +630,14 @@ void TCalcForm::FormShow() {
                                  {"rbPublisher", "Publisher's"}};
     for (const auto& c : captions)
         findChild<QRadioButton*>(c[0])->setText(c[1]);
-    runCommand(this, [this] {
+    bool restored = false;
+    runCommand(this, [this, &restored] {
         DefaultsToControls();
-        chooseStartValues();
+        restored = chooseStartValues();
     });
+    // the last calculation brought back shows its results too
+    if (restored)
+        recalculateQuietly();
     RecordToControls();
     applyHints();
     for (auto& f : fields_)

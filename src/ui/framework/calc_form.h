@@ -121,6 +121,10 @@ protected:
     // Ends construction: lays out buttons and pages, applies the masks,
     // links the fields of a term in days or dates.
     void finishCreate();
+    // Calculates the record the window shows without a word: a case that
+    // cannot be calculated, or whose inputs the calculation would change,
+    // keeps its record and shows its inputs alone. True when calculated.
+    bool recalculateQuietly();
     // Editing any input turns the solved-field marker red (not calculated).
     void unmarkOnEdit();
     // Results shown greyed (and the marker red) while they do not belong to
@@ -144,7 +148,8 @@ private:
     void FormShow();
     void watchInputs();
     void PageControl1Change(int index);
-    void chooseStartValues();
+    // True when the start values are the last calculation brought back.
+    bool chooseStartValues();
     void linkTermFields();
     void applyHints();
     QString windowKey() const;
