@@ -464,7 +464,9 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         const std::string printer = buffer().Session().HasSettings()
                                         ? buffer().Session().Settings().SelectedPrinter()
                                         : "Default Printer";
-        runReportSystem(this, handler, buffer().ReportMargins(), printer);
+        const QString written = runReportSystem(this, handler, buffer().ReportMargins(), printer);
+        if (!written.isEmpty())
+            showSaved(written);
     };
     runScheduleDatabase = [this](TbufSimpleAmort& buffer, int mode) {
         TfrmAmortDb window(this->buffer().Session().Settings().Database(), this);
@@ -738,6 +740,7 @@ bool TcalcAmortSimple::saveScheduleFile(const QString& path) {
     try {
         amortBuffer().SaveToFile(target.toStdString());
         rememberFolder(buffer().Session(), target);
+        showSaved(target);
         return true;
     } catch (const std::exception& e) {
         reason = e.what();
@@ -766,7 +769,9 @@ void TcalcAmortSimple::btnSaveClick() {
         saveScheduleFile(path);
     } else {
         amortBuffer().FillScheduleRecord();
-        if (!runScheduleDatabase(amortBuffer(), 1))
+        if (runScheduleDatabase(amortBuffer(), 1))
+            statusBar()->showMessage("Saved in the schedule database", 15000);
+        else
             QMessageBox::warning(this, windowTitle(), messageText("This loan was not saved."));
     }
     ShowSchedule(true);
@@ -776,16 +781,19 @@ void TcalcAmortSimple::btnSaveClick() {
 void TcalcAmortSimple::mnuExportCsvClick() {
     if (!amortBuffer().HasSchedule())
         return;
-    const QString path =
-        chooseFile(true, dataFolder(buffer().Session()), "CSV (*.csv);;All files (*.*)");
+    QString path = chooseFile(true, dataFolder(buffer().Session()), "CSV (*.csv);;All files (*.*)");
     if (path.isEmpty())
         return;
-    runCommand(this, [&] {
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ".csv"; // the file name only; a dotted folder keeps its name
+    const bool saved = runCommand(this, [&] {
         const std::string csv = amortBuffer().ScheduleCsv();
         WriteFileAtomically(
             path.toStdString(),
             std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
     });
+    if (saved)
+        showSaved(path);
 }
 
 void TcalcAmortSimple::btnPrintClick() {

@@ -342,7 +342,7 @@ void TadvRefinance::pageChanged(int from, int to) {
 }
 
 void TadvRefinance::saveAnalysis(const QString& fileName) {
-    runCommand(this, [&] {
+    const bool saved = runCommand(this, [&] {
         ControlsToRecord();
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
@@ -350,6 +350,8 @@ void TadvRefinance::saveAnalysis(const QString& fileName) {
         } restore;
         refinanceBuffer().SaveToFile(fileName.toStdString());
     });
+    if (saved)
+        showSaved(fileName);
 }
 
 void TadvRefinance::loadAnalysis(const QString& fileName) {

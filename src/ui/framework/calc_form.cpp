@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -734,9 +735,11 @@ void TCalcForm::printPreview() {
         const std::string printer = buffer_->Session().HasSettings()
                                         ? buffer_->Session().Settings().SelectedPrinter()
                                         : "Default Printer";
-        runReportSystem(
+        const QString written = runReportSystem(
             this, [this](TReportCanvas& canvas) { buffer_->PrintReport(canvas); },
             buffer_->ReportMargins(), printer);
+        if (!written.isEmpty())
+            showSaved(written);
     });
 }
 
@@ -751,12 +754,19 @@ void TCalcForm::saveAsPdf() {
 }
 
 bool TCalcForm::saveAsPdfTo(const QString& path) {
-    return runCommand(this, [this, &path] {
+    const bool saved = runCommand(this, [this, &path] {
         ControlsToRecord();
         printToPdfWithProgress(
             this, [this](TReportCanvas& canvas) { buffer_->PrintReport(canvas); },
             buffer_->ReportMargins(), path.toStdString());
     });
+    if (saved)
+        showSaved(path);
+    return saved;
+}
+
+void TCalcForm::showSaved(const QString& path) {
+    statusBar()->showMessage("Saved " + QDir::toNativeSeparators(path), 15000);
 }
 
 void TCalcForm::addOutputActions(QWidget* menuOrWindow) {

@@ -135,6 +135,8 @@ protected:
     QWidget* calculatorPage() const { return calculatorPage_; }
     // Shows the status strip, which stays hidden while nothing uses it.
     QStatusBar* statusBar() const;
+    // Confirms a save in the status strip, naming the file.
+    void showSaved(const QString& path);
     QPushButton* button(const char* name) const;
     // True while RecordToControls moves the record into the controls.
     bool transferring() const { return transferring_; }
