@@ -409,6 +409,7 @@ void TCalcForm::linkTermFields() {
                 fields_[endAt].toControl();
             }
         });
+        showTermStatus();
     });
     // Leaving a date: the days between the two dates.
     for (std::size_t at : {startAt, endAt})
@@ -419,7 +420,20 @@ void TCalcForm::linkTermFields() {
                         links->SetDaysFromDates();
                         fields_[daysAt].toControl();
                     });
+                    showTermStatus();
                 });
+}
+
+void TCalcForm::showTermStatus() {
+    const auto* links = dynamic_cast<const TDateTermLinks*>(buffer_.get());
+    if (!links)
+        return;
+    const QString text = QString::fromStdString(links->TermStatus());
+    if (!text.isEmpty())
+        statusBar()->showMessage(text);
+    else if (statusBar_->currentMessage() == termStatus_)
+        statusBar_->clearMessage();
+    termStatus_ = text;
 }
 
 void TCalcForm::unmarkOnEdit() {
@@ -482,6 +496,7 @@ void TCalcForm::RecordToControls() {
     for (auto& f : fields_)
         if (f.toControl)
             f.toControl();
+    showTermStatus();
 }
 
 QPushButton* TCalcForm::button(const char* name) const {

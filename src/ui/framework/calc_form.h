@@ -153,6 +153,8 @@ private:
     // True when the start values are the last calculation brought back.
     bool chooseStartValues();
     void linkTermFields();
+    // Shows what the buffer says about its term (a term running backwards).
+    void showTermStatus();
     void applyHints();
     QString windowKey() const;
     std::string reportTitle() const;
@@ -174,6 +176,7 @@ private:
     std::any beforeReset_;
     bool shown_ = false;
     bool transferring_ = false;
+    QString termStatus_;
     QPointer<QAction> windowsItem_;
     QPointer<QMenu> windowsMenu_;
 
