@@ -309,10 +309,7 @@ void TfrmLoanCalcMain::buildMenus() {
     item("mnuEmailSupport", "Prepare an e-mail to support group...", [this] { emailSupport(); });
     item("mnuWhatsNew", "What's new via email...", [this] { whatsNew(); });
     help->addSeparator();
-    item("mnuTips", "Tips", [this] {
-        TTipDialog tip(this);
-        tip.exec();
-    });
+    item("mnuTips", "Tips", [this] { showTipOfTheDay(); });
     help->addSeparator();
     item("mnuPayPal", "PayPal contribution...", [this] { contribution(); });
     help->addSeparator();
@@ -457,20 +454,53 @@ void TfrmLoanCalcMain::showEvent(QShowEvent* event) {
 bool TfrmLoanCalcMain::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && firstActivation_) {
         firstActivation_ = false;
-        if (store_.RunTimes() == 0) // the first run prepares the schedule database
-            QMetaObject::invokeMethod(
-                this, [this] { PrepareScheduleDatabase(store_.Database(), this); },
-                Qt::QueuedConnection);
-        if (qEnvironmentVariableIsEmpty("QUORVANT_NO_TIPS"))
-            QMetaObject::invokeMethod(
-                this, [this] { showTipOfTheDay(); }, Qt::QueuedConnection);
+        // the first run prepares the schedule database
+        const bool prepare = store_.RunTimes() == 0;
+        const bool tips = qEnvironmentVariableIsEmpty("QUORVANT_NO_TIPS") && tipsAtStartup();
+        QMetaObject::invokeMethod(
+            this, [this, prepare, tips] { startUp(prepare, tips); }, Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
 }
 
+void TfrmLoanCalcMain::startUp(bool prepareDatabase, bool tips) {
+    TfrmProgress* progress =
+        prepareDatabase ? PrepareScheduleDatabase(store_.Database(), this) : nullptr;
+    if (!tips)
+        return;
+    // the progress window stays on top: the modal tip waits until it is closed
+    if (progress)
+        connect(progress, &QObject::destroyed, this, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { showTipOfTheDay(); }, Qt::QueuedConnection);
+        });
+    else
+        showTipOfTheDay();
+}
+
+namespace {
+constexpr const char* ShowTipsName = "Show Tips at Startup";
+constexpr const char* NextTipName = "Next Tip";
+} // namespace
+
+bool TfrmLoanCalcMain::tipsAtStartup() const {
+    store_.SetCurrentKey(ProductKey);
+    return store_.ReadBoolean(ShowTipsName, true);
+}
+
 void TfrmLoanCalcMain::showTipOfTheDay() {
-    TTipDialog tip(this);
+    store_.SetCurrentKey(ProductKey);
+    const int count = static_cast<int>(TipList().size());
+    const int next = std::clamp(store_.ReadInteger(NextTipName, 0), 0, count - 1);
+    TTipDialog tip(this, next);
+    tip.setShowAtStartup(tipsAtStartup());
     tip.exec();
+    runCommand(this, [&] {
+        store_.SetCurrentKey(ProductKey);
+        store_.WriteBoolean(ShowTipsName, tip.showAtStartup());
+        store_.WriteInteger(NextTipName, (tip.tipIndex() + 1) % count);
+        store_.Flush();
+    });
 }
 
 TfrmLoanCalcMain::~TfrmLoanCalcMain() {

@@ -70,9 +70,9 @@ TTipDialog::TTipDialog(QWidget* parent, int first) : QDialog(parent) {
     text_->setWordWrap(true);
     text_->setMinimumSize(360, 90);
     text_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    auto* show = new QCheckBox("&Show Tips at Startup");
-    show->setChecked(true);
-    show->setEnabled(false);
+    show_ = new QCheckBox("&Show Tips at Startup");
+    show_->setObjectName("cbShowTips");
+    show_->setChecked(true);
     auto* next = new QPushButton("&Next Tip");
     next->setObjectName("btnNextTip");
     auto* close = new QPushButton("&Close");
@@ -80,7 +80,7 @@ TTipDialog::TTipDialog(QWidget* parent, int first) : QDialog(parent) {
     connect(next, &QPushButton::clicked, this, [this] { nextTip(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(show);
+    buttons->addWidget(show_);
     buttons->addStretch(1);
     buttons->addWidget(next);
     buttons->addWidget(close);
@@ -89,6 +89,14 @@ TTipDialog::TTipDialog(QWidget* parent, int first) : QDialog(parent) {
     layout->addWidget(text_, 1);
     layout->addLayout(buttons);
     text_->setText(TipList()[index_]);
+}
+
+bool TTipDialog::showAtStartup() const {
+    return show_->isChecked();
+}
+
+void TTipDialog::setShowAtStartup(bool on) {
+    show_->setChecked(on);
 }
 
 void TTipDialog::nextTip() {
