@@ -2,6 +2,7 @@
 
 #include "core/foundation/text_forms.h"
 #include "core/foundation/version.h"
+#include "reports/painter_canvas.h"
 #include "storage/font_ex.h"
 #include "storage/form_position.h"
 #include "storage/settings_store.h"
@@ -18,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -268,13 +270,19 @@ void TfrmLoanCalcMain::buildMenus() {
     connect(font, &QAction::triggered, this, [this] {
         TFontEx printerFont(store_.Location());
         const FontDescription d = printerFont.Font();
-        QFont current(QString::fromStdString(d.name), d.size);
+        // the face reports actually print in, which may stand in for the stored one
+        QFont current = TPainterCanvas::ReportFont(d.name, d.size);
+        current.setFamily(QFontInfo(current).family());
         current.setBold(d.bold);
         current.setItalic(d.italic);
         current.setUnderline(d.underline);
         current.setStrikeOut(d.strikeOut);
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, current, this, "Printer Font");
+        QFontDialog dialog(current, this);
+        dialog.setObjectName("dlgPrinterFont");
+        dialog.setWindowTitle("Printer Font");
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        const QFont chosen = dialog.selectedFont();
         if (ok)
             runCommand(this, [&] {
                 printerFont.Assign({chosen.family().toStdString(), chosen.pointSize(),
