@@ -349,16 +349,16 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     add(file, "mnuSetDbPath", "Set database path...", [this] { mnuSetDbPathClick(); });
     add(file, "mnuPack", "Pack && Reindex database...", [this] { mnuPackClick(); });
     add(file, "mnuExit", "E&xit", [this] { close(); });
-    QMenu* edit = menu_->addMenu("Edit");
+    QMenu* edit = menu_->addMenu("Ed&it");
     edit->setObjectName("mnuEdit");
     add(edit, "mnuCopy", "Copy", [this] { btnCopyClick(); });
     add(edit, "mnuReset", "Reset", [this] { btnResetClick(); });
     add(edit, "mnuUndo", "Undo", [this] { btnUndoClick(); });
-    QAction* calc = menu_->addAction("Calc");
-    calc->setObjectName("mnuCalc");
-    calc->setShortcut(QKeySequence(Qt::Key_F9));
-    connect(calc, &QAction::triggered, this, [this] { btnCalcClick(); });
-    QMenu* prefs = menu_->addMenu("Preferences");
+    QMenu* calcMenu = menu_->addMenu("Ca&lc");
+    calcMenu->setObjectName("mnuCalcMenu");
+    add(
+        calcMenu, "mnuCalc", "&Calculate", [this] { btnCalcClick(); }, QKeySequence(Qt::Key_F9));
+    QMenu* prefs = menu_->addMenu("Preference&s");
     prefs->setObjectName("mnuPreferences");
     add(prefs, "mnuSettings", "Loan Settings...", [this] { mnuSettingsClick(); });
     QAction* quick = prefs->addAction("Quick Save && Load");
@@ -371,9 +371,14 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         quick->setChecked(!quick->isChecked());
         mnuQuickSaveLoadClick();
     });
-    QAction* help = menu_->addAction("Help");
-    help->setObjectName("mnuHelp");
-    connect(help, &QAction::triggered, this, [this] { btnHelpClick(); });
+    QMenu* help = menu_->addMenu("&Help");
+    help->setObjectName("mnuHelpMenu");
+    help->menuAction()->setObjectName("mnuHelp");
+    add(help, "mnuHelpWindow", "&Basic Amortization Schedule", [this] { btnHelpClick(); });
+    add(help, "mnuHelpContents", "&Contents", [] { showHelp(HelpTopic::Contents); });
+    // Alt+P is "Initial &Periods", and Alt+H the Help menu: the buttons
+    // keep Ctrl+P and F1
+    yieldButtonAccelerators();
 
     // Toolbar.
     toolbar_ = new QToolBar(this);

@@ -24,10 +24,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -146,7 +148,7 @@ TCalcForm::TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCap
     auto* wl = new QVBoxLayout(gbWhenOpens_);
     wl->addWidget(rbLastCalc);
     wl->addWidget(rbDefaults);
-    gbDefaultsAre_ = new QGroupBox(" &Defaults are : ", optionsPage_);
+    gbDefaultsAre_ = new QGroupBox(" Defaul&ts are : ", optionsPage_);
     auto* dl = new QVBoxLayout(gbDefaultsAre_);
     dl->addWidget(rbLocal);
     dl->addWidget(rbGlobal);
@@ -280,8 +282,23 @@ void TCalcForm::resultsStale(bool stale) {
     MarkSolvedField();
 }
 
+bool TCalcForm::eventFilter(QObject* watched, QEvent* event) {
+    // an Alt letter no caption or menu has does nothing, and types nothing
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto mods = key->modifiers();
+        if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key->text().isEmpty())
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TCalcForm::finishCreate() {
     watchInputs();
+    for (const auto* fields : {&fields_, &defaultFields_})
+        for (const auto& f : *fields)
+            if (auto* edit = qobject_cast<QLineEdit*>(f.control))
+                edit->installEventFilter(this);
     // preview and PDF are always at hand: the window's context menu
     setContextMenuPolicy(Qt::ActionsContextMenu);
     addOutputActions(this);
@@ -374,7 +391,39 @@ void TCalcForm::finishCreate() {
     RecordToControls();
     for (auto& f : defaultFields_)
         f.toControl();
+    yieldButtonAccelerators();
     setMinimumWidth(440);
+}
+
+namespace {
+QChar acceleratorOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+} // namespace
+
+void TCalcForm::yieldButtonAccelerators() {
+    // the letters of the fields' captions (which also name the stored
+    // values) and of the menus come first; a button sharing one keeps its
+    // other keys (Ctrl+P, F1, Enter) and loses its Alt letter
+    QSet<QChar> taken;
+    for (const auto* fields : {&fields_, &defaultFields_})
+        for (const auto& f : *fields)
+            if (f.label)
+                taken.insert(acceleratorOf(f.label->text()));
+    if (auto* bar = findChild<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            taken.insert(acceleratorOf(a->text()));
+    taken.remove(QChar());
+    for (QPushButton* b : {btnCalc_, btnHelp_, btnPrint_, btnCopy_, btnReset_, btnUndo_})
+        if (taken.contains(acceleratorOf(b->text())))
+            b->setText(b->text().remove('&'));
 }
 
 void TCalcForm::linkTermFields() {

@@ -125,6 +125,8 @@ protected:
     // cannot be calculated, or whose inputs the calculation would change,
     // keeps its record and shows its inputs alone. True when calculated.
     bool recalculateQuietly();
+    // A button whose Alt letter a field's caption or a menu has gives it up.
+    void yieldButtonAccelerators();
     // Editing any input turns the solved-field marker red (not calculated).
     void unmarkOnEdit();
     // Results shown greyed (and the marker red) while they do not belong to
@@ -145,6 +147,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();

@@ -220,9 +220,9 @@ void TfrmLoanCalcMain::buildMenus() {
     exit->setObjectName("mnuExit");
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* calculators = menuBar()->addMenu("Calculators");
-    QMenu* schedules = menuBar()->addMenu("Schedules");
-    QMenu* advisors = menuBar()->addMenu("Advisors");
+    QMenu* calculators = menuBar()->addMenu("&Calculators");
+    QMenu* schedules = menuBar()->addMenu("Sche&dules");
+    QMenu* advisors = menuBar()->addMenu("&Advisors");
     for (const char* caption :
          {"Accelerated Payment...", "Balloon Payment...", "Compound/Simple Interest...",
           "Loan Calculator...", "Remaining Balance...", "Amortization Schedule...",
@@ -239,7 +239,7 @@ void TfrmLoanCalcMain::buildMenus() {
         connect(item, &QAction::triggered, this, [this, name] { OpenCalculator(name); });
     }
 
-    QMenu* prefs = menuBar()->addMenu("Preferences");
+    QMenu* prefs = menuBar()->addMenu("&Preferences");
     QAction* global = prefs->addAction("Global Options...");
     global->setObjectName("mnuGlobalOptions");
     connect(global, &QAction::triggered, this, [this] {
