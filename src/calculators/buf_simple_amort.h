@@ -58,7 +58,7 @@ struct TAmortDefaults {
         "calculator's",      "STARTING values",   "only. So after", "making a change",
         "here, you'll have", "to close the",      "calculator and", "restart it. If you",
         "want to change a",  "setting for the",   "CURRENT",        "calculation, then",
-        "please go to",      "menu choice",       "{Preferences}",  "{Loan Settings...}"};
+        "please go to",      "menu choice",       "Preferences,",   "Loan Settings..."};
 
     TStartChoice Start;
     std::array<std::string, 7> captions;

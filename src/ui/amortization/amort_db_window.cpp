@@ -114,7 +114,7 @@ TfrmAmortDb::TfrmAmortDb(std::filesystem::path databaseFolder, QWidget* parent)
     : QDialog(parent), db_(std::move(databaseFolder)),
       accounts_(new AccountsModel({{"ACCOUNTNO", "Account No"}}, this)),
       loanList_(new LoansModel(this)), pages_(new QTabWidget(this)) {
-    setWindowTitle("Amort Database ");
+    setWindowTitle("Amort Database");
     auto* account = new QWidget;
     auto* loan = new QWidget;
     auto* list = new QWidget;

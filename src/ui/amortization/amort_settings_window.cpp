@@ -25,7 +25,7 @@ QComboBox* listOf(CaptionList captions, const char* name, int helpTopic, QWidget
 
 TAmortSimpleSettingsForm::TAmortSimpleSettingsForm(QWidget* parent) : QDialog(parent) {
     setObjectName("AmortSimpleSettingsForm");
-    setWindowTitle("Options");
+    setWindowTitle("Loan Settings");
     auto* group = new QGroupBox(" Amortization Options ", this);
     cbxAmortMthd_ = listOf(AmortizingMethodCaptions, "cbxAmortMthd", 12, group);
     cbxRateBasis_ = listOf(RateBasisCaptions, "cbxRateBasis", 44, group);

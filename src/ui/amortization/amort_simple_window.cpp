@@ -360,7 +360,7 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         calcMenu, "mnuCalc", "&Calculate", [this] { btnCalcClick(); }, QKeySequence(Qt::Key_F9));
     QMenu* prefs = menu_->addMenu("Preference&s");
     prefs->setObjectName("mnuPreferences");
-    add(prefs, "mnuSettings", "Loan Settings...", [this] { mnuSettingsClick(); });
+    add(prefs, "mnuSettings", "&Loan Settings...", [this] { mnuSettingsClick(); });
     QAction* quick = prefs->addAction("Quick Save && Load");
     quick->setObjectName("mnuQuickSaveLoad");
     quick->setCheckable(true);
@@ -457,8 +457,15 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     askOkCancel = [this](const QString& text) {
-        return QMessageBox::warning(this, windowTitle(), messageText(text),
-                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+        // Help shows the window's help page and asks again
+        for (;;) {
+            const auto answer =
+                QMessageBox::warning(this, windowTitle(), messageText(text),
+                                     QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Help);
+            if (answer != QMessageBox::Help)
+                return answer == QMessageBox::Ok;
+            btnHelpClick();
+        }
     };
     askLoanDetails = [this](TScheduleRecord& record) {
         TfrmAmortDetails details(buffer().Session(), this);
@@ -829,11 +836,11 @@ void TcalcAmortSimple::mnuSettingsClick() {
 
 void TcalcAmortSimple::mnuQuickSaveLoadClick() {
     QAction* quick = action("mnuQuickSaveLoad");
-    if (askOkCancel("Making a change to this setting impacts\r\rhow an amortization schedule is "
-                    "saved.\r\rThe 'Quick Save && Load' is good for 90%\r\rplus of this "
-                    "program's users. See 'Help'\r\rfor more details.\r\rNote: If a loan is "
-                    "saved to the database\r\rit can't be retrieved using the 'Quick'\r\rmethod "
-                    "and visa versa.\r\rClick 'OK' to change. 'Cancel' to leave unchanged")) {
+    if (askOkCancel("Making a change to this setting impacts how an amortization schedule is "
+                    "saved.\r\rThe 'Quick Save & Load' is good for 90% plus of this program's "
+                    "users. See 'Help' for more details.\r\rNote: If a loan is saved to the "
+                    "database it can't be retrieved using the 'Quick' method and vice versa."
+                    "\r\rClick 'OK' to change, 'Cancel' to leave it unchanged.")) {
         quick->setChecked(!quick->isChecked());
         amortBuffer().Settings.QuickSaveLoad = quick->isChecked();
     }

@@ -310,7 +310,7 @@ void TfrmLoanCalcMain::buildMenus() {
     help->addSeparator();
     item(nullptr, "Tallowbrook Software's Homepage",
          [this] { openUrl("Maker Homepage", "https://www.tallowbrook.com/"); });
-    item(nullptr, "Quorvant' Homepage",
+    item(nullptr, "Quorvant's Homepage",
          [this] { openUrl("Product Homepage", "https://www.tallowbrook.com/quorvant/"); });
     item("mnuSupportGroups", "Support Groups Homepage...",
          [this] { openUrl("Support Homepage", "https://www.tallowbrook.com/support/"); });

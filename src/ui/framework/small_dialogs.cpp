@@ -33,12 +33,12 @@ const QStringList& TipList() {
         "That if you don't like to use the mouse that's OK? You can easily use your keyboard. "
         "See the help topic \"Program Keys (Getting Around)\" for an explanation.",
         "That a calculator's last position can be saved when it is closed? Just make sure that "
-        "from the {Options} menu, that {Save Positions} is checked.",
+        "in the Preferences menu, Save Positions is checked.",
         "That this 'Tips' box could save more than 16,000 tips?",
         "That no software is bug free? However, unlike many other software publishers, we will "
         "tell you what bugs we know about in our software.",
         "That the Help topic \"Feature List\" could be the most important topic?",
-        "The AboutBox (see About... under the {Help} menu selection) will show you information "
+        "The About box (see About under the Help menu) will show you information "
         "about your computer?",
         "You can press [Alt][W] when 2 or more calculators are displayed and you'll be able to "
         "select a calculator from a list of visible calculators?",
