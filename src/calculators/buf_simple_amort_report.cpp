@@ -38,7 +38,7 @@ std::string trimmed(std::string_view s) {
 }
 
 std::string preparerName(const TSession& session) {
-    return session.HasSettings() ? session.Settings().Name() : std::string();
+    return session.HasSettings() ? session.Settings().Preparer() : std::string();
 }
 
 std::string nowText(const std::string& datePicture) {

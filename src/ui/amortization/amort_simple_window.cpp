@@ -141,14 +141,18 @@ template <std::size_t Row> std::string& defaultCaption(D& d) {
     return d.captions[Row];
 }
 
+// The help topics of the schedule's points and rate basis.
+constexpr int PointsHelp = 114, RateBasisHelp = 116;
+
 const TFieldDef<D> amortDefaultFields[] = {
     {"lDefaultRate", "oedDefaultRate", FieldKind::Rate, 9, defaultCaption<0>, &D::Rate},
-    {"lDefaultPoints", "oedDefaultPoints", FieldKind::Rate, 70, defaultCaption<1>, &D::Points},
+    {"lDefaultPoints", "oedDefaultPoints", FieldKind::Rate, PointsHelp, defaultCaption<1>,
+     &D::Points},
     {"lDefaultAmortMthd", "cbxDefaultAmortMthd", FieldKind::List, 12, defaultCaption<2>,
      &D::AmortMthd},
     {"lDefaultPYR", "cbxDefaultPYR", FieldKind::List, 16, defaultCaption<3>, &D::PYR},
     {"lDefaultCmpPYR", "cbxDefaultCmpPYR", FieldKind::List, 13, defaultCaption<4>, &D::CmpPYR},
-    {"lDefaultRateBasis", "cbxDefaultRateBasis", FieldKind::List, 44, defaultCaption<5>,
+    {"lDefaultRateBasis", "cbxDefaultRateBasis", FieldKind::List, RateBasisHelp, defaultCaption<5>,
      &D::RateBasis},
     {"lDefaultPointsHow", "cbxDefaultPointsHow", FieldKind::List, 115, defaultCaption<6>,
      &D::PointsHow},
@@ -252,9 +256,9 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     addField(bindField(
         TFieldDef<R>{"lCmpPYR", "cbxCmpPYR", FieldKind::List, 13, caption<R::lCmpPYR>, &R::CmpPYR},
         r, b.Session().Format(), this));
-    addField(bindField(
-        TFieldDef<R>{"lPoints", "oedPoints", FieldKind::Rate, 70, caption<R::lPoints>, &R::Points},
-        r, b.Session().Format(), this));
+    addField(bindField(TFieldDef<R>{"lPoints", "oedPoints", FieldKind::Rate, PointsHelp,
+                                    caption<R::lPoints>, &R::Points},
+                       r, b.Session().Format(), this));
     for (const auto& def : amortDefaultFields)
         addDefaultField(bindField(def, b.DefaultsRecord, buffer().Session().Format(), this));
     finishCreate();

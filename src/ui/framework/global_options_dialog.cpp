@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,6 +233,15 @@ void TfrmGlobalSettings::accept() {
             Record.WriteTo(store_);
         }))
         QDialog::accept();
+}
+
+void TfrmGlobalSettings::keyPressEvent(QKeyEvent* event) {
+    // F1 opens the same page as Help, from any field
+    if (event->key() == Qt::Key_F1) {
+        showHelp(200);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace quorvant
