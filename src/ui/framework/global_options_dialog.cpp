@@ -175,9 +175,10 @@ TfrmGlobalSettings::TfrmGlobalSettings(TStRegIniEx& store, const TNumberFormat& 
     pyr->setMaxVisibleItems(pyr->count());
     addRow("Payme&nt Period?:", pyr);
 
-    // only the first page's tab is shown; the other options have no controls
+    // one page: the folders, the preparer and the payment period
     auto* pages = new QTabWidget;
-    pages->addTab(group, "Page 1");
+    pages->setObjectName("pgGlobalOptions");
+    pages->addTab(group, "General");
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto* defaults = buttons->addButton("&Defaults", QDialogButtonBox::ResetRole);

@@ -13,8 +13,6 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include <map>
-
 namespace quorvant {
 
 const std::vector<std::pair<int, QString>>& THelpWindow::topicPages() {

@@ -357,7 +357,8 @@ void TfrmLoanCalcMain::buildButtons() {
         QGroupBox* target = kind.button == std::string("btnAmortization") ? schedules
                             : kind.button == std::string("btnRefinance")  ? advisors
                                                                           : loan;
-        auto* b = new QPushButton(kind.buttonCaption, target);
+        // every caption starts at the same place beside its picture
+        auto* b = new QPushButton(kind.buttonCaption.trimmed(), target);
         b->setObjectName(kind.button);
         QFont plain = b->font();
         plain.setBold(false);
@@ -421,9 +422,21 @@ TCalcForm* TfrmLoanCalcMain::OpenCalculator(const QString& kindName) {
                        preference("mnuShowButtonHints")->isChecked());
     window->AttachToWindowsMenu(mnuWindows_);
     updateWindowsMenu();
-    // window 2 with no stored position of its own does not cover window 1
-    if (free == 1 && kindSlots[0] && !window->placedFromStore())
-        window->move(kindSlots[0]->pos() + QPoint(32, 32));
+    // A window with no stored position of its own covers no other: window 2
+    // of a kind cascades from window 1, and each kind has its own place
+    // down and right of the launcher's corner.
+    if (!window->placedFromStore()) {
+        const int index = static_cast<int>(kind - kinds.begin());
+        QPoint at = free == 1 && kindSlots[0]
+                        ? kindSlots[0]->pos() + QPoint(32, 32)
+                        : frameGeometry().topLeft() + QPoint(48, 48) + index * QPoint(28, 28);
+        if (const QScreen* screen = QGuiApplication::screenAt(frameGeometry().center())) {
+            const QRect area = screen->availableGeometry();
+            at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - 200)));
+            at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - 200)));
+        }
+        window->move(at);
+    }
     return window;
 }
 

@@ -136,6 +136,11 @@ TAboutBox::TAboutBox(const TStRegIniEx& store, QWidget* parent) : QDialog(parent
     auto* system = new QLabel(info);
     system->setTextFormat(Qt::PlainText);
     tabs->addTab(system, "System");
+    // the texts keep off the page's frame
+    for (QLabel* page : {general, more, system}) {
+        page->setContentsMargins(12, 10, 12, 10);
+        page->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    }
     auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok);
     connect(ok, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
