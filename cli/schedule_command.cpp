@@ -272,7 +272,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
             try {
                 ensureGuiContext();
                 printToPdf([&](TReportCanvas& canvas) { buffer.PrintReport(canvas); },
-                           TbufSimpleAmort::ReportMargins, *pdf);
+                           buffer.ReportMargins(), *pdf);
             } catch (const EQuorvantError& e) {
                 return reportCalcError(e, json, out, err);
             }

@@ -155,6 +155,14 @@ std::int32_t TbufInterest::SetDaysFromDates() {
     return Record.NumDays;
 }
 
+std::string TbufInterest::TermStatus() const {
+    if (Record.NumDays >= 0)
+        return {};
+    const std::string days = std::to_string(-static_cast<long long>(Record.NumDays));
+    return "The term runs backwards: " + days + " days from the End Date back to the " +
+           "Start Date, so the interest is negative.";
+}
+
 void TbufInterest::ResetRecord() {
     TDescribedBuffer::ResetRecord();
     Record.StartDate = CurrentDate();

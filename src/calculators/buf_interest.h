@@ -85,6 +85,9 @@ public:
     Date SetEndFromDays() override;           // end := start + days
     Date SetStartFromDays() override;         // start := end + days (days below 0)
     std::int32_t SetDaysFromDates() override; // days := end - start
+    // A negative number of days is kept as typed, with its negative
+    // interest; this says that the term runs backwards.
+    std::string TermStatus() const override;
     // Both weekday names from the two dates.
     void RefreshDayNames();
 

@@ -59,7 +59,7 @@ struct TAmortDefaults {
         "calculator's",      "STARTING values",   "only. So after", "making a change",
         "here, you'll have", "to close the",      "calculator and", "restart it. If you",
         "want to change a",  "setting for the",   "CURRENT",        "calculation, then",
-        "please go to",      "menu choice",       "{Preferences}",  "{Loan Settings...}"};
+        "please go to",      "menu choice",       "Preferences,",   "Loan Settings..."};
 
     TStartChoice Start;
     std::array<std::string, 7> captions;
@@ -263,8 +263,9 @@ public:
 
     int SolvedField() const override { return 0; }
 
-    // The schedule report's page margins: top, bottom, left, right.
-    static constexpr TReportMargins ReportMargins{0.5, 0.5, 0.75, 0.75};
+    // The schedule report's page margins: top, bottom, left, right; every
+    // path to a page (printer, preview, PDF) prints with them.
+    TReportMargins ReportMargins() const override { return {0.5, 0.5, 0.75, 0.75}; }
 
     static constexpr int HelpTopic = 436;
     static constexpr const char* KindCaption = "Basic Amortization Schedule";

@@ -30,7 +30,7 @@ std::string reportLabel(std::string_view caption) {
 }
 
 std::string preparerName(const TSession& session) {
-    return session.HasSettings() ? session.Settings().Name() : std::string();
+    return session.HasSettings() ? session.Settings().Preparer() : std::string();
 }
 
 std::string nowText(const std::string& datePicture) {

@@ -96,6 +96,8 @@ public:
     virtual Date SetEndFromDays() = 0;           // end := start + days
     virtual Date SetStartFromDays() = 0;         // start := end + days (days below 0)
     virtual std::int32_t SetDaysFromDates() = 0; // days := end - start
+    // What the window's status strip says about the term; empty: nothing.
+    virtual std::string TermStatus() const { return {}; }
 };
 
 } // namespace quorvant

@@ -18,16 +18,27 @@ TPainterCanvas::TPainterCanvas(QPainter& painter, QSizeF paperInches, TReportMar
     SetFont("Courier New", 10);
 }
 
-void TPainterCanvas::SetFont(const std::string& name, double pointSize) {
+QFont TPainterCanvas::ReportFont(const std::string& name, double pointSize) {
     const QString family = QString::fromStdString(name);
-    font_.setFamily(family);
+    QFont font(family);
     // where the face is missing, a fixed-pitch face keeps a fixed-pitch layout
     const bool fixedPitch = family.contains("Courier", Qt::CaseInsensitive) ||
                             family.contains("Mono", Qt::CaseInsensitive);
-    font_.setStyleHint(fixedPitch ? QFont::TypeWriter : QFont::AnyStyle);
-    font_.setPointSizeF(pointSize > 0 ? pointSize : 10);
+    font.setStyleHint(fixedPitch ? QFont::TypeWriter : QFont::AnyStyle);
+    font.setPointSizeF(pointSize > 0 ? pointSize : 10);
+    return font;
+}
+
+void TPainterCanvas::SetFont(const std::string& name, double pointSize) {
+    const QFont font = ReportFont(name, pointSize);
+    font_.setFamily(font.family());
+    font_.setStyleHint(font.styleHint());
+    font_.setPointSizeF(font.pointSizeF());
     painter_.setFont(font_);
     metrics_.reset();
+    // lines a sixth of an inch apart, further apart for a font taller than that
+    const QFontMetricsF metrics(font_, painter_.device());
+    lineHeight_ = std::max(LineHeight, metrics.height() / dpiY_);
 }
 
 void TPainterCanvas::SetTab(double position, Justify justify, double width, int margin) {
@@ -123,7 +134,7 @@ void TPainterCanvas::PrintTabs(const std::string& text) {
 
 void TPainterCanvas::NewLine() {
     x_ = margins_.left;
-    y_ += LineHeight;
+    y_ += lineHeight_;
     if (y_ > lastLine() + 1e-9)
         NewPage();
 }
@@ -138,7 +149,7 @@ void TPainterCanvas::NewPage() {
 }
 
 int TPainterCanvas::LinesLeft() const {
-    return static_cast<int>(std::floor((lastLine() - y_) / LineHeight + 1e-9)) + 1;
+    return static_cast<int>(std::floor((lastLine() - y_) / lineHeight_ + 1e-9)) + 1;
 }
 
 void TPainterCanvas::DrawRule(double x1, double x2) {

@@ -44,7 +44,13 @@ public:
     void FillRect(double x, double y, double width, double height, int grey) override;
     int PageNumber() const override { return page_; }
 
+    // The least line spacing, in inches; a taller font spaces its lines by
+    // its height.
     static constexpr double LineHeight = 1.0 / 6.0;
+    double lineHeight() const { return lineHeight_; }
+    // The font a report font name and size print in: a fixed-pitch face
+    // stands in for a missing fixed-pitch one.
+    static QFont ReportFont(const std::string& name, double pointSize);
 
     // The font in use, for tests and measurements.
     const QFont& font() const { return font_; }
@@ -54,7 +60,7 @@ private:
         double position, width, margin;
         Justify justify;
     };
-    double firstLine() const { return margins_.top + LineHeight; }
+    double firstLine() const { return margins_.top + lineHeight_; }
     double lastLine() const { return paper_.height() - margins_.bottom; }
     bool drawing() const { return page_ >= firstPage_ && page_ <= lastPage_; }
     double textWidth(const QString& text) const;
@@ -71,6 +77,7 @@ private:
     // making them anew for every text measured costs more than drawing it
     mutable std::optional<QFontMetricsF> metrics_;
     std::vector<Tab> tabs_;
+    double lineHeight_ = LineHeight;
     double y_;
     double x_;
     int page_ = 1;

@@ -109,7 +109,7 @@ TEST(TfrmAmortDb, SavesUnderANewAccountAndGetsTheLoanBack) {
         TfrmAmortDb w(folder.path);
         ASSERT_TRUE(w.Prepare(&original.account, &original.schedule, TfrmAmortDb::ModeSave,
                               &original.rows));
-        EXPECT_EQ(w.windowTitle(), "Amort Database  - Save");
+        EXPECT_EQ(w.windowTitle(), "Amort Database - Save");
         EXPECT_EQ(w.CurrentPage(), TfrmAmortDb::PageAccount);
         EXPECT_EQ(w.button("btnNew")->text(), "New Acct");
         EXPECT_FALSE(w.button("btnNew")->isHidden());
@@ -139,7 +139,7 @@ TEST(TfrmAmortDb, SavesUnderANewAccountAndGetsTheLoanBack) {
     Records got;
     TfrmAmortDb w(folder.path);
     ASSERT_TRUE(w.Prepare(&got.account, &got.schedule, TfrmAmortDb::ModeGet, &got.rows));
-    EXPECT_EQ(w.windowTitle(), "Amort Database  - Get");
+    EXPECT_EQ(w.windowTitle(), "Amort Database - Get");
     EXPECT_TRUE(w.button("btnNew")->isHidden());
     EXPECT_EQ(w.accountField("SSNUMBER")->text(), "123-45-6789"); // whole in its own field
     w.button("btnLoans")->click();

@@ -187,7 +187,7 @@ TEST_F(ShellTest, LoanSettingsChangeOnlyWhenTheyDiffer) {
 
 TEST(AmortHelp, EveryTopicOfTheWindowAndItsDialogsHasItsPage) {
     // The window, its fields, the Options dialog and the loan details dialog.
-    for (int topic : {436, 1, 411, 9, 16, 13, 112, 113, 70, 330, 12, 44, 115, 350, 348}) {
+    for (int topic : {436, 1, 411, 9, 16, 13, 112, 113, 114, 330, 12, 116, 115, 350, 348}) {
         const QString page = THelpWindow::pageOf(topic);
         EXPECT_NE(page, "contents.html") << topic;
         QFile file(":/help/" + page.section('#', 0, 0));

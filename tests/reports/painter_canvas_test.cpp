@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace quorvant;
@@ -64,7 +66,13 @@ TEST(LabelValueFrame, ColumnWidthsFollowTheFontSize) {
         EXPECT_FALSE(label.font.bold());
         EXPECT_NEAR((f.left(title) + f.rightEnd(title)) / 2, 4.25, 1e-3);
         EXPECT_NEAR(f.baseline(title), 1.5, 1e-3);
-        EXPECT_NEAR(f.baseline(label), 1.5 + 2.0 / 6, 1e-3);
+        // lines a sixth of an inch apart up to 10 points, a taller font's height beyond
+        const double line =
+            std::max(1.0 / 6, QFontMetricsF(label.font, &f.device).height() / RecordingDevice::Dpi);
+        if (c.size <= 10) {
+            EXPECT_DOUBLE_EQ(line, 1.0 / 6);
+        }
+        EXPECT_NEAR(f.baseline(label), 1.5 + 2 * line, 1e-3);
         EXPECT_EQ(label.font.pointSize(), c.size);
     }
 }

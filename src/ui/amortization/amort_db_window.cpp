@@ -114,7 +114,7 @@ TfrmAmortDb::TfrmAmortDb(std::filesystem::path databaseFolder, QWidget* parent)
     : QDialog(parent), db_(std::move(databaseFolder)),
       accounts_(new AccountsModel({{"ACCOUNTNO", "Account No"}}, this)),
       loanList_(new LoansModel(this)), pages_(new QTabWidget(this)) {
-    setWindowTitle("Amort Database ");
+    setWindowTitle("Amort Database");
     auto* account = new QWidget;
     auto* loan = new QWidget;
     auto* list = new QWidget;
@@ -246,6 +246,8 @@ void TfrmAmortDb::buildAccountPage(QWidget* page) {
     numbering->addStretch();
     form->addLayout(numbering, (row + 1) / 2, 0, 1, 4);
     accountFields_["ACCOUNTNO"]->setEnabled(false);
+    // new accounts are numbered by the program unless the user chooses
+    autoNumber_->setChecked(true);
     layout->addWidget(group);
 }
 
@@ -554,7 +556,10 @@ void TfrmAmortDb::applyPageState() {
     loans->setEnabled(page == PageAccount);
     accounts->setVisible(page == PageLoan);
     accounts->setEnabled(page == PageLoan);
-    button("btnSaveGet")->setEnabled(page == PageLoan);
+    // Save from the Account page too: the account is posted and the loan
+    // saved under it (a new loan when the account has none chosen)
+    const bool account = accountEdit_.has_value() || accountRow_ >= 0;
+    button("btnSaveGet")->setEnabled(page == PageLoan || (save && page == PageAccount && account));
     button("btnCancel")->setEnabled(page != PageLoanList);
     button("btnHelp")->setEnabled(page != PageLoanList);
     for (int i = 0; i < pages_->count(); ++i)
@@ -678,6 +683,9 @@ void TfrmAmortDb::refreshAccount() {
         accountEchoes_[i]->setText(value ? QString::fromStdString(*value) : QString());
     }
     filling_ = false;
+    // Save from the Account page once there is an account to save under
+    if (mode_ == ModeSave && CurrentPage() == PageAccount)
+        button("btnSaveGet")->setEnabled(accountEdit_.has_value() || accountRow_ >= 0);
 }
 
 void TfrmAmortDb::refreshLoan() {
@@ -768,6 +776,12 @@ void TfrmAmortDb::NewClick() {
             static_cast<TAccountRecord&>(account) = *account_;
             account.ACCOUNTNO.clear();
             account.MI.clear();
+            // a phone left empty elsewhere reads "--": here it is empty
+            for (std::string* phone : {&account.PHONE1, &account.PHONE2, &account.PHONE2EXT})
+                if (std::none_of(phone->begin(), phone->end(), [](char c) {
+                        return std::isdigit(static_cast<unsigned char>(c));
+                    }))
+                    phone->clear();
         }
         accountEdit_ = fittedAccount(account);
         inserting_ = true;
@@ -877,6 +891,19 @@ void TfrmAmortDb::listAllClick() {
 void TfrmAmortDb::SaveGetClick() {
     if (!postPending())
         return;
+    if (mode_ == ModeSave && CurrentPage() == PageAccount) {
+        if (CurrentAccountNo().empty()) {
+            showErrorBox(this, "No Account selected");
+            return;
+        }
+        ShowPage(PageLoan);
+        if (CurrentPage() != PageLoan)
+            return;
+        if (!loan_)
+            NewClick();
+        if (!loan_)
+            return;
+    }
     if (mode_ == ModeGet && !loan_) {
         showErrorBox(this, "No Loan selected");
         return;

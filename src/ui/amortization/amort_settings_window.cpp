@@ -25,10 +25,10 @@ QComboBox* listOf(CaptionList captions, const char* name, int helpTopic, QWidget
 
 TAmortSimpleSettingsForm::TAmortSimpleSettingsForm(QWidget* parent) : QDialog(parent) {
     setObjectName("AmortSimpleSettingsForm");
-    setWindowTitle("Options");
+    setWindowTitle("Loan Settings");
     auto* group = new QGroupBox(" Amortization Options ", this);
     cbxAmortMthd_ = listOf(AmortizingMethodCaptions, "cbxAmortMthd", 12, group);
-    cbxRateBasis_ = listOf(RateBasisCaptions, "cbxRateBasis", 44, group);
+    cbxRateBasis_ = listOf(RateBasisCaptions, "cbxRateBasis", 116, group);
     cbxPointsAre_ = listOf(FeesPaidCaptions, "cbxPointsAre", 115, group);
     auto* grid = new QGridLayout(group);
     const std::pair<const char*, QComboBox*> rows[] = {{"Amorti&zing Method?:", cbxAmortMthd_},

@@ -8,7 +8,7 @@ class QComboBox;
 
 namespace quorvant {
 
-// The "Options" dialog of the schedule window: the amortizing method, the
+// The "Loan Settings" dialog of the schedule window: the amortizing method, the
 // rate basis and how points are paid.
 class TAmortSimpleSettingsForm : public QDialog {
     Q_OBJECT

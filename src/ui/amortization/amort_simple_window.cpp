@@ -141,14 +141,18 @@ template <std::size_t Row> std::string& defaultCaption(D& d) {
     return d.captions[Row];
 }
 
+// The help topics of the schedule's points and rate basis.
+constexpr int PointsHelp = 114, RateBasisHelp = 116;
+
 const TFieldDef<D> amortDefaultFields[] = {
     {"lDefaultRate", "oedDefaultRate", FieldKind::Rate, 9, defaultCaption<0>, &D::Rate},
-    {"lDefaultPoints", "oedDefaultPoints", FieldKind::Rate, 70, defaultCaption<1>, &D::Points},
+    {"lDefaultPoints", "oedDefaultPoints", FieldKind::Rate, PointsHelp, defaultCaption<1>,
+     &D::Points},
     {"lDefaultAmortMthd", "cbxDefaultAmortMthd", FieldKind::List, 12, defaultCaption<2>,
      &D::AmortMthd},
     {"lDefaultPYR", "cbxDefaultPYR", FieldKind::List, 16, defaultCaption<3>, &D::PYR},
     {"lDefaultCmpPYR", "cbxDefaultCmpPYR", FieldKind::List, 13, defaultCaption<4>, &D::CmpPYR},
-    {"lDefaultRateBasis", "cbxDefaultRateBasis", FieldKind::List, 44, defaultCaption<5>,
+    {"lDefaultRateBasis", "cbxDefaultRateBasis", FieldKind::List, RateBasisHelp, defaultCaption<5>,
      &D::RateBasis},
     {"lDefaultPointsHow", "cbxDefaultPointsHow", FieldKind::List, 115, defaultCaption<6>,
      &D::PointsHow},
@@ -252,9 +256,9 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     addField(bindField(
         TFieldDef<R>{"lCmpPYR", "cbxCmpPYR", FieldKind::List, 13, caption<R::lCmpPYR>, &R::CmpPYR},
         r, b.Session().Format(), this));
-    addField(bindField(
-        TFieldDef<R>{"lPoints", "oedPoints", FieldKind::Rate, 70, caption<R::lPoints>, &R::Points},
-        r, b.Session().Format(), this));
+    addField(bindField(TFieldDef<R>{"lPoints", "oedPoints", FieldKind::Rate, PointsHelp,
+                                    caption<R::lPoints>, &R::Points},
+                       r, b.Session().Format(), this));
     for (const auto& def : amortDefaultFields)
         addDefaultField(bindField(def, b.DefaultsRecord, buffer().Session().Format(), this));
     finishCreate();
@@ -349,18 +353,18 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     add(file, "mnuSetDbPath", "Set database path...", [this] { mnuSetDbPathClick(); });
     add(file, "mnuPack", "Pack && Reindex database...", [this] { mnuPackClick(); });
     add(file, "mnuExit", "E&xit", [this] { close(); });
-    QMenu* edit = menu_->addMenu("Edit");
+    QMenu* edit = menu_->addMenu("Ed&it");
     edit->setObjectName("mnuEdit");
     add(edit, "mnuCopy", "Copy", [this] { btnCopyClick(); });
     add(edit, "mnuReset", "Reset", [this] { btnResetClick(); });
     add(edit, "mnuUndo", "Undo", [this] { btnUndoClick(); });
-    QAction* calc = menu_->addAction("Calc");
-    calc->setObjectName("mnuCalc");
-    calc->setShortcut(QKeySequence(Qt::Key_F9));
-    connect(calc, &QAction::triggered, this, [this] { btnCalcClick(); });
-    QMenu* prefs = menu_->addMenu("Preferences");
+    QMenu* calcMenu = menu_->addMenu("Ca&lc");
+    calcMenu->setObjectName("mnuCalcMenu");
+    add(
+        calcMenu, "mnuCalc", "&Calculate", [this] { btnCalcClick(); }, QKeySequence(Qt::Key_F9));
+    QMenu* prefs = menu_->addMenu("Preference&s");
     prefs->setObjectName("mnuPreferences");
-    add(prefs, "mnuSettings", "Loan Settings...", [this] { mnuSettingsClick(); });
+    add(prefs, "mnuSettings", "&Loan Settings...", [this] { mnuSettingsClick(); });
     QAction* quick = prefs->addAction("Quick Save && Load");
     quick->setObjectName("mnuQuickSaveLoad");
     quick->setCheckable(true);
@@ -371,9 +375,14 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         quick->setChecked(!quick->isChecked());
         mnuQuickSaveLoadClick();
     });
-    QAction* help = menu_->addAction("Help");
-    help->setObjectName("mnuHelp");
-    connect(help, &QAction::triggered, this, [this] { btnHelpClick(); });
+    QMenu* help = menu_->addMenu("&Help");
+    help->setObjectName("mnuHelpMenu");
+    help->menuAction()->setObjectName("mnuHelp");
+    add(help, "mnuHelpWindow", "&Basic Amortization Schedule", [this] { btnHelpClick(); });
+    add(help, "mnuHelpContents", "&Contents", [] { showHelp(HelpTopic::Contents); });
+    // Alt+P is "Initial &Periods", and Alt+H the Help menu: the buttons
+    // keep Ctrl+P and F1
+    yieldButtonAccelerators();
 
     // Toolbar.
     toolbar_ = new QToolBar(this);
@@ -452,8 +461,15 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     askOkCancel = [this](const QString& text) {
-        return QMessageBox::warning(this, windowTitle(), messageText(text),
-                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+        // Help shows the window's help page and asks again
+        for (;;) {
+            const auto answer =
+                QMessageBox::warning(this, windowTitle(), messageText(text),
+                                     QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Help);
+            if (answer != QMessageBox::Help)
+                return answer == QMessageBox::Ok;
+            btnHelpClick();
+        }
     };
     askLoanDetails = [this](TScheduleRecord& record) {
         TfrmAmortDetails details(buffer().Session(), this);
@@ -464,7 +480,9 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         const std::string printer = buffer().Session().HasSettings()
                                         ? buffer().Session().Settings().SelectedPrinter()
                                         : "Default Printer";
-        runReportSystem(this, handler, TbufSimpleAmort::ReportMargins, printer);
+        const QString written = runReportSystem(this, handler, buffer().ReportMargins(), printer);
+        if (!written.isEmpty())
+            showSaved(written);
     };
     runScheduleDatabase = [this](TbufSimpleAmort& buffer, int mode) {
         TfrmAmortDb window(this->buffer().Session().Settings().Database(), this);
@@ -551,6 +569,7 @@ void TcalcAmortSimple::refreshStatus() {
 }
 
 void TcalcAmortSimple::enterScheduleState() {
+    fromOpening_ = false;
     BuildYearTabs();
     SelectAllRecords();
     ShowSchedule(true);
@@ -564,15 +583,35 @@ void TcalcAmortSimple::btnCalcClick() {
     amortBuffer().Settings.QuickSaveLoad = action("mnuQuickSaveLoad")->isChecked();
     amortBuffer().ClearRows();
     TCalcForm::btnCalcClick();
-    if (amortBuffer().HasSchedule())
+    if (amortBuffer().HasSchedule()) {
+        settingsBeforeReset_.reset();
         enterScheduleState();
+    }
 }
 
 void TcalcAmortSimple::btnResetClick() {
+    TAmortSettings& settings = amortBuffer().Settings;
+    // Reset puts the values back, never how the user saves schedules
+    const bool quick = action("mnuQuickSaveLoad")->isChecked();
+    if (!settingsBeforeReset_)
+        settingsBeforeReset_ = settings;
     ShowSchedule(false);
     setCalculated(false);
     amortBuffer().ClearRows();
     TCalcForm::btnResetClick();
+    settings.QuickSaveLoad = quick;
+    refreshStatus();
+}
+
+void TcalcAmortSimple::btnUndoClick() {
+    // the loan settings a Reset read again come back with the values
+    if (settingsBeforeReset_) {
+        const bool quick = action("mnuQuickSaveLoad")->isChecked();
+        amortBuffer().Settings = *settingsBeforeReset_;
+        amortBuffer().Settings.QuickSaveLoad = quick;
+        settingsBeforeReset_.reset();
+    }
+    TCalcForm::btnUndoClick();
     refreshStatus();
 }
 
@@ -630,6 +669,11 @@ void TcalcAmortSimple::btnLastClick() {
 
 void TcalcAmortSimple::showEvent(QShowEvent* event) {
     TCalcForm::showEvent(event);
+    // a loan brought back at the opening was calculated: its schedule shows
+    if (amortBuffer().HasSchedule() && !shown_) {
+        enterScheduleState();
+        fromOpening_ = true;
+    }
     // The start values are chosen now: the stored settings show.
     refreshStatus();
 }
@@ -666,15 +710,23 @@ bool TcalcAmortSimple::loadScheduleFile(const QString& path) {
     });
     if (!ok)
         return false;
-    RecordToControls();
-    setCalculated(true);
-    enterScheduleState();
+    showLoadedSchedule();
     buffer().BecomeLatestOfKind();
     return true;
 }
 
+void TcalcAmortSimple::showLoadedSchedule() {
+    // the loaded loan calculated as Calc does: its results and its rows; one
+    // that cannot be calculated shows the rows it came with
+    if (!recalculateQuietly() && amortBuffer().HasSchedule())
+        amortBuffer().Results.LastRowNo = amortBuffer().Rows.back().RowNo;
+    setCalculated(true);
+    enterScheduleState();
+}
+
 void TcalcAmortSimple::btnOpenClick() {
-    if (shown_ && askYesNo("There is an active unsaved loan.\r\rDo you want to save it?\r\r"))
+    if (shown_ && !fromOpening_ &&
+        askYesNo("There is an active unsaved loan.\r\rDo you want to save it?\r\r"))
         btnSaveClick();
     ShowSchedule(false);
     setCalculated(false);
@@ -686,8 +738,7 @@ void TcalcAmortSimple::btnOpenClick() {
         loadScheduleFile(path);
     } else if (runScheduleDatabase(amortBuffer(), 0) && amortBuffer().HasSchedule()) {
         amortBuffer().LoadFromScheduleRecord();
-        RecordToControls();
-        enterScheduleState();
+        showLoadedSchedule();
     }
     refreshStatus();
 }
@@ -705,6 +756,7 @@ bool TcalcAmortSimple::saveScheduleFile(const QString& path) {
     try {
         amortBuffer().SaveToFile(target.toStdString());
         rememberFolder(buffer().Session(), target);
+        showSaved(target);
         return true;
     } catch (const std::exception& e) {
         reason = e.what();
@@ -733,7 +785,9 @@ void TcalcAmortSimple::btnSaveClick() {
         saveScheduleFile(path);
     } else {
         amortBuffer().FillScheduleRecord();
-        if (!runScheduleDatabase(amortBuffer(), 1))
+        if (runScheduleDatabase(amortBuffer(), 1))
+            statusBar()->showMessage("Saved in the schedule database", 15000);
+        else
             QMessageBox::warning(this, windowTitle(), messageText("This loan was not saved."));
     }
     ShowSchedule(true);
@@ -743,16 +797,19 @@ void TcalcAmortSimple::btnSaveClick() {
 void TcalcAmortSimple::mnuExportCsvClick() {
     if (!amortBuffer().HasSchedule())
         return;
-    const QString path =
-        chooseFile(true, dataFolder(buffer().Session()), "CSV (*.csv);;All files (*.*)");
+    QString path = chooseFile(true, dataFolder(buffer().Session()), "CSV (*.csv);;All files (*.*)");
     if (path.isEmpty())
         return;
-    runCommand(this, [&] {
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ".csv"; // the file name only; a dotted folder keeps its name
+    const bool saved = runCommand(this, [&] {
         const std::string csv = amortBuffer().ScheduleCsv();
         WriteFileAtomically(
             path.toStdString(),
             std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
     });
+    if (saved)
+        showSaved(path);
 }
 
 void TcalcAmortSimple::btnPrintClick() {
@@ -783,11 +840,11 @@ void TcalcAmortSimple::mnuSettingsClick() {
 
 void TcalcAmortSimple::mnuQuickSaveLoadClick() {
     QAction* quick = action("mnuQuickSaveLoad");
-    if (askOkCancel("Making a change to this setting impacts\r\rhow an amortization schedule is "
-                    "saved.\r\rThe 'Quick Save && Load' is good for 90%\r\rplus of this "
-                    "program's users. See 'Help'\r\rfor more details.\r\rNote: If a loan is "
-                    "saved to the database\r\rit can't be retrieved using the 'Quick'\r\rmethod "
-                    "and visa versa.\r\rClick 'OK' to change. 'Cancel' to leave unchanged")) {
+    if (askOkCancel("Making a change to this setting impacts how an amortization schedule is "
+                    "saved.\r\rThe 'Quick Save & Load' is good for 90% plus of this program's "
+                    "users. See 'Help' for more details.\r\rNote: If a loan is saved to the "
+                    "database it can't be retrieved using the 'Quick' method and vice versa."
+                    "\r\rClick 'OK' to change, 'Cancel' to leave it unchanged.")) {
         quick->setChecked(!quick->isChecked());
         amortBuffer().Settings.QuickSaveLoad = quick->isChecked();
     }

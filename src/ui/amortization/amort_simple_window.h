@@ -5,6 +5,7 @@
 #include "ui/framework/report_system.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -32,6 +33,7 @@ public:
 
     void btnCalcClick() override;
     void btnResetClick() override;
+    void btnUndoClick() override;
     void btnPrintClick() override;
 
     void btnOpenClick();
@@ -94,6 +96,8 @@ private:
     void showTotals();
     void refreshStatus();
     void enterScheduleState();
+    // A loan loaded from a file or the database, calculated and shown.
+    void showLoadedSchedule();
 
     TScheduleModel* model_;
     TScheduleChart* chart_;
@@ -106,6 +110,11 @@ private:
     std::vector<QLabel*> status_;
     std::vector<TFiscalYear> fiscalYears_;
     bool shown_ = false;
+    // the schedule shown is the last calculation's, built at the opening:
+    // nothing to save before a Load
+    bool fromOpening_ = false;
+    // the loan settings before a Reset since the last Calc, for Undo
+    std::optional<TAmortSettings> settingsBeforeReset_;
 };
 
 } // namespace quorvant

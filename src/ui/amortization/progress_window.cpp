@@ -51,7 +51,7 @@ void TfrmProgress::Pack() {
 }
 
 void TfrmProgress::RebuildIndexes() {
-    label_->setText("Creating indicies...");
+    label_->setText("Creating indexes...");
     setProgress(0);
     db_.RebuildIndexes([this](int percent) { setProgress(percent); });
     label_->setText("Finished");

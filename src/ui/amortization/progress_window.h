@@ -22,7 +22,7 @@ public:
 
     // "Packing...", the database's Pack, "Finished".
     void Pack();
-    // "Creating indicies...", the database's RebuildIndexes, "Finished".
+    // "Creating indexes...", the database's RebuildIndexes, "Finished".
     void RebuildIndexes();
 
     QString labelText() const;

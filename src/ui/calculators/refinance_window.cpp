@@ -2,6 +2,7 @@
 
 #include "storage/settings_store.h"
 #include "ui/framework/error_box.h"
+#include "ui/framework/help_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -218,8 +219,19 @@ TadvRefinance::TadvRefinance(TSession& session, QWidget* parent)
     }
     addPage(results, "Results");
 
-    for (const auto& def : defaultFields)
-        addDefaultField(bindField(def, b.DefaultsRecord, buffer().Session().Format(), this));
+    for (const auto& def : defaultFields) {
+        TFieldBinding field = bindField(def, b.DefaultsRecord, buffer().Session().Format(), this);
+        // "Points &are?:" has Alt+A on this page: the payment period shows
+        // Alt+Y (its caption, which names the stored value, stays)
+        if (std::string_view(def.labelName) == "lDefaultCurrentPyr") {
+            QLabel* label = field.label;
+            field.toControl = [label, show = field.toControl] {
+                show();
+                label->setText(label->text().replace("P&ayment", "Pa&yment"));
+            };
+        }
+        addDefaultField(std::move(field));
+    }
 
     btnPrior_ = panelButton("btnPrior", "Pr&ior", 174, this);
     btnNext_ = panelButton("btnNext", "Ne&xt", 175, this);
@@ -239,10 +251,10 @@ TadvRefinance::TadvRefinance(TSession& session, QWidget* parent)
     addOutputActions(file);
     file->addSeparator();
     file->addAction("E&xit", this, [this] { close(); })->setObjectName("mnuExit");
-    QMenu* reports = bar->addMenu("&Reports");
+    QMenu* reports = bar->addMenu("Re&ports");
     reports->addAction("&Narrative", this, [this] { showPage(pgResults); })
         ->setObjectName("mnuNarrativeRpt");
-    QMenu* navigate = bar->addMenu("&Navigate");
+    QMenu* navigate = bar->addMenu("Na&vigate");
     navigate->addAction("General Info", this, [this] { showPage(pgGeneral); })
         ->setObjectName("mnuGeneral");
     navigate->addAction("Current Financing", this, [this] { showPage(pgCurrent); })
@@ -258,7 +270,13 @@ TadvRefinance::TadvRefinance(TSession& session, QWidget* parent)
     navigate->addSeparator();
     navigate->addAction("Prior", this, [this] { btnPriorClick(); })->setObjectName("mnuPrior");
     navigate->addAction("Next", this, [this] { btnNextClick(); })->setObjectName("mnuNext");
-    bar->addMenu("&Help");
+    QMenu* help = bar->addMenu("&Help");
+    help->addAction("&Refinance Advisor", this, [this] { btnHelpClick(); })
+        ->setObjectName("mnuHelpWindow");
+    help->addAction("&Contents", this, [] { showHelp(HelpTopic::Contents); })
+        ->setObjectName("mnuHelpContents");
+    // Alt+H opens the Help menu; the button keeps F1
+    yieldButtonAccelerators();
     layout()->setMenuBar(bar);
     setMinimumWidth(640);
 }
@@ -342,7 +360,7 @@ void TadvRefinance::pageChanged(int from, int to) {
 }
 
 void TadvRefinance::saveAnalysis(const QString& fileName) {
-    runCommand(this, [&] {
+    const bool saved = runCommand(this, [&] {
         ControlsToRecord();
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
@@ -350,10 +368,12 @@ void TadvRefinance::saveAnalysis(const QString& fileName) {
         } restore;
         refinanceBuffer().SaveToFile(fileName.toStdString());
     });
+    if (saved)
+        showSaved(fileName);
 }
 
 void TadvRefinance::loadAnalysis(const QString& fileName) {
-    runCommand(this, [&] {
+    const bool loaded = runCommand(this, [&] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
             ~Restore() { QGuiApplication::restoreOverrideCursor(); }
@@ -361,6 +381,9 @@ void TadvRefinance::loadAnalysis(const QString& fileName) {
         refinanceBuffer().LoadFromFile(fileName.toStdString());
         RecordToControls();
     });
+    // the analysis of the loaded case on the Results page
+    if (loaded)
+        recalculateQuietly();
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -21,11 +22,14 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -144,7 +148,7 @@ TCalcForm::TCalcForm(std::unique_ptr<TCalcBuffer> buffer, const QString& kindCap
     auto* wl = new QVBoxLayout(gbWhenOpens_);
     wl->addWidget(rbLastCalc);
     wl->addWidget(rbDefaults);
-    gbDefaultsAre_ = new QGroupBox(" &Defaults are : ", optionsPage_);
+    gbDefaultsAre_ = new QGroupBox(" Defaul&ts are : ", optionsPage_);
     auto* dl = new QVBoxLayout(gbDefaultsAre_);
     dl->addWidget(rbLocal);
     dl->addWidget(rbGlobal);
@@ -278,8 +282,23 @@ void TCalcForm::resultsStale(bool stale) {
     MarkSolvedField();
 }
 
+bool TCalcForm::eventFilter(QObject* watched, QEvent* event) {
+    // an Alt letter no caption or menu has does nothing, and types nothing
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto mods = key->modifiers();
+        if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key->text().isEmpty())
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TCalcForm::finishCreate() {
     watchInputs();
+    for (const auto* fields : {&fields_, &defaultFields_})
+        for (const auto& f : *fields)
+            if (auto* edit = qobject_cast<QLineEdit*>(f.control))
+                edit->installEventFilter(this);
     // preview and PDF are always at hand: the window's context menu
     setContextMenuPolicy(Qt::ActionsContextMenu);
     addOutputActions(this);
@@ -372,7 +391,39 @@ void TCalcForm::finishCreate() {
     RecordToControls();
     for (auto& f : defaultFields_)
         f.toControl();
+    yieldButtonAccelerators();
     setMinimumWidth(440);
+}
+
+namespace {
+QChar acceleratorOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+} // namespace
+
+void TCalcForm::yieldButtonAccelerators() {
+    // the letters of the fields' captions (which also name the stored
+    // values) and of the menus come first; a button sharing one keeps its
+    // other keys (Ctrl+P, F1, Enter) and loses its Alt letter
+    QSet<QChar> taken;
+    for (const auto* fields : {&fields_, &defaultFields_})
+        for (const auto& f : *fields)
+            if (f.label)
+                taken.insert(acceleratorOf(f.label->text()));
+    if (auto* bar = findChild<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            taken.insert(acceleratorOf(a->text()));
+    taken.remove(QChar());
+    for (QPushButton* b : {btnCalc_, btnHelp_, btnPrint_, btnCopy_, btnReset_, btnUndo_})
+        if (taken.contains(acceleratorOf(b->text())))
+            b->setText(b->text().remove('&'));
 }
 
 void TCalcForm::linkTermFields() {
@@ -407,6 +458,7 @@ void TCalcForm::linkTermFields() {
                 fields_[endAt].toControl();
             }
         });
+        showTermStatus();
     });
     // Leaving a date: the days between the two dates.
     for (std::size_t at : {startAt, endAt})
@@ -417,7 +469,20 @@ void TCalcForm::linkTermFields() {
                         links->SetDaysFromDates();
                         fields_[daysAt].toControl();
                     });
+                    showTermStatus();
                 });
+}
+
+void TCalcForm::showTermStatus() {
+    const auto* links = dynamic_cast<const TDateTermLinks*>(buffer_.get());
+    if (!links)
+        return;
+    const QString text = QString::fromStdString(links->TermStatus());
+    if (!text.isEmpty())
+        statusBar()->showMessage(text);
+    else if (statusBar_->currentMessage() == termStatus_)
+        statusBar_->clearMessage();
+    termStatus_ = text;
 }
 
 void TCalcForm::unmarkOnEdit() {
@@ -480,6 +545,7 @@ void TCalcForm::RecordToControls() {
     for (auto& f : fields_)
         if (f.toControl)
             f.toControl();
+    showTermStatus();
 }
 
 QPushButton* TCalcForm::button(const char* name) const {
@@ -535,15 +601,16 @@ void TCalcForm::UpdateOptionsPage() {
     }
 }
 
-void TCalcForm::chooseStartValues() {
+bool TCalcForm::chooseStartValues() {
     TStartChoice& start = buffer_->StartChoice();
     if (buffer_->HasLatestOfKind()) {
         buffer_->CopyInputsFromLatest();
-        return;
+        return false;
     }
     if (start.LastCalc) {
         try {
             buffer_->ReadLastCalculation();
+            return true;
         } catch (...) {
             // an unreadable last calculation: the local defaults for this opening
             start.LastCalc = false;
@@ -558,6 +625,48 @@ void TCalcForm::chooseStartValues() {
         buffer_->LoadLocalDefaults();
     else if (start.Defaults && start.Global)
         buffer_->LoadGlobalDefaults();
+    return false;
+}
+
+namespace {
+// What an input control shows, to compare before and after a calculation.
+QString shownValue(const QWidget* control) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return QString::number(combo->currentIndex());
+    if (const auto* date = qobject_cast<const QDateEdit*>(control))
+        return date->date().toString(Qt::ISODate);
+    return {};
+}
+} // namespace
+
+bool TCalcForm::recalculateQuietly() {
+    const std::any kept = buffer_->KeepRecord();
+    RecordToControls();
+    auto inputs = [this] {
+        QStringList shown;
+        for (const auto& f : fields_)
+            if (f.kind != FieldKind::Result && f.control)
+                shown << shownValue(f.control);
+        return shown;
+    };
+    const QStringList before = inputs();
+    bool done = false;
+    try {
+        buffer_->Calculate();
+        RecordToControls();
+        // a calculation that would change an input (it solved for another
+        // field than the one the case was solved for) is not this case's
+        done = inputs() == before;
+    } catch (...) {
+        done = false;
+    }
+    if (!done) {
+        buffer_->RestoreRecord(kept);
+        RecordToControls();
+    }
+    return done;
 }
 
 void TCalcForm::applyHints() {
@@ -586,10 +695,14 @@ void TCalcForm::FormShow() {
                                  {"rbPublisher", "Publisher's"}};
     for (const auto& c : captions)
         findChild<QRadioButton*>(c[0])->setText(c[1]);
-    runCommand(this, [this] {
+    bool restored = false;
+    runCommand(this, [this, &restored] {
         DefaultsToControls();
-        chooseStartValues();
+        restored = chooseStartValues();
     });
+    // the last calculation brought back shows its results too
+    if (restored)
+        recalculateQuietly();
     RecordToControls();
     applyHints();
     for (auto& f : fields_)
@@ -623,6 +736,7 @@ void TCalcForm::btnCalcClick() {
         buffer_->BecomeLatestOfKind();
         calculated_ = true;
         resultsStale(false);
+        beforeReset_.reset();
     });
     if (!done) {
         buffer_->RestoreRecord(kept);
@@ -631,6 +745,10 @@ void TCalcForm::btnCalcClick() {
 }
 
 void TCalcForm::btnResetClick() {
+    // Undo undoes every change since the last Calc, a Reset too: keep the
+    // record as it was before the first Reset since then
+    if (!beforeReset_.has_value())
+        beforeReset_ = buffer_->KeepRecord();
     runCommand(this, [this] {
         buffer_->ResetRecord();
         buffer_->ResetDefaultsRecord();
@@ -648,6 +766,10 @@ void TCalcForm::btnResetClick() {
 
 void TCalcForm::btnUndoClick() {
     // back to the last calculation, results and all
+    if (beforeReset_.has_value()) {
+        buffer_->RestoreRecord(beforeReset_);
+        beforeReset_.reset();
+    }
     RecordToControls();
     resultsStale(false);
 }
@@ -677,9 +799,11 @@ void TCalcForm::printPreview() {
         const std::string printer = buffer_->Session().HasSettings()
                                         ? buffer_->Session().Settings().SelectedPrinter()
                                         : "Default Printer";
-        runReportSystem(
+        const QString written = runReportSystem(
             this, [this](TReportCanvas& canvas) { buffer_->PrintReport(canvas); },
             buffer_->ReportMargins(), printer);
+        if (!written.isEmpty())
+            showSaved(written);
     });
 }
 
@@ -694,12 +818,19 @@ void TCalcForm::saveAsPdf() {
 }
 
 bool TCalcForm::saveAsPdfTo(const QString& path) {
-    return runCommand(this, [this, &path] {
+    const bool saved = runCommand(this, [this, &path] {
         ControlsToRecord();
         printToPdfWithProgress(
             this, [this](TReportCanvas& canvas) { buffer_->PrintReport(canvas); },
             buffer_->ReportMargins(), path.toStdString());
     });
+    if (saved)
+        showSaved(path);
+    return saved;
+}
+
+void TCalcForm::showSaved(const QString& path) {
+    statusBar()->showMessage("Saved " + QDir::toNativeSeparators(path), 15000);
 }
 
 void TCalcForm::addOutputActions(QWidget* menuOrWindow) {

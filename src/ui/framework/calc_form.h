@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <any>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,12 @@ protected:
     // Ends construction: lays out buttons and pages, applies the masks,
     // links the fields of a term in days or dates.
     void finishCreate();
+    // Calculates the record the window shows without a word: a case that
+    // cannot be calculated, or whose inputs the calculation would change,
+    // keeps its record and shows its inputs alone. True when calculated.
+    bool recalculateQuietly();
+    // A button whose Alt letter a field's caption or a menu has gives it up.
+    void yieldButtonAccelerators();
     // Editing any input turns the solved-field marker red (not calculated).
     void unmarkOnEdit();
     // Results shown greyed (and the marker red) while they do not belong to
@@ -130,6 +137,8 @@ protected:
     QWidget* calculatorPage() const { return calculatorPage_; }
     // Shows the status strip, which stays hidden while nothing uses it.
     QStatusBar* statusBar() const;
+    // Confirms a save in the status strip, naming the file.
+    void showSaved(const QString& path);
     QPushButton* button(const char* name) const;
     // True while RecordToControls moves the record into the controls.
     bool transferring() const { return transferring_; }
@@ -138,13 +147,17 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
     void watchInputs();
     void PageControl1Change(int index);
-    void chooseStartValues();
+    // True when the start values are the last calculation brought back.
+    bool chooseStartValues();
     void linkTermFields();
+    // Shows what the buffer says about its term (a term running backwards).
+    void showTermStatus();
     void applyHints();
     QString windowKey() const;
     std::string reportTitle() const;
@@ -162,8 +175,11 @@ private:
     QPoint storedCorner_;
     // the inputs changed, or Calc failed, since the results were calculated
     bool stale_ = false;
+    // the record as it was before a Reset since the last Calc, for Undo
+    std::any beforeReset_;
     bool shown_ = false;
     bool transferring_ = false;
+    QString termStatus_;
     QPointer<QAction> windowsItem_;
     QPointer<QMenu> windowsMenu_;
 

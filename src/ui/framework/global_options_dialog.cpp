@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -174,9 +175,10 @@ TfrmGlobalSettings::TfrmGlobalSettings(TStRegIniEx& store, const TNumberFormat& 
     pyr->setMaxVisibleItems(pyr->count());
     addRow("Payme&nt Period?:", pyr);
 
-    // only the first page's tab is shown; the other options have no controls
+    // one page: the folders, the preparer and the payment period
     auto* pages = new QTabWidget;
-    pages->addTab(group, "Page 1");
+    pages->setObjectName("pgGlobalOptions");
+    pages->addTab(group, "General");
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto* defaults = buttons->addButton("&Defaults", QDialogButtonBox::ResetRole);
@@ -232,6 +234,15 @@ void TfrmGlobalSettings::accept() {
             Record.WriteTo(store_);
         }))
         QDialog::accept();
+}
+
+void TfrmGlobalSettings::keyPressEvent(QKeyEvent* event) {
+    // F1 opens the same page as Help, from any field
+    if (event->key() == Qt::Key_F1) {
+        showHelp(200);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace quorvant

@@ -65,6 +65,9 @@ public:
     void btnDefaultsClick();
     void accept() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QComboBox* combo(const char* name) const;
 

@@ -13,13 +13,11 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include <map>
-
 namespace quorvant {
 
-QString THelpWindow::pageOf(int topic) {
+const std::vector<std::pair<int, QString>>& THelpWindow::topicPages() {
     // topic numbers of the windows, buttons and fields, and their pages
-    static const std::map<int, QString> pages{
+    static const std::vector<std::pair<int, QString>> pages{
         {HelpTopic::Contents, "contents.html"},
         {HelpTopic::Search, "search.html"},
         {HelpTopic::HelpOnHelp, "help_on_help.html"},
@@ -83,16 +81,22 @@ QString THelpWindow::pageOf(int topic) {
         {16, "amortization.html#payperiod"},
         {112, "amortization.html#origination"},
         {113, "amortization.html#firstpayment"},
-        {70, "amortization.html#points"},
+        {114, "amortization.html#points"},
         {330, "amort_options.html"},
-        {44, "amort_options.html#ratebasis"},
+        {116, "amort_options.html#ratebasis"},
         {115, "amort_options.html#points"},
         {350, "loan_details.html"},
         {348, "loan_details.html#buttons"},
         {117, "saved_schedules.html"},
     };
-    auto it = pages.find(topic);
-    return it == pages.end() ? QString("contents.html") : it->second;
+    return pages;
+}
+
+QString THelpWindow::pageOf(int topic) {
+    for (const auto& [number, page] : topicPages())
+        if (number == topic)
+            return page;
+    return "contents.html";
 }
 
 THelpWindow::THelpWindow(QWidget* parent) : QDialog(parent) {

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <utility>
+#include <vector>
+
 class QTextBrowser;
 class QLineEdit;
 
@@ -27,6 +30,8 @@ public:
     void showTopic(int topic);
     // The page a topic number maps to ("contents.html" for an unknown number).
     static QString pageOf(int topic);
+    // Every topic number and its page, each number once.
+    static const std::vector<std::pair<int, QString>>& topicPages();
 
     QTextBrowser* browser() const { return browser_; }
     QLineEdit* searchBox() const { return searchEdit_; }

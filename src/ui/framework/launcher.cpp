@@ -2,6 +2,7 @@
 
 #include "core/foundation/text_forms.h"
 #include "core/foundation/version.h"
+#include "reports/painter_canvas.h"
 #include "storage/font_ex.h"
 #include "storage/form_position.h"
 #include "storage/settings_store.h"
@@ -18,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -218,9 +220,9 @@ void TfrmLoanCalcMain::buildMenus() {
     exit->setObjectName("mnuExit");
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* calculators = menuBar()->addMenu("Calculators");
-    QMenu* schedules = menuBar()->addMenu("Schedules");
-    QMenu* advisors = menuBar()->addMenu("Advisors");
+    QMenu* calculators = menuBar()->addMenu("&Calculators");
+    QMenu* schedules = menuBar()->addMenu("Sche&dules");
+    QMenu* advisors = menuBar()->addMenu("&Advisors");
     for (const char* caption :
          {"Accelerated Payment...", "Balloon Payment...", "Compound/Simple Interest...",
           "Loan Calculator...", "Remaining Balance...", "Amortization Schedule...",
@@ -237,7 +239,7 @@ void TfrmLoanCalcMain::buildMenus() {
         connect(item, &QAction::triggered, this, [this, name] { OpenCalculator(name); });
     }
 
-    QMenu* prefs = menuBar()->addMenu("Preferences");
+    QMenu* prefs = menuBar()->addMenu("&Preferences");
     QAction* global = prefs->addAction("Global Options...");
     global->setObjectName("mnuGlobalOptions");
     connect(global, &QAction::triggered, this, [this] {
@@ -268,13 +270,19 @@ void TfrmLoanCalcMain::buildMenus() {
     connect(font, &QAction::triggered, this, [this] {
         TFontEx printerFont(store_.Location());
         const FontDescription d = printerFont.Font();
-        QFont current(QString::fromStdString(d.name), d.size);
+        // the face reports actually print in, which may stand in for the stored one
+        QFont current = TPainterCanvas::ReportFont(d.name, d.size);
+        current.setFamily(QFontInfo(current).family());
         current.setBold(d.bold);
         current.setItalic(d.italic);
         current.setUnderline(d.underline);
         current.setStrikeOut(d.strikeOut);
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, current, this, "Printer Font");
+        QFontDialog dialog(current, this);
+        dialog.setObjectName("dlgPrinterFont");
+        dialog.setWindowTitle("Printer Font");
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        const QFont chosen = dialog.selectedFont();
         if (ok)
             runCommand(this, [&] {
                 printerFont.Assign({chosen.family().toStdString(), chosen.pointSize(),
@@ -302,17 +310,14 @@ void TfrmLoanCalcMain::buildMenus() {
     help->addSeparator();
     item(nullptr, "Tallowbrook Software's Homepage",
          [this] { openUrl("Maker Homepage", "https://www.tallowbrook.com/"); });
-    item(nullptr, "Quorvant' Homepage",
+    item(nullptr, "Quorvant's Homepage",
          [this] { openUrl("Product Homepage", "https://www.tallowbrook.com/quorvant/"); });
     item("mnuSupportGroups", "Support Groups Homepage...",
          [this] { openUrl("Support Homepage", "https://www.tallowbrook.com/support/"); });
     item("mnuEmailSupport", "Prepare an e-mail to support group...", [this] { emailSupport(); });
     item("mnuWhatsNew", "What's new via email...", [this] { whatsNew(); });
     help->addSeparator();
-    item("mnuTips", "Tips", [this] {
-        TTipDialog tip(this);
-        tip.exec();
-    });
+    item("mnuTips", "Tips", [this] { showTipOfTheDay(); });
     help->addSeparator();
     item("mnuPayPal", "PayPal contribution...", [this] { contribution(); });
     help->addSeparator();
@@ -352,7 +357,8 @@ void TfrmLoanCalcMain::buildButtons() {
         QGroupBox* target = kind.button == std::string("btnAmortization") ? schedules
                             : kind.button == std::string("btnRefinance")  ? advisors
                                                                           : loan;
-        auto* b = new QPushButton(kind.buttonCaption, target);
+        // every caption starts at the same place beside its picture
+        auto* b = new QPushButton(kind.buttonCaption.trimmed(), target);
         b->setObjectName(kind.button);
         QFont plain = b->font();
         plain.setBold(false);
@@ -416,9 +422,21 @@ TCalcForm* TfrmLoanCalcMain::OpenCalculator(const QString& kindName) {
                        preference("mnuShowButtonHints")->isChecked());
     window->AttachToWindowsMenu(mnuWindows_);
     updateWindowsMenu();
-    // window 2 with no stored position of its own does not cover window 1
-    if (free == 1 && kindSlots[0] && !window->placedFromStore())
-        window->move(kindSlots[0]->pos() + QPoint(32, 32));
+    // A window with no stored position of its own covers no other: window 2
+    // of a kind cascades from window 1, and each kind has its own place
+    // down and right of the launcher's corner.
+    if (!window->placedFromStore()) {
+        const int index = static_cast<int>(kind - kinds.begin());
+        QPoint at = free == 1 && kindSlots[0]
+                        ? kindSlots[0]->pos() + QPoint(32, 32)
+                        : frameGeometry().topLeft() + QPoint(48, 48) + index * QPoint(28, 28);
+        if (const QScreen* screen = QGuiApplication::screenAt(frameGeometry().center())) {
+            const QRect area = screen->availableGeometry();
+            at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - 200)));
+            at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - 200)));
+        }
+        window->move(at);
+    }
     return window;
 }
 
@@ -457,20 +475,53 @@ void TfrmLoanCalcMain::showEvent(QShowEvent* event) {
 bool TfrmLoanCalcMain::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && firstActivation_) {
         firstActivation_ = false;
-        if (store_.RunTimes() == 0) // the first run prepares the schedule database
-            QMetaObject::invokeMethod(
-                this, [this] { PrepareScheduleDatabase(store_.Database(), this); },
-                Qt::QueuedConnection);
-        if (qEnvironmentVariableIsEmpty("QUORVANT_NO_TIPS"))
-            QMetaObject::invokeMethod(
-                this, [this] { showTipOfTheDay(); }, Qt::QueuedConnection);
+        // the first run prepares the schedule database
+        const bool prepare = store_.RunTimes() == 0;
+        const bool tips = qEnvironmentVariableIsEmpty("QUORVANT_NO_TIPS") && tipsAtStartup();
+        QMetaObject::invokeMethod(
+            this, [this, prepare, tips] { startUp(prepare, tips); }, Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
 }
 
+void TfrmLoanCalcMain::startUp(bool prepareDatabase, bool tips) {
+    TfrmProgress* progress =
+        prepareDatabase ? PrepareScheduleDatabase(store_.Database(), this) : nullptr;
+    if (!tips)
+        return;
+    // the progress window stays on top: the modal tip waits until it is closed
+    if (progress)
+        connect(progress, &QObject::destroyed, this, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { showTipOfTheDay(); }, Qt::QueuedConnection);
+        });
+    else
+        showTipOfTheDay();
+}
+
+namespace {
+constexpr const char* ShowTipsName = "Show Tips at Startup";
+constexpr const char* NextTipName = "Next Tip";
+} // namespace
+
+bool TfrmLoanCalcMain::tipsAtStartup() const {
+    store_.SetCurrentKey(ProductKey);
+    return store_.ReadBoolean(ShowTipsName, true);
+}
+
 void TfrmLoanCalcMain::showTipOfTheDay() {
-    TTipDialog tip(this);
+    store_.SetCurrentKey(ProductKey);
+    const int count = static_cast<int>(TipList().size());
+    const int next = std::clamp(store_.ReadInteger(NextTipName, 0), 0, count - 1);
+    TTipDialog tip(this, next);
+    tip.setShowAtStartup(tipsAtStartup());
     tip.exec();
+    runCommand(this, [&] {
+        store_.SetCurrentKey(ProductKey);
+        store_.WriteBoolean(ShowTipsName, tip.showAtStartup());
+        store_.WriteInteger(NextTipName, (tip.tipIndex() + 1) % count);
+        store_.Flush();
+    });
 }
 
 TfrmLoanCalcMain::~TfrmLoanCalcMain() {

@@ -45,8 +45,14 @@ public:
     QAction* preference(const char* name) const;
     QPushButton* kindButton(const char* name) const;
 
-    // Shows the tip of the day the first time the launcher is activated.
+    // The tip of the day: the tip after the one shown last, and the user's
+    // "Show Tips at Startup" kept in the settings.
     void showTipOfTheDay();
+    bool tipsAtStartup() const;
+    // What the first activation brings: on the first run the schedule
+    // database's preparation, then (when wanted) the tip of the day, once
+    // the progress window is closed.
+    void startUp(bool prepareDatabase, bool tips);
 
     static const std::vector<TCalcKind>& Kinds();
 

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -25,14 +26,14 @@ void printCalculatorReport(const TCalcBuffer& buffer) {
                 buffer.ReportMargins(), printer);
 }
 
-void runReportSystem(QWidget* parent, const TReportHandler& report, const TReportMargins& margins,
-                     const std::string& selectedPrinter) {
+QString runReportSystem(QWidget* parent, const TReportHandler& report,
+                        const TReportMargins& margins, const std::string& selectedPrinter) {
     QPrinter printer(QPrinter::HighResolution);
     const bool havePrinter = selectPrinter(printer, selectedPrinter, true);
     prepareReportPrinter(printer);
     TReportSetupDialog setup(printer, havePrinter, parent);
     if (setup.exec() != QDialog::Accepted)
-        return;
+        return {};
     const int first = setup.firstPage();
     const int last = setup.lastPage();
     switch (setup.destination()) {
@@ -68,11 +69,15 @@ void runReportSystem(QWidget* parent, const TReportHandler& report, const TRepor
         renderReport(printer, report, margins, first, last);
         break;
     }
-    case TReportSetupDialog::Destination::File:
-        printToPdfWithProgress(parent, report, margins, setup.fileName().toStdString(), first,
-                               last);
-        break;
+    case TReportSetupDialog::Destination::File: {
+        QString path = setup.fileName();
+        if (QFileInfo(path).suffix().isEmpty())
+            path += ".pdf"; // the file name only; a dotted folder keeps its name
+        printToPdfWithProgress(parent, report, margins, path.toStdString(), first, last);
+        return path;
     }
+    }
+    return {};
 }
 
 void printToPdfWithProgress(QWidget* parent, const TReportHandler& report,

@@ -2,6 +2,8 @@
 
 #include "reports/print_paths.h"
 
+#include <QString>
+
 #include <string>
 
 class QWidget;
@@ -17,8 +19,10 @@ void printCalculatorReport(const TCalcBuffer& buffer);
 // The report-system path: the "Report Setup" dialog (preview, printer or
 // file; page range; copies), then the "Report Preview" window, the printer
 // or a PDF file. The printer is chosen by the stored name, exact match only.
-void runReportSystem(QWidget* parent, const TReportHandler& report, const TReportMargins& margins,
-                     const std::string& selectedPrinter);
+// Returns the PDF file written, with ".pdf" added to a name typed without an
+// extension; empty when no file was written.
+QString runReportSystem(QWidget* parent, const TReportHandler& report,
+                        const TReportMargins& margins, const std::string& selectedPrinter);
 
 // printToPdf from a window: a report that takes a while shows a "Report
 // Status" box with the pages written so far (the box is made at once and

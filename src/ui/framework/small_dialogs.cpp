@@ -33,12 +33,12 @@ const QStringList& TipList() {
         "That if you don't like to use the mouse that's OK? You can easily use your keyboard. "
         "See the help topic \"Program Keys (Getting Around)\" for an explanation.",
         "That a calculator's last position can be saved when it is closed? Just make sure that "
-        "from the {Options} menu, that {Save Positions} is checked.",
+        "in the Preferences menu, Save Positions is checked.",
         "That this 'Tips' box could save more than 16,000 tips?",
         "That no software is bug free? However, unlike many other software publishers, we will "
         "tell you what bugs we know about in our software.",
         "That the Help topic \"Feature List\" could be the most important topic?",
-        "The AboutBox (see About... under the {Help} menu selection) will show you information "
+        "The About box (see About under the Help menu) will show you information "
         "about your computer?",
         "You can press [Alt][W] when 2 or more calculators are displayed and you'll be able to "
         "select a calculator from a list of visible calculators?",
@@ -70,9 +70,9 @@ TTipDialog::TTipDialog(QWidget* parent, int first) : QDialog(parent) {
     text_->setWordWrap(true);
     text_->setMinimumSize(360, 90);
     text_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    auto* show = new QCheckBox("&Show Tips at Startup");
-    show->setChecked(true);
-    show->setEnabled(false);
+    show_ = new QCheckBox("&Show Tips at Startup");
+    show_->setObjectName("cbShowTips");
+    show_->setChecked(true);
     auto* next = new QPushButton("&Next Tip");
     next->setObjectName("btnNextTip");
     auto* close = new QPushButton("&Close");
@@ -80,7 +80,7 @@ TTipDialog::TTipDialog(QWidget* parent, int first) : QDialog(parent) {
     connect(next, &QPushButton::clicked, this, [this] { nextTip(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(show);
+    buttons->addWidget(show_);
     buttons->addStretch(1);
     buttons->addWidget(next);
     buttons->addWidget(close);
@@ -89,6 +89,14 @@ TTipDialog::TTipDialog(QWidget* parent, int first) : QDialog(parent) {
     layout->addWidget(text_, 1);
     layout->addLayout(buttons);
     text_->setText(TipList()[index_]);
+}
+
+bool TTipDialog::showAtStartup() const {
+    return show_->isChecked();
+}
+
+void TTipDialog::setShowAtStartup(bool on) {
+    show_->setChecked(on);
 }
 
 void TTipDialog::nextTip() {
@@ -128,6 +136,11 @@ TAboutBox::TAboutBox(const TStRegIniEx& store, QWidget* parent) : QDialog(parent
     auto* system = new QLabel(info);
     system->setTextFormat(Qt::PlainText);
     tabs->addTab(system, "System");
+    // the texts keep off the page's frame
+    for (QLabel* page : {general, more, system}) {
+        page->setContentsMargins(12, 10, 12, 10);
+        page->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    }
     auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok);
     connect(ok, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QCheckBox;
 class QLabel;
 class QListWidget;
 
@@ -20,8 +21,12 @@ public:
     explicit TTipDialog(QWidget* parent = nullptr, int first = -1);
     int tipIndex() const { return index_; }
     void nextTip();
+    // "Show Tips at Startup".
+    bool showAtStartup() const;
+    void setShowAtStartup(bool on);
 
 private:
+    QCheckBox* show_;
     QLabel* text_;
     int index_;
 };
