@@ -172,6 +172,10 @@ int main(int argc, char** argv) {
     QCommandLineOption saved("saved", "With --open amortization --demo: show the saved schedules "
                                       "window over a small demo database.");
     parser.addOptions({shot, open, demo, options, chart, saved});
+    parser.addPositionalArgument("FILE",
+                                 "A saved schedule (.amo) or refinance analysis (.ref) "
+                                 "to open; each in a window of its own.",
+                                 "[FILE...]");
     parser.process(app);
 
     // With --screenshot nobody is there to close a message box: a failure
@@ -254,6 +258,16 @@ int main(int argc, char** argv) {
             } else {
                 std::cerr << "quorvant: unknown calculator '" << kind.toStdString() << "'\n";
             }
+        }
+        // Files named on the command line (the file manager's "Open With"),
+        // each in a new window of its kind. Another file opened while the
+        // program runs starts a program of its own, sharing the settings.
+        for (const QString& file : parser.positionalArguments()) {
+            QString why;
+            if (auto* window = mainForm.launcher()->OpenFile(file, why))
+                target = window;
+            else
+                reportFailure(why.toStdString());
         }
         if (parser.isSet(shot))
             screenshot(target, parser.value(shot));

@@ -372,7 +372,7 @@ void TadvRefinance::saveAnalysis(const QString& fileName) {
         showSaved(fileName);
 }
 
-void TadvRefinance::loadAnalysis(const QString& fileName) {
+bool TadvRefinance::loadAnalysis(const QString& fileName) {
     const bool loaded = runCommand(this, [&] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore {
@@ -384,6 +384,7 @@ void TadvRefinance::loadAnalysis(const QString& fileName) {
     // the analysis of the loaded case on the Results page
     if (loaded)
         recalculateQuietly();
+    return loaded;
 }
 
 namespace {

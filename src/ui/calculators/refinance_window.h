@@ -34,7 +34,8 @@ public:
     // The file commands without their dialogs; an error is shown and the
     // window keeps its values.
     void saveAnalysis(const QString& fileName);
-    void loadAnalysis(const QString& fileName);
+    // Loads an analysis file; false after the message when it could not.
+    bool loadAnalysis(const QString& fileName);
 
 protected:
     void pageChanged(int from, int to) override;

@@ -18,6 +18,8 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -98,11 +100,25 @@ const std::vector<TCalcKind>& TfrmLoanCalcMain::Kinds() {
          "Amortization Schedule...", "Create a flexible amortization schedule.",
          [](TSession& session, QWidget* parent) -> TCalcForm* {
              return new TcalcAmortSimple(session, parent);
+         },
+         "amo",
+         QByteArray("\x03"
+                    "Amt",
+                    4),
+         [](TCalcForm* window, const QString& path) {
+             return static_cast<TcalcAmortSimple*>(window)->loadScheduleFile(path);
          }},
         {"Refinance Advisor", "btnRefinance", "      Refinance", "Refinance...",
          "Does it pay to refinance a loan?",
          [](TSession& session, QWidget* parent) -> TCalcForm* {
              return new TadvRefinance(session, parent);
+         },
+         "ref",
+         QByteArray("\x03"
+                    "ref",
+                    4),
+         [](TCalcForm* window, const QString& path) {
+             return static_cast<TadvRefinance*>(window)->loadAnalysis(path);
          }},
     };
     return kinds;
@@ -397,6 +413,45 @@ void TfrmLoanCalcMain::applyButtonHints() {
         hint.replace('\r', '\n');
         kindButton(kind.button)->setToolTip(on ? hint : QString());
     }
+}
+
+TCalcForm* TfrmLoanCalcMain::OpenFile(const QString& path, QString& why) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        why = "\"" + path + "\" is not a file that can be opened.";
+        return nullptr;
+    }
+    QByteArray start;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            why = "\"" + path + "\" cannot be read: " + file.errorString();
+            return nullptr;
+        }
+        start = file.read(4);
+    }
+    const auto& kinds = Kinds();
+    auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const TCalcKind& k) {
+        return k.openFile && info.suffix().compare(k.fileExtension, Qt::CaseInsensitive) == 0;
+    });
+    if (kind == kinds.end())
+        kind = std::find_if(kinds.begin(), kinds.end(),
+                            [&](const TCalcKind& k) { return k.openFile && start == k.fileMagic; });
+    if (kind == kinds.end()) {
+        why =
+            "\"" + path + "\" is neither a saved schedule (.amo) nor a refinance analysis (.ref).";
+        return nullptr;
+    }
+    TCalcForm* window = OpenCalculator(kind->name);
+    if (!window) {
+        why = "No more windows of the " + kind->name + " can be opened.";
+        return nullptr;
+    }
+    if (!kind->openFile(window, info.absoluteFilePath())) {
+        why = "\"" + path + "\" could not be opened.";
+        return window; // the window says why, and shows what it has
+    }
+    return window;
 }
 
 TCalcForm* TfrmLoanCalcMain::OpenCalculator(const QString& kindName) {

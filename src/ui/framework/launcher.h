@@ -26,6 +26,12 @@ struct TCalcKind {
     // Makes a window of the kind in a session; empty while the calculator is
     // not built.
     std::function<TCalcForm*(TSession&, QWidget*)> create;
+    // The files a window of the kind opens: their extension, the bytes they
+    // begin with, and how a new window opens one (false, after its message,
+    // when it could not).
+    QString fileExtension = {};
+    QByteArray fileMagic = {};
+    std::function<bool(TCalcForm*, const QString&)> openFile = {};
 };
 
 // The launcher: menus, calculator buttons, preferences, help; opens up to two
@@ -40,6 +46,10 @@ public:
     // Opens one more window of a kind when a slot is free; the window, or
     // nullptr when both slots are taken (the maximum message was shown).
     TCalcForm* OpenCalculator(const QString& kind);
+    // Opens a saved file (a schedule, an analysis) in a new window of its
+    // kind, told by its extension or else by its first bytes. The window, or
+    // nullptr with the reason in `why`.
+    TCalcForm* OpenFile(const QString& path, QString& why);
     const std::array<TCalcSlot, 2>& kindSlots(const QString& kind) { return slots_[kind]; }
     QMenu* windowsMenu() const { return mnuWindows_; }
     QAction* preference(const char* name) const;
