@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -379,13 +380,19 @@ void TschFlexAmort::FillPaymentRow(TschFlexRow& row, const TschFlexRow& prev, Mo
     row.Payment = paymentMemo_.amountOf(payment);
     row.Interest = D(interest);
     row.Principal = D(payment - interest);
-    row.Balance = balanceMemo_.put(balanceMemo_.of(prev.Balance) + interest - payment);
-    row.CumPayments = cumPaymentsMemo_.put(cumPaymentsMemo_.of(prev.CumPayments) + payment);
+    // Sums that pass the range of money (a loan far beyond any real one) wrap
+    // round, as the buffer's check of the totals expects, without undefined
+    // behaviour.
+    auto add = [](Money a, Money b) {
+        return static_cast<Money>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+    };
+    row.Balance = balanceMemo_.put(add(balanceMemo_.of(prev.Balance), interest - payment));
+    row.CumPayments = cumPaymentsMemo_.put(add(cumPaymentsMemo_.of(prev.CumPayments), payment));
     row.CumPrincipal =
-        cumPrincipalMemo_.put(cumPrincipalMemo_.of(prev.CumPrincipal) + payment - interest);
-    row.CumInterest = cumInterestMemo_.put(cumInterestMemo_.of(prev.CumInterest) + interest);
+        cumPrincipalMemo_.put(add(cumPrincipalMemo_.of(prev.CumPrincipal), payment - interest));
+    row.CumInterest = cumInterestMemo_.put(add(cumInterestMemo_.of(prev.CumInterest), interest));
     row.CumExtraPayments =
-        cumExtraMemo_.put(cumExtraMemo_.of(prev.CumExtraPayments) + M(row.ExtraPayment));
+        cumExtraMemo_.put(add(cumExtraMemo_.of(prev.CumExtraPayments), M(row.ExtraPayment)));
 }
 
 void TschFlexAmort::AdjustFinalPayment() {

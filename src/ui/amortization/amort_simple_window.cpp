@@ -3,6 +3,7 @@
 #include "core/foundation/date_text.h"
 #include "core/foundation/text_forms.h"
 #include "reports/painter_canvas.h"
+#include "storage/recent_files.h"
 #include "storage/schedule_file.h"
 #include "storage/settings_store.h"
 #include "ui/amortization/amort_db_window.h"
@@ -692,9 +693,12 @@ namespace {
 QString dataFolder(const TSession& session) {
     return session.HasSettings() ? QString::fromStdString(session.Settings().Data()) : QString();
 }
+// The folder of a file loaded or saved, and the file first in File > Recent Files.
 void rememberFolder(const TSession& session, const QString& path) {
-    if (session.HasSettings())
-        session.Settings().SetData(QFileInfo(path).absolutePath().toStdString());
+    if (!session.HasSettings())
+        return;
+    session.Settings().SetData(QFileInfo(path).absolutePath().toStdString());
+    TRecentFiles(session.Settings()).Add(QFileInfo(path).absoluteFilePath().toStdString());
 }
 const QString amoFilter = "AMORT (*.amo);;All files (*.*)";
 } // namespace

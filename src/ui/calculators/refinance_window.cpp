@@ -1,5 +1,6 @@
 #include "ui/calculators/refinance_window.h"
 
+#include "storage/recent_files.h"
 #include "storage/settings_store.h"
 #include "ui/framework/error_box.h"
 #include "ui/framework/help_window.h"
@@ -368,8 +369,16 @@ void TadvRefinance::saveAnalysis(const QString& fileName) {
         } restore;
         refinanceBuffer().SaveToFile(fileName.toStdString());
     });
-    if (saved)
+    if (saved) {
         showSaved(fileName);
+        rememberRecent(fileName);
+    }
+}
+
+void TadvRefinance::rememberRecent(const QString& fileName) const {
+    if (buffer().Session().HasSettings())
+        TRecentFiles(buffer().Session().Settings())
+            .Add(QFileInfo(fileName).absoluteFilePath().toStdString());
 }
 
 bool TadvRefinance::loadAnalysis(const QString& fileName) {
@@ -382,8 +391,10 @@ bool TadvRefinance::loadAnalysis(const QString& fileName) {
         RecordToControls();
     });
     // the analysis of the loaded case on the Results page
-    if (loaded)
+    if (loaded) {
         recalculateQuietly();
+        rememberRecent(fileName);
+    }
     return loaded;
 }
 

@@ -44,6 +44,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The file first in File > Recent Files.
+    void rememberRecent(const QString& fileName) const;
     QWidget* makePage(const char* name, const QString& group, const QString& mark,
                       QGridLayout*& grid);
     void enablePanel(bool enabled);

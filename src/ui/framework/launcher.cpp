@@ -1,5 +1,7 @@
 #include "ui/framework/launcher.h"
 
+#include "storage/recent_files.h"
+
 #include "core/foundation/text_forms.h"
 #include "core/foundation/version.h"
 #include "reports/painter_canvas.h"
@@ -226,6 +228,20 @@ QString TfrmLoanCalcMain::setting(const QString& name, const QString& fallback) 
 
 void TfrmLoanCalcMain::buildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
+    QMenu* recent = file->addMenu("&Recent Files");
+    recent->setObjectName("mnuRecentFiles");
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] {
+        recent->clear();
+        int n = 0;
+        for (const std::string& path : TRecentFiles(store_).Files()) {
+            const QString file = QString::fromStdString(path);
+            QAction* a = recent->addAction(QString("&%1 %2").arg(++n).arg(file));
+            connect(a, &QAction::triggered, this, [this, file] { openRecentFile(file); });
+        }
+        if (n == 0)
+            recent->addAction("(none)")->setEnabled(false);
+    });
+    file->addSeparator();
     QAction* printerSetup = file->addAction("Printer setup...");
     printerSetup->setObjectName("mnuPrinterSetup");
     connect(printerSetup, &QAction::triggered, this, [this] {
@@ -415,6 +431,18 @@ void TfrmLoanCalcMain::applyButtonHints() {
     }
 }
 
+void TfrmLoanCalcMain::openRecentFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        TRecentFiles(store_).Remove(path.toStdString());
+        QMessageBox::information(this, Title,
+                                 "\"" + path + "\" is no longer there; it is taken off the list.");
+        return;
+    }
+    QString why;
+    if (!OpenFile(path, why))
+        showErrorBox(this, why);
+}
+
 TCalcForm* TfrmLoanCalcMain::OpenFile(const QString& path, QString& why) {
     const QFileInfo info(path);
     if (!info.isFile()) {
@@ -451,6 +479,7 @@ TCalcForm* TfrmLoanCalcMain::OpenFile(const QString& path, QString& why) {
         why = "\"" + path + "\" could not be opened.";
         return window; // the window says why, and shows what it has
     }
+    TRecentFiles(store_).Add(info.absoluteFilePath().toStdString());
     return window;
 }
 

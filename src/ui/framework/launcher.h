@@ -50,6 +50,9 @@ public:
     // kind, told by its extension or else by its first bytes. The window, or
     // nullptr with the reason in `why`.
     TCalcForm* OpenFile(const QString& path, QString& why);
+    // File > Recent Files: opens one of the files opened or saved last; one
+    // that is gone is taken off the list, with a message.
+    void openRecentFile(const QString& path);
     const std::array<TCalcSlot, 2>& kindSlots(const QString& kind) { return slots_[kind]; }
     QMenu* windowsMenu() const { return mnuWindows_; }
     QAction* preference(const char* name) const;

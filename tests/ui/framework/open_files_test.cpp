@@ -4,11 +4,15 @@
 
 #include "calculators/buf_refinance.h"
 #include "calculators/buf_simple_amort.h"
+#include "storage/recent_files.h"
 #include "ui/amortization/amort_simple_window.h"
 #include "ui/calculators/refinance_window.h"
 #include "ui/framework/launcher.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 using namespace quorvant;
 using namespace quorvant::test;
@@ -77,4 +81,32 @@ TEST_F(OpenFilesTest, OtherFilesAreRefusedWithTheReason) {
     text.close();
     EXPECT_EQ(launcher.OpenFile(text.fileName(), why), nullptr);
     EXPECT_TRUE(why.contains("neither a saved schedule")) << why.toStdString();
+}
+
+// File > Recent Files: the last eight files opened or saved, newest first and
+// each once; one that is gone is taken off the list when it is chosen.
+TEST_F(OpenFilesTest, RecentFilesKeepTheLastEight) {
+    TRecentFiles recent(settings());
+    for (int i = 1; i <= 10; ++i)
+        recent.Add("/loans/" + std::to_string(i) + ".amo");
+    recent.Add("/loans/5.amo");
+    const auto files = recent.Files();
+    ASSERT_EQ(files.size(), 8u);
+    EXPECT_EQ(files.front(), "/loans/5.amo");
+    EXPECT_EQ(files[1], "/loans/10.amo");
+    EXPECT_EQ(std::count(files.begin(), files.end(), "/loans/5.amo"), 1);
+    EXPECT_EQ(std::find(files.begin(), files.end(), "/loans/1.amo"), files.end());
+
+    TfrmLoanCalcMain launcher(session());
+    QString why;
+    const QString opened = saveSchedule("car.amo");
+    ASSERT_TRUE(launcher.OpenFile(opened, why));
+    EXPECT_EQ(recent.Files().front(), QFileInfo(opened).absoluteFilePath().toStdString());
+    {
+        ModalAnswer answer; // the message that the file is gone
+        launcher.openRecentFile("/loans/10.amo");
+        EXPECT_TRUE(answer.text().contains("no longer there")) << answer.text().toStdString();
+    }
+    const auto after = recent.Files();
+    EXPECT_EQ(std::find(after.begin(), after.end(), "/loans/10.amo"), after.end());
 }
