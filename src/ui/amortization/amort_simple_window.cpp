@@ -345,6 +345,8 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     add(file, "mnuPrint", "Print...", [this] { btnPrintClick(); });
     addOutputActions(file);
     add(file, "mnuExportCsv", "Export CSV...", [this] { mnuExportCsvClick(); });
+    if (TbufSimpleAmort::WorkbookAvailable())
+        add(file, "mnuExportXlsx", "Excel Workbook (.xlsx)...", [this] { mnuExportXlsxClick(); });
     file->addSeparator();
     add(file, "mnuSetDbPath", "Set database path...", [this] { mnuSetDbPathClick(); });
     add(file, "mnuPack", "Pack && Reindex database...", [this] { mnuPackClick(); });
@@ -525,7 +527,7 @@ void TcalcAmortSimple::ShowSchedule(bool visible) {
     totals_->setVisible(visible);
     years_->setVisible(visible);
     for (const char* name : {"btnFirst", "btnPrev", "btnNext", "btnLast", "btnSave", "mnuSave",
-                             "mnuPrint", "mnuCopy", "mnuExportCsv"})
+                             "mnuPrint", "mnuCopy", "mnuExportCsv", "mnuExportXlsx"})
         if (QAction* a = action(name))
             a->setEnabled(visible);
     for (const char* name : {"btnPrint", "btnCopy"})
@@ -753,6 +755,19 @@ void TcalcAmortSimple::mnuExportCsvClick() {
             path.toStdString(),
             std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
     });
+}
+
+void TcalcAmortSimple::mnuExportXlsxClick() {
+    if (!amortBuffer().HasSchedule())
+        return;
+    QString path = chooseFile(true, dataFolder(buffer().Session()),
+                              "Excel Workbook (*.xlsx);;All files (*.*)");
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ".xlsx";
+    if (runCommand(this, [&] { amortBuffer().SaveWorkbook(path.toStdString()); }))
+        statusBar()->showMessage("Saved " + path, 10000);
 }
 
 void TcalcAmortSimple::btnPrintClick() {
