@@ -33,11 +33,11 @@ const char* const usageText =
     "schedule as it was saved, without calculating it again. --format xlsx\n"
     "writes a spreadsheet workbook to the --output file instead of printing:\n"
     "the loan and its totals, the schedule and the fiscal years, the totals\n"
-    "as formulas over the schedule's lines. The borrower's\n"
-    "names go into the saved file's account record, from which \"db save\"\n"
-    "makes a new account. A batch file is CSV with a header line of the loan's\n"
-    "option names (without the dashes, in any order; a missing list column takes\n"
-    "the option's default) and gives one summary line per loan.\n";
+    "as formulas over the schedule's lines. The borrower's names go into the\n"
+    "saved file's account record, from which \"db save\" makes a new account.\n"
+    "A batch file is CSV with a header line of the loan's option names\n"
+    "(without the dashes, in any order; a missing list column takes the\n"
+    "option's default) and gives one summary line per loan.\n";
 
 const char* const loanOptions[] = {"amount",        "periods",        "rate",        "origination",
                                    "first-payment", "payment-period", "compounding", "points",
