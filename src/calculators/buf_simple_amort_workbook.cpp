@@ -175,27 +175,27 @@ void TbufSimpleAmort::SaveWorkbook(const std::string& path) const {
             throw EQuorvantError(0, lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
         lxw_workbook* book = owner.get();
 
-        lxw_format* bold = workbook_add_format(book);
-        format_set_bold(bold);
-        lxw_format* heading = workbook_add_format(book);
-        format_set_bold(heading);
+        // A format of the workbook; `code` its number format, if any.
+        auto addFormat = [book](const std::string& code, bool isBold = false) {
+            lxw_format* format = workbook_add_format(book);
+            if (!format)
+                check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+            if (!code.empty())
+                format_set_num_format(format, code.c_str());
+            if (isBold)
+                format_set_bold(format);
+            return format;
+        };
+        lxw_format* bold = addFormat("", true);
+        lxw_format* heading = addFormat("", true);
         format_set_align(heading, LXW_ALIGN_RIGHT);
-        lxw_format* money = workbook_add_format(book);
-        format_set_num_format(money, currencyFormat(Session().Format()).c_str());
-        lxw_format* boldMoney = workbook_add_format(book);
-        format_set_num_format(boldMoney, currencyFormat(Session().Format()).c_str());
-        format_set_bold(boldMoney);
-        lxw_format* date = workbook_add_format(book);
-        format_set_num_format(date, dateFormat(DatePicture).c_str());
+        lxw_format* money = addFormat(currencyFormat(Session().Format()));
+        lxw_format* boldMoney = addFormat(currencyFormat(Session().Format()), true);
+        lxw_format* date = addFormat(dateFormat(DatePicture));
         format_set_align(date, LXW_ALIGN_RIGHT);
-        lxw_format* count = workbook_add_format(book);
-        format_set_num_format(count, "0");
-        lxw_format* rate = workbook_add_format(book);
-        format_set_num_format(rate, "0.0000");
-        lxw_format* points = workbook_add_format(book);
-        format_set_num_format(points, "0.00");
-        if (!bold || !heading || !money || !boldMoney || !date || !count || !rate || !points)
-            check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+        lxw_format* count = addFormat("0");
+        lxw_format* rate = addFormat("0.0000");
+        lxw_format* points = addFormat("0.00");
 
         lxw_worksheet* loan = workbook_add_worksheet(book, "Loan");
         lxw_worksheet* schedule = workbook_add_worksheet(book, "Schedule");
