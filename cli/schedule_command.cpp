@@ -23,17 +23,21 @@ const char* const usageText =
     "         --origination YYYY-MM-DD --first-payment YYYY-MM-DD\n"
     "         [--payment-period Monthly] [--compounding Monthly] [--points 0]\n"
     "         [--method Normal] [--rate-basis Ordinary] [--points-how \"With First\"]\n"
-    "         [--year-ending 12] [--format text|csv|json] [--pdf FILE] [--save FILE.amo]\n"
+    "         [--year-ending 12] [--format text|csv|json|xlsx] [--output FILE.xlsx]\n"
+    "         [--pdf FILE] [--save FILE.amo]\n"
     "         [--borrower-last NAME] [--borrower-first NAME] [--business NAME]\n"
     "       quorvant-cli schedule --load FILE.amo [--year-ending 12]\n"
-    "         [--format text|csv|json] [--pdf FILE]\n"
+    "         [--format text|csv|json|xlsx] [--output FILE.xlsx] [--pdf FILE]\n"
     "       quorvant-cli schedule --batch FILE.csv\n"
     "Values of the lists are the window's captions. --load shows a saved\n"
-    "schedule as it was saved, without calculating it again. The borrower's\n"
-    "names go into the saved file's account record, from which \"db save\"\n"
-    "makes a new account. A batch file is CSV with a header line of the loan's\n"
-    "option names (without the dashes, in any order; a missing list column takes\n"
-    "the option's default) and gives one summary line per loan.\n";
+    "schedule as it was saved, without calculating it again. --format xlsx\n"
+    "writes a spreadsheet workbook to the --output file instead of printing:\n"
+    "the loan and its totals, the schedule and the fiscal years, the totals\n"
+    "as formulas over the schedule's lines. The borrower's names go into the\n"
+    "saved file's account record, from which \"db save\" makes a new account.\n"
+    "A batch file is CSV with a header line of the loan's option names\n"
+    "(without the dashes, in any order; a missing list column takes the\n"
+    "option's default) and gives one summary line per loan.\n";
 
 const char* const loanOptions[] = {"amount",        "periods",        "rate",        "origination",
                                    "first-payment", "payment-period", "compounding", "points",
@@ -199,21 +203,33 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
     try {
         Options opts(
             args,
-            {"amount",         "periods",       "rate",           "origination", "first-payment",
-             "payment-period", "compounding",   "points",         "method",      "rate-basis",
-             "points-how",     "year-ending",   "format",         "pdf",         "save",
-             "load",           "borrower-last", "borrower-first", "business",    "batch"},
+            {"amount",      "periods", "rate",   "origination", "first-payment", "payment-period",
+             "compounding", "points",  "method", "rate-basis",  "points-how",    "year-ending",
+             "format",      "pdf",     "save",   "load",        "borrower-last", "borrower-first",
+             "business",    "batch",   "output"},
             {"json", "help"});
         if (opts.flag("help")) {
             out << usageText;
             return exitOk;
         }
-        if (auto batch = opts.text("batch"))
+        if (auto batch = opts.text("batch")) {
+            if (opts.text("output"))
+                throw UsageError("--output cannot be used with --batch");
             return runBatch(*batch, out, err);
+        }
         const std::string format = opts.text("format").value_or(json ? "json" : "text");
-        if (format != "text" && format != "csv" && format != "json")
-            throw UsageError("--format: '" + format + "' is not text, csv or json");
+        if (format != "text" && format != "csv" && format != "json" && format != "xlsx")
+            throw UsageError("--format: '" + format + "' is not text, csv, json or xlsx");
         json = format == "json";
+        const auto output = opts.text("output");
+        if (format == "xlsx") {
+            if (!TbufSimpleAmort::WorkbookAvailable())
+                throw UsageError("xlsx export is not available in this build");
+            if (!output)
+                throw UsageError("--format xlsx needs --output FILE");
+        } else if (output) {
+            throw UsageError("--output is for --format xlsx only");
+        }
 
         TSession session; // the command's: no settings, US conventions
         TbufSimpleAmort buffer(&session);
@@ -277,7 +293,13 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
                 return reportCalcError(e, json, out, err);
             }
         }
-        if (format == "json")
+        if (format == "xlsx") {
+            try {
+                buffer.SaveWorkbook(*output);
+            } catch (const EQuorvantError& e) {
+                return reportCalcError(e, json, out, err);
+            }
+        } else if (format == "json")
             out << scheduleJson(buffer) << "\n";
         else if (format == "csv")
             out << buffer.ScheduleCsv();

@@ -258,6 +258,16 @@ public:
     TDisclosure Disclosure(long double fees, AprMethod method) const;
     // CSV: "row,date,payment,interest,principal,balance" then one line a row.
     std::string ScheduleCsv() const;
+    // A spreadsheet workbook (.xlsx): the sheet "Loan" with the inputs and
+    // the totals, "Schedule" with one line a row (real dates, currency
+    // formats) and "Years" with the fiscal years' sums and running totals.
+    // Every total is a formula over the schedule's lines, stored with the
+    // program's value. Written through a temporary file in the same folder
+    // and renamed over `path`; raises EQuorvantError naming the file and the
+    // reason when anything fails, and leaves no file then.
+    void SaveWorkbook(const std::string& path) const;
+    // False in a build without the workbook library: SaveWorkbook raises.
+    static bool WorkbookAvailable();
     // The text of row fields as the grid shows them.
     std::string RowDateText(const TschFlexRow& row) const;
 

@@ -350,6 +350,8 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     add(file, "mnuPrint", "Print...", [this] { btnPrintClick(); });
     addOutputActions(file);
     add(file, "mnuExportCsv", "Export CSV...", [this] { mnuExportCsvClick(); });
+    if (TbufSimpleAmort::WorkbookAvailable())
+        add(file, "mnuExportXlsx", "Excel Workbook (.xlsx)...", [this] { mnuExportXlsxClick(); });
     file->addSeparator();
     add(file, "mnuSetDbPath", "Set database path...", [this] { mnuSetDbPathClick(); });
     add(file, "mnuPack", "Pack && Reindex database...", [this] { mnuPackClick(); });
@@ -544,7 +546,7 @@ void TcalcAmortSimple::ShowSchedule(bool visible) {
     totals_->setVisible(visible);
     years_->setVisible(visible);
     for (const char* name : {"btnFirst", "btnPrev", "btnNext", "btnLast", "btnSave", "mnuSave",
-                             "mnuPrint", "mnuCopy", "mnuExportCsv"})
+                             "mnuPrint", "mnuCopy", "mnuExportCsv", "mnuExportXlsx"})
         if (QAction* a = action(name))
             a->setEnabled(visible);
     for (const char* name : {"btnPrint", "btnCopy"})
@@ -814,6 +816,19 @@ void TcalcAmortSimple::mnuExportCsvClick() {
     });
     if (saved)
         showSaved(path);
+}
+
+void TcalcAmortSimple::mnuExportXlsxClick() {
+    if (!amortBuffer().HasSchedule())
+        return;
+    QString path = chooseFile(true, dataFolder(buffer().Session()),
+                              "Excel Workbook (*.xlsx);;All files (*.*)");
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ".xlsx";
+    if (runCommand(this, [&] { amortBuffer().SaveWorkbook(path.toStdString()); }))
+        statusBar()->showMessage("Saved " + path, 10000);
 }
 
 void TcalcAmortSimple::btnPrintClick() {

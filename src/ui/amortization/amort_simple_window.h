@@ -46,6 +46,9 @@ public:
     void mnuSettingsClick();
     void mnuQuickSaveLoadClick();
     void mnuExportCsvClick();
+    // "Excel Workbook (.xlsx)...": the schedule as a workbook, ".xlsx" added
+    // to a name without an extension; absent in a build without workbooks.
+    void mnuExportXlsxClick();
 
     // Loads a schedule file as Load does once the file is chosen.
     bool loadScheduleFile(const QString& path);
