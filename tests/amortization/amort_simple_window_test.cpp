@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -368,5 +369,25 @@ TEST_F(ShellTest, SaveAndLoadGoThroughTheSavedSchedulesWindowWhenQuickSaveIsOff)
     EXPECT_EQ(w->amortBuffer().Rows.size(), rows);
     EXPECT_EQ(w->amortBuffer().Record.PV, 1200);
     EXPECT_EQ(boxes.count(), 0) << boxes.text().toStdString();
+    w->close();
+}
+
+// A new Calc shows its schedule from the first row, wherever the grid was
+// scrolled to before.
+TEST_F(ShellTest, NewScheduleShowsItsFirstRow) {
+    TfrmLoanCalcMain launcher(session());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    ASSERT_TRUE(w);
+    w->resize(900, 700);
+    w->show();
+    type(w, 100000, 360, 6, QDate(2004, 3, 15), QDate(2004, 5, 1));
+    button(w, "btnCalc")->click();
+    ASSERT_TRUE(w->scheduleShown());
+    w->grid()->scrollToBottom();
+    ASSERT_GT(w->grid()->verticalScrollBar()->value(), 0);
+    type(w, 90000, 360, 6, QDate(2004, 3, 15), QDate(2004, 5, 1));
+    button(w, "btnCalc")->click();
+    ASSERT_TRUE(w->scheduleShown());
+    EXPECT_EQ(w->grid()->verticalScrollBar()->value(), 0);
     w->close();
 }

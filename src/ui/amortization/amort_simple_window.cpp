@@ -576,6 +576,8 @@ void TcalcAmortSimple::enterScheduleState() {
     BuildYearTabs();
     SelectAllRecords();
     ShowSchedule(true);
+    // a new schedule is read from its first row
+    grid_->scrollToTop();
     setCalculated(true);
     refreshStatus();
 }
