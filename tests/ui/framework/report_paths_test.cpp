@@ -167,6 +167,7 @@ TEST_F(ShellTest, SaveAsPdfPrintsWithTheMarginsOfPrinting) {
         QFile::remove(saved);
         QFile::remove(printed);
         w->close();
-        QApplication::processEvents();
+        // a closed window is deleted by the event loop: here, at once
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -138,7 +138,8 @@ TEST_F(ShellTest, ALoadedRefinanceAnalysisShowsItsResults) {
         type(w, name, text);
     w->saveAnalysis(file);
     w->close();
-    QApplication::processEvents();
+    // a closed window is deleted by the event loop: here, at once
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     launcher.OpenCalculator(TbufRefinance::KindCaption);
     auto* v = static_cast<TadvRefinance*>(launcher.kindSlots(TbufRefinance::KindCaption)[0].data());
@@ -149,6 +150,7 @@ TEST_F(ShellTest, ALoadedRefinanceAnalysisShowsItsResults) {
     v->showPage(TadvRefinance::pgResults);
     EXPECT_EQ(v->findChild<QPlainTextEdit*>("Memo1")->toPlainText(), narrative);
     v->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 namespace {
