@@ -391,3 +391,25 @@ TEST_F(ShellTest, NewScheduleShowsItsFirstRow) {
     EXPECT_EQ(w->grid()->verticalScrollBar()->value(), 0);
     w->close();
 }
+
+// Editing a field after Calc hides the schedule, but the fields stay where
+// they are under the cursor.
+TEST_F(ShellTest, EditingAfterCalcLeavesTheFieldsInPlace) {
+    TfrmLoanCalcMain launcher(session());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    ASSERT_TRUE(w);
+    w->resize(900, 760);
+    w->show();
+    type(w, 100000, 360, 6, QDate(2004, 3, 15), QDate(2004, 5, 1));
+    button(w, "btnCalc")->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->scheduleShown());
+    auto* amount = w->findChild<TNumericEdit*>("oedPV");
+    const QPoint before = amount->mapTo(w, QPoint(0, 0));
+    amount->setText("90000");
+    emit amount->textEdited("90000");
+    QApplication::processEvents();
+    EXPECT_FALSE(w->scheduleShown());
+    EXPECT_EQ(amount->mapTo(w, QPoint(0, 0)), before);
+    w->close();
+}

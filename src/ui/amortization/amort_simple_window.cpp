@@ -542,6 +542,14 @@ void TcalcAmortSimple::inputChanged() {
 
 void TcalcAmortSimple::ShowSchedule(bool visible) {
     shown_ = visible;
+    // a hidden schedule keeps its place: the fields above it never move
+    // under the cursor as the user edits them
+    for (QWidget* part : {static_cast<QWidget*>(grid_), static_cast<QWidget*>(totals_),
+                          static_cast<QWidget*>(years_)}) {
+        QSizePolicy policy = part->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        part->setSizePolicy(policy);
+    }
     grid_->setVisible(visible);
     totals_->setVisible(visible);
     years_->setVisible(visible);
