@@ -24,16 +24,21 @@ const char* const usageText =
     "         [--payment-period Monthly] [--compounding Monthly] [--points 0]\n"
     "         [--method Normal] [--rate-basis Ordinary] [--points-how \"With First\"]\n"
     "         [--year-ending 12] [--format text|csv|json|xlsx] [--output FILE.xlsx]\n"
-    "         [--pdf FILE] [--save FILE.amo]\n"
+    "         [--pdf FILE] [--save FILE.amo] [--fees 0] [--apr-method us|eu]\n"
     "         [--borrower-last NAME] [--borrower-first NAME] [--business NAME]\n"
     "       quorvant-cli schedule --load FILE.amo [--year-ending 12]\n"
     "         [--format text|csv|json|xlsx] [--output FILE.xlsx] [--pdf FILE]\n"
+    "         [--fees 0] [--apr-method us|eu]\n"
     "       quorvant-cli schedule --batch FILE.csv\n"
     "Values of the lists are the window's captions. --load shows a saved\n"
     "schedule as it was saved, without calculating it again. --format xlsx\n"
     "writes a spreadsheet workbook to the --output file instead of printing:\n"
     "the loan and its totals, the schedule and the fiscal years, the totals\n"
-    "as formulas over the schedule's lines. The borrower's names go into the\n"
+    "as formulas over the schedule's lines. JSON also gives the disclosure:\n"
+    "the annual percentage rate (US actuarial, or EU with --apr-method eu),\n"
+    "the finance charge, the amount financed (the amount less what is paid\n"
+    "at origination and the --fees paid at closing) and the total of\n"
+    "payments. The borrower's names go into the\n"
     "saved file's account record, from which \"db save\" makes a new account.\n"
     "A batch file is CSV with a header line of the loan's option names\n"
     "(without the dashes, in any order; a missing list column takes the\n"
@@ -63,7 +68,29 @@ double money(Money value) {
     return MoneyToFloat(value);
 }
 
-std::string scheduleJson(TbufSimpleAmort& buffer) {
+// The disclosure members: the annual percentage rate by `method`, the
+// finance charge, the amount financed and the total of payments; null when
+// the schedule's cash flow has no rate.
+void addDisclosure(JsonObject& o, const TbufSimpleAmort& buffer, long double fees,
+                   AprMethod method) {
+    const char* const name = method == AprMethod::Eu ? "eu" : "us";
+    try {
+        const TDisclosure d = buffer.Disclosure(fees, method);
+        o.number("apr", static_cast<double>(d.Apr))
+            .string("apr_method", name)
+            .number("finance_charge", static_cast<double>(d.FinanceCharge))
+            .number("amount_financed", static_cast<double>(d.AmountFinanced))
+            .number("total_of_payments", static_cast<double>(d.TotalOfPayments));
+    } catch (const EQuorvantError&) {
+        o.raw("apr", "null")
+            .string("apr_method", name)
+            .raw("finance_charge", "null")
+            .raw("amount_financed", "null")
+            .raw("total_of_payments", "null");
+    }
+}
+
+std::string scheduleJson(TbufSimpleAmort& buffer, long double fees, AprMethod method) {
     std::string rows;
     for (const auto& row : buffer.Rows) {
         if (!rows.empty())
@@ -90,15 +117,14 @@ std::string scheduleJson(TbufSimpleAmort& buffer) {
     }
     buffer.SelectAllRows();
     const auto& r = buffer.Results;
-    return JsonObject()
-        .number("payment", r.SolvedPayment)
+    JsonObject o;
+    o.number("payment", r.SolvedPayment)
         .number("final_payment", money(r.FinalPayment))
         .number("total_payments", money(r.TotalPayments))
         .number("total_interest", money(r.FinanceCharge))
-        .number("total_principal", money(r.TotalPrincipal))
-        .raw("rows", "[" + rows + "]")
-        .raw("years", "[" + years + "]")
-        .str();
+        .number("total_principal", money(r.TotalPrincipal));
+    addDisclosure(o, buffer, fees, method);
+    return o.raw("rows", "[" + rows + "]").raw("years", "[" + years + "]").str();
 }
 
 // The loan options a batch file's columns may name, in the order the
@@ -206,7 +232,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
             {"amount",      "periods", "rate",   "origination", "first-payment", "payment-period",
              "compounding", "points",  "method", "rate-basis",  "points-how",    "year-ending",
              "format",      "pdf",     "save",   "load",        "borrower-last", "borrower-first",
-             "business",    "batch",   "output"},
+             "business",    "batch",   "output", "fees",        "apr-method"},
             {"json", "help"});
         if (opts.flag("help")) {
             out << usageText;
@@ -230,6 +256,12 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
         } else if (output) {
             throw UsageError("--output is for --format xlsx only");
         }
+
+        // the disclosure: other prepaid finance charges, and the method of its rate
+        const long double fees = opts.text("fees") ? amountOption(opts, "fees") : 0.0;
+        AprMethod aprMethod = AprMethod::Us;
+        if (auto method = opts.text("apr-method"); method && !ParseAprMethod(*method, aprMethod))
+            throw UsageError("--apr-method: 'us' or 'eu', not '" + *method + "'");
 
         TSession session; // the command's: no settings, US conventions
         TbufSimpleAmort buffer(&session);
@@ -300,7 +332,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
                 return reportCalcError(e, json, out, err);
             }
         } else if (format == "json")
-            out << scheduleJson(buffer) << "\n";
+            out << scheduleJson(buffer, fees, aprMethod) << "\n";
         else if (format == "csv")
             out << buffer.ScheduleCsv();
         else

@@ -91,3 +91,37 @@ TEST(AprCommand, RefusesWhatHoldsNoLoan) {
                   .code,
               2);
 }
+
+// The schedule's JSON discloses its loan: 200,000 at 6.5 % with 2 points paid
+// at origination and 1,500 of fees finances 194,500 against the settled
+// payments; a method that is neither is refused.
+TEST(AprCommand, ScheduleJsonDisclosesTheLoan) {
+    std::vector<std::string> args{"schedule",
+                                  "--amount",
+                                  "200000",
+                                  "--periods",
+                                  "360",
+                                  "--rate",
+                                  "6.5",
+                                  "--origination",
+                                  "2026-01-01",
+                                  "--first-payment",
+                                  "2026-02-01",
+                                  "--points",
+                                  "2",
+                                  "--points-how",
+                                  "With Origination",
+                                  "--fees",
+                                  "1500",
+                                  "--json"};
+    const auto us = run(args);
+    ASSERT_EQ(us.code, 0) << us.err;
+    EXPECT_NE(us.out.find("\"apr\":6.77,\"apr_method\":\"us\",\"finance_charge\":260585.82,"
+                          "\"amount_financed\":194500,\"total_of_payments\":455085.82"),
+              std::string::npos)
+        << us.out.substr(0, 400);
+    args.insert(args.end(), {"--apr-method", "eu"});
+    EXPECT_NE(run(args).out.find("\"apr\":7,\"apr_method\":\"eu\""), std::string::npos);
+    args.back() = "uk";
+    EXPECT_EQ(run(args).code, 2);
+}

@@ -37,10 +37,10 @@ std::string numberOf(const std::string& json, const std::string& key) {
 }
 
 // Keys of counts, rates and periods; every other number is money.
-const std::set<std::string> notMoney = {"periods", "rate",   "due_period", "start_period",
-                                        "days",    "apy",    "daily_rate", "horizon",
-                                        "row",     "year",   "after",      "periods_to_pay_off",
-                                        "code",    "new_apr"};
+const std::set<std::string> notMoney = {"periods", "rate",    "due_period", "start_period",
+                                        "days",    "apy",     "daily_rate", "horizon",
+                                        "row",     "year",    "after",      "periods_to_pay_off",
+                                        "code",    "new_apr", "apr"};
 
 // A money number as text: at most two decimals, no exponent.
 bool wholeCents(const std::string& text) {
