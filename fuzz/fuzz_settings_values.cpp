@@ -5,10 +5,10 @@
 #include "storage/settings_location.h"
 #include "storage/settings_store.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,15 @@
 #include <unistd.h>
 
 using namespace quorvant;
+
+// The program reads its settings with its GUI running, so that values of GUI
+// types (a cursor, a pixmap) load as they do there; without it Qt stops the
+// process on the first such value.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const QString base = [] {
