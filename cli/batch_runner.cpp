@@ -1,5 +1,7 @@
 #include "cli/batch_runner.h"
 
+#include <cmath>
+
 #include "cli/cli.h"
 #include "cli/csv.h"
 #include "cli/json.h"
@@ -89,7 +91,8 @@ long BatchRow::count(std::size_t k) const {
     const auto v = batchNumber(*t);
     if (!v || *v < 0)
         throw UsageError((*names_)[k] + ": '" + echo(*t) + "' is not a non-negative number");
-    if (*v != static_cast<double>(static_cast<long>(*v)) || *v > static_cast<double>(largest))
+    // the bound first: a number beyond every long has no whole value to compare
+    if (*v > static_cast<double>(largest) || *v != std::floor(*v))
         throw UsageError((*names_)[k] + ": '" + echo(*t) + "' is not a whole number up to " +
                          std::to_string(largest));
     return static_cast<long>(*v);

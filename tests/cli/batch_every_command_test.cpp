@@ -121,6 +121,9 @@ TEST(BatchEveryCommand, ABadValueIsAnErrorOfItsRowOnly) {
     } cases[] = {
         {"remaining", "amount,periods,rate,after\n10000,12.5,6,1\n10000,12,6,1\n",
          "periods: '12.5' is not a whole number up to 32767"},
+        // beyond every whole number the machine holds
+        {"remaining", "amount,periods,rate,after\n10000,333333333333333333360,6,1\n10000,12,6,1\n",
+         "periods: '333333333333333333360' is not a whole number up to 32767"},
         {"accelerated", "amount,periods,rate,extra,start_period\n1000,12,6,-5,1\n1000,12,6,5,1\n",
          "extra: '-5' is not a non-negative number"},
         {"balloon",
