@@ -1,5 +1,7 @@
 #include "storage/registry_store.h"
 
+#include <new>
+
 #include "storage/settings_error.h"
 #include "storage/settings_names.h"
 
@@ -101,7 +103,13 @@ void RegistryStore::sync() {
     ::unlink(kept.constData());
     const bool keeping = ::link(file.constData(), kept.constData()) == 0;
     settings_->sync();
-    if (settings_->status() == QSettings::NoError && writtenWhole()) {
+    bool whole = false;
+    try {
+        whole = settings_->status() == QSettings::NoError && writtenWhole();
+    } catch (const std::bad_alloc&) {
+        whole = false; // a value too large to read back: the old file stays
+    }
+    if (whole) {
         if (keeping)
             ::unlink(kept.constData());
         return;
@@ -147,7 +155,14 @@ QString RegistryStore::qualified(std::string_view name) const {
 }
 
 QVariant RegistryStore::value(std::string_view name) const {
-    return settings_->value(qualified(name));
+    // A damaged or hostile file can hold a stored value whose length claims
+    // more memory than there is: that value reads as absent, as any value
+    // that cannot be read does.
+    try {
+        return settings_->value(qualified(name));
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 void RegistryStore::write(std::string_view name, const QVariant& value) {
