@@ -26,10 +26,6 @@ namespace {
 
 const QString Loan = "Loan Calculator";
 
-TNumericEdit* edit(QWidget* w, const char* name) {
-    return w->findChild<TNumericEdit*>(name);
-}
-
 // Types into a field as the user does: the text, then the edit signal.
 void userTypes(QWidget* w, const char* name, const QString& text) {
     auto* e = edit(w, name);

@@ -24,12 +24,6 @@ using namespace quorvant::test;
 
 namespace {
 
-TNumericEdit* edit(QWidget* w, const char* name) {
-    return w->findChild<TNumericEdit*>(name);
-}
-void press(QWidget* w, const char* name) {
-    w->findChild<QPushButton*>(name)->click();
-}
 // Types into a field as the user does: the text and its edit signal.
 void type(QWidget* w, const char* name, const QString& text) {
     auto* e = w->findChild<QLineEdit*>(name);

@@ -15,13 +15,6 @@ using namespace quorvant::test;
 
 namespace {
 
-TNumericEdit* edit(QWidget* w, const char* name) {
-    return w->findChild<TNumericEdit*>(name);
-}
-void press(QWidget* w, const char* name) {
-    w->findChild<QPushButton*>(name)->click();
-}
-
 // Types a loan into the window's fields, as the user would.
 void type(QWidget* w, double pv, int n, double rate, double pmt) {
     edit(w, "oedPV")->setText(QString::number(pv));

@@ -13,17 +13,6 @@
 using namespace quorvant;
 using namespace quorvant::test;
 
-namespace {
-
-TNumericEdit* edit(QWidget* w, const char* name) {
-    return w->findChild<TNumericEdit*>(name);
-}
-void press(QWidget* w, const char* name) {
-    w->findChild<QPushButton*>(name)->click();
-}
-
-} // namespace
-
 // Undo undoes every change since the last Calc: a Reset too, once or twice.
 TEST_F(ShellTest, UndoAfterResetBringsBackTheLoan) {
     TfrmLoanCalcMain launcher(session());

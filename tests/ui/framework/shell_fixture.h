@@ -6,9 +6,11 @@
 
 #include "calculators/session.h"
 #include "storage/settings_store.h"
+#include "ui/framework/numeric_edit.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -17,6 +19,14 @@
 #include <memory>
 
 namespace quorvant::test {
+
+// A window's numeric field, and a click on one of its buttons, by name.
+inline TNumericEdit* edit(QWidget* w, const char* name) {
+    return w->findChild<TNumericEdit*>(name);
+}
+inline void press(QWidget* w, const char* name) {
+    w->findChild<QPushButton*>(name)->click();
+}
 
 class ShellTest : public ::testing::Test {
 protected:
