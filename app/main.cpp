@@ -4,6 +4,7 @@
 #include "storage/settings_store.h"
 #include "ui/amortization/amort_db_window.h"
 #include "ui/amortization/amort_simple_window.h"
+#include "ui/amortization/changes_page.h"
 #include "ui/calculators/calculator_windows.h"
 #include "ui/calculators/refinance_window.h"
 #include "ui/framework/error_box.h"
@@ -171,7 +172,10 @@ int main(int argc, char** argv) {
     QCommandLineOption chart("chart", "With --open amortization: show the Chart page.");
     QCommandLineOption saved("saved", "With --open amortization --demo: show the saved schedules "
                                       "window over a small demo database.");
-    parser.addOptions({shot, open, demo, options, chart, saved});
+    QCommandLineOption changes("changes", "With --open amortization --demo: add sample changes "
+                                          "(an extra payment, a lump sum, a new rate) and show "
+                                          "the Changes page.");
+    parser.addOptions({shot, open, demo, options, chart, saved, changes});
     parser.addPositionalArgument("FILE",
                                  "A saved schedule (.amo) or refinance analysis (.ref) "
                                  "to open; each in a window of its own.",
@@ -237,7 +241,19 @@ int main(int argc, char** argv) {
                     r.PYR = quorvant::PaymentFrequency::Monthly;
                     r.CmpPYR = quorvant::Compounding::Monthly;
                     amort->RecordToControls();
+                    if (parser.isSet(changes)) {
+                        // 100 more a month from payment 13 to 2030, 10,000 in
+                        // June 2031, and 7.5 % from 2036 re-amortized
+                        auto* page = amort->changesPage();
+                        page->setRow(0, quorvant::ChangeKind::Extra, "13", "100.00", "1",
+                                     "12/31/2030");
+                        page->setRow(1, quorvant::ChangeKind::LumpSum, "06/15/2031", "10000.00");
+                        page->setRow(2, quorvant::ChangeKind::RateChange, "01/01/2036", "7.5000",
+                                     "", "", true);
+                    }
                     amort->btnCalcClick();
+                    if (parser.isSet(changes))
+                        amort->pageControl()->setCurrentWidget(amort->changesPage());
                 }
                 if (amort && parser.isSet(chart))
                     amort->showChartPage();

@@ -6,7 +6,7 @@
 namespace quorvant::cli {
 
 Options::Options(const std::vector<std::string>& args, const std::set<std::string>& valued,
-                 const std::set<std::string>& flags) {
+                 const std::set<std::string>& flags, const std::set<std::string>& repeatable) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) != 0)
@@ -19,7 +19,11 @@ Options::Options(const std::vector<std::string>& args, const std::set<std::strin
         }
         if (flags_.count(name) || values_.count(name))
             throw UsageError("option --" + name + " is given more than once");
-        if (flags.count(name)) {
+        if (repeatable.count(name)) {
+            if (!inlineValue && i + 1 >= args.size())
+                throw UsageError("option --" + name + " needs a value");
+            repeated_.emplace_back(name, inlineValue ? *inlineValue : args[++i]);
+        } else if (flags.count(name)) {
             if (inlineValue)
                 throw UsageError("option --" + name + " takes no value");
             flags_.insert(name);

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvant::cli {
@@ -20,9 +21,10 @@ public:
 // "--name value" options and "--flag" switches of one command.
 class Options {
 public:
-    // `valued` names the options that take a value, `flags` the switches.
+    // `valued` names the options that take a value, `flags` the switches,
+    // `repeatable` the options that may be given more than once.
     Options(const std::vector<std::string>& args, const std::set<std::string>& valued,
-            const std::set<std::string>& flags);
+            const std::set<std::string>& flags, const std::set<std::string>& repeatable = {});
 
     bool flag(const std::string& name) const { return flags_.count(name) != 0; }
     std::optional<std::string> text(const std::string& name) const;
@@ -39,8 +41,12 @@ public:
             caption(name, codes::captions<E>(), codes::listIndex(fallback)));
     }
 
+    // The repeatable options given, name and value, in command-line order.
+    const std::vector<std::pair<std::string, std::string>>& repeated() const { return repeated_; }
+
 private:
     std::map<std::string, std::string> values_;
+    std::vector<std::pair<std::string, std::string>> repeated_;
     std::set<std::string> flags_;
 };
 

@@ -10,6 +10,7 @@
 #include "core/foundation/date_text.h"
 #include "core/foundation/errors.h"
 #include "reports/print_paths.h"
+#include "storage/schedule_file.h"
 
 #include <cmath>
 #include <ostream>
@@ -26,6 +27,9 @@ const char* const usageText =
     "         [--year-ending 12] [--format text|csv|json|xlsx] [--output FILE.xlsx]\n"
     "         [--pdf FILE] [--save FILE.amo] [--fees 0] [--apr-method us|eu]\n"
     "         [--borrower-last NAME] [--borrower-first NAME] [--business NAME]\n"
+    "         [--extra AMOUNT@START[/EVERY[/UNTIL]]] [--lump AMOUNT@DATE]\n"
+    "         [--rate-change RATE@DATE[:keep-payment|:reamortize]]\n"
+    "         [--payment-change AMOUNT@DATE] [--extra-lowers-payment]\n"
     "       quorvant-cli schedule --load FILE.amo [--year-ending 12]\n"
     "         [--format text|csv|json|xlsx] [--output FILE.xlsx] [--pdf FILE]\n"
     "         [--fees 0] [--apr-method us|eu]\n"
@@ -38,7 +42,16 @@ const char* const usageText =
     "the annual percentage rate (US actuarial, or EU with --apr-method eu),\n"
     "the finance charge, the amount financed (the amount less what is paid\n"
     "at origination and the --fees paid at closing) and the total of\n"
-    "payments. The borrower's names go into the\n"
+    "payments. Changes (each option may be repeated, dates YYYY-MM-DD, a\n"
+    "change takes effect with the first payment on or after its date):\n"
+    "--extra pays extra principal with every EVERY-th payment from START (a\n"
+    "payment number or a date) until UNTIL; --lump pays a lump sum once;\n"
+    "--rate-change sets a new annual rate, keeping the payment (the term\n"
+    "changes) or re-amortizing over the remaining term; --payment-change\n"
+    "sets a new regular payment. Extra principal shortens the term, or with\n"
+    "--extra-lowers-payment keeps the term and lowers the payment. The\n"
+    "output then compares the schedule with the one without changes.\n"
+    "The borrower's names go into the\n"
     "saved file's account record, from which \"db save\" makes a new account.\n"
     "A batch file is CSV with a header line of the loan's option names\n"
     "(without the dashes, in any order; a missing list column takes the\n"
@@ -48,6 +61,35 @@ const char* const loanOptions[] = {"amount",        "periods",        "rate",   
                                    "first-payment", "payment-period", "compounding", "points",
                                    "method",        "rate-basis",     "points-how",  "save",
                                    "borrower-last", "borrower-first", "business"};
+
+// The change options and the kind each gives.
+struct ChangeOption {
+    const char* option;
+    ChangeKind kind;
+};
+const ChangeOption changeOptions[] = {{"extra", ChangeKind::Extra},
+                                      {"lump", ChangeKind::LumpSum},
+                                      {"rate-change", ChangeKind::RateChange},
+                                      {"payment-change", ChangeKind::PaymentChange}};
+
+TScheduleChanges changesOf(const Options& opts) {
+    TScheduleChanges changes;
+    changes.ExtraLowersPayment = opts.flag("extra-lowers-payment");
+    for (const auto& [name, value] : opts.repeated()) {
+        for (const auto& c : changeOptions) {
+            if (name != c.option)
+                continue;
+            std::string why;
+            const auto change = ParseChangeOption(c.kind, value, why);
+            if (!change)
+                throw UsageError("--" + name + ": " + why);
+            changes.List.push_back(*change);
+        }
+    }
+    if (changes.List.size() > ScheduleFileMaxChanges)
+        throw UsageError("at most " + std::to_string(ScheduleFileMaxChanges) + " changes");
+    return changes;
+}
 
 // The borrower options and the account record's fields they fill.
 struct BorrowerOption {
@@ -90,16 +132,54 @@ void addDisclosure(JsonObject& o, const TbufSimpleAmort& buffer, long double fee
     }
 }
 
+// The changes, where each was first applied, and the schedule without them.
+void addChanges(JsonObject& o, const TbufSimpleAmort& buffer) {
+    const auto& r = buffer.Results;
+    std::string list;
+    for (std::size_t i = 0; i < buffer.Changes.List.size(); ++i) {
+        const TScheduleChange& c = buffer.Changes.List[i];
+        const int row = i < r.ChangeRows.size() ? r.ChangeRows[i] : 0;
+        if (!list.empty())
+            list += ",";
+        JsonObject change;
+        change.string("kind", ChangeOptionName(c.Kind)).string("value", ChangeOptionText(c));
+        if (row > 0)
+            change.integer("first_row", row);
+        else
+            change.raw("first_row", "null");
+        list += change.raw("applied", row > 0 ? "true" : "false").str();
+    }
+    o.integer("payments", r.LastRowNo).string("payoff_date", IsoDateText(r.LastPmtDate));
+    o.raw("changes", "[" + list + "]")
+        .string("extra_principal",
+                buffer.Changes.ExtraLowersPayment ? "lowers-payment" : "shortens-term");
+    if (r.BaselineRowNo > 0) {
+        o.raw("baseline", JsonObject()
+                              .integer("payments", r.BaselineRowNo)
+                              .number("total_payments", money(r.BaselinePayments))
+                              .number("total_interest", money(r.BaselineInterest))
+                              .string("payoff_date", IsoDateText(r.BaselinePayoff))
+                              .str())
+            .number("interest_saved", money(buffer.InterestSaved()))
+            .integer("payments_saved", r.BaselineRowNo - r.LastRowNo);
+    } else {
+        o.raw("baseline", "null").raw("interest_saved", "null").raw("payments_saved", "null");
+    }
+}
+
 std::string scheduleJson(TbufSimpleAmort& buffer, long double fees, AprMethod method) {
+    const bool changes = buffer.HasChanges();
     std::string rows;
     for (const auto& row : buffer.Rows) {
         if (!rows.empty())
             rows += ",";
-        rows += JsonObject()
-                    .integer("row", row.RowNo)
-                    .string("date", IsoDateText(row.Date))
-                    .number("payment", row.Payment)
-                    .number("interest", row.Interest)
+        JsonObject o;
+        o.integer("row", row.RowNo)
+            .string("date", IsoDateText(row.Date))
+            .number("payment", row.Payment);
+        if (changes)
+            o.number("extra", row.ExtraPayment);
+        rows += o.number("interest", row.Interest)
                     .number("principal", row.Principal)
                     .number("balance", row.Balance)
                     .str();
@@ -124,6 +204,8 @@ std::string scheduleJson(TbufSimpleAmort& buffer, long double fees, AprMethod me
         .number("total_interest", money(r.FinanceCharge))
         .number("total_principal", money(r.TotalPrincipal));
     addDisclosure(o, buffer, fees, method);
+    if (changes)
+        addChanges(o, buffer);
     return o.raw("rows", "[" + rows + "]").raw("years", "[" + years + "]").str();
 }
 
@@ -233,12 +315,16 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
              "compounding", "points",  "method", "rate-basis",  "points-how",    "year-ending",
              "format",      "pdf",     "save",   "load",        "borrower-last", "borrower-first",
              "business",    "batch",   "output", "fees",        "apr-method"},
-            {"json", "help"});
+            {"json", "help", "extra-lowers-payment"},
+            {"extra", "lump", "rate-change", "payment-change"});
         if (opts.flag("help")) {
             out << usageText;
             return exitOk;
         }
+        const TScheduleChanges changes = changesOf(opts);
         if (auto batch = opts.text("batch")) {
+            if (!changes.empty() || opts.flag("extra-lowers-payment"))
+                throw UsageError("changes cannot be used with --batch");
             if (opts.text("output"))
                 throw UsageError("--output cannot be used with --batch");
             return runBatch(*batch, out, err);
@@ -258,7 +344,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
         }
 
         // the disclosure: other prepaid finance charges, and the method of its rate
-        const long double fees = opts.text("fees") ? amountOption(opts, "fees") : 0.0;
+        long double fees = opts.text("fees") ? amountOption(opts, "fees") : 0.0;
         AprMethod aprMethod = AprMethod::Us;
         if (auto method = opts.text("apr-method"); method && !ParseAprMethod(*method, aprMethod))
             throw UsageError("--apr-method: 'us' or 'eu', not '" + *method + "'");
@@ -274,6 +360,8 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
             for (const char* name : loanOptions)
                 if (opts.text(name))
                     throw UsageError(std::string("--") + name + " cannot be used with --load");
+            if (!changes.empty() || opts.flag("extra-lowers-payment"))
+                throw UsageError("a loaded schedule keeps the changes it was saved with");
             const int yearEnding = buffer.Settings.YearEnding;
             try {
                 buffer.LoadFromFile(*load);
@@ -281,6 +369,9 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
                 return reportCalcError(e, json, out, err);
             }
             buffer.Settings.YearEnding = yearEnding;
+            // the fees saved with the schedule, unless others are given
+            if (!opts.text("fees"))
+                fees = MoneyToExtended(buffer.PrepaidFees);
         } else {
             for (const char* name : {"amount", "periods", "rate"})
                 require(opts, name);
@@ -307,6 +398,8 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
                                          std::to_string(b.width) + " characters");
                     account.*b.field = *name;
                 }
+            buffer.Changes = changes;
+            buffer.PrepaidFees = MoneyFromFloat(static_cast<double>(fees));
             try {
                 buffer.Calculate();
                 if (auto save = opts.text("save"))

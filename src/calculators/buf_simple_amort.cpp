@@ -20,6 +20,11 @@ std::uint8_t readCode(const RegistryStore& store, std::string_view name, std::ui
     const int v = store.ReadInteger(name, current);
     return v >= low && v <= high ? static_cast<std::uint8_t>(v) : current;
 }
+// What the borrower pays with a row: the payment and any extra principal.
+Money paidWith(const TschFlexRow& row) {
+    const Money payment = MoneyFromFloat(row.Payment);
+    return row.ExtraPayment == 0 ? payment : addMoney(payment, MoneyFromFloat(row.ExtraPayment));
+}
 } // namespace
 
 TbufSimpleAmort::TbufSimpleAmort(TSession* session) : TRecordBuffer(session) {
@@ -123,6 +128,56 @@ void TbufSimpleAmort::Calculate() {
     Calculate(nullptr);
 }
 
+TScheduleResults TbufSimpleAmort::runEngine(TAmortRecord& record, TAmortSettings& settings,
+                                            const TScheduleChanges& changes, RowList& rows) const {
+    auto engine = CreateFlexSchedule(settings.AmortMethod); // 215 for an unknown method
+    if (settings.AmortMethod == NoInterestMethod)
+        record.Rate = 0;
+    if (settings.AmortMethod == CanadianMethod) {
+        record.PYR = PaymentFrequency::Monthly;
+        record.CmpPYR = Compounding::Semiannually;
+    }
+    settings.OptimizePayments =
+        (settings.AmortMethod == 0 || settings.AmortMethod == CanadianMethod) &&
+        settings.RateBasisCode >= 3 && settings.RateBasisCode <= 5;
+
+    const TAppliedOptions& fixed = AppliedOptions;
+    TScheduleInputs in;
+    in.LoanTerm = record.NumPmts;
+    in.OrigDate = record.OrgDate;
+    in.LoanAmount = MoneyFromFloat(record.PV);
+    in.LoanRate = static_cast<double>(RateFromFloat(record.Rate));
+    in.FirstPmtDate = record.FirstPmtDate;
+    in.PointsPct = static_cast<double>(RateFromFloat(record.Points));
+    in.PaymentFreq = record.PYR;
+    in.CompoundFreq = record.CmpPYR;
+    in.AmortMethod = codes::amortizingMethodFromCode(settings.AmortMethod);
+    in.RateBasisCode = codes::rateBasisFromCode(settings.RateBasisCode);
+    in.AccelerationMethod = fixed.AccelerationMethod;
+    in.FinalAdjustMode = fixed.LastPeriodAdjusting;
+    in.WeekendAdjustment = fixed.WeekendAdjustment;
+    in.LastDayOfMonth = fixed.LastDayOfMonth;
+    in.OddInterestCalc = fixed.OddDaysCalc;
+    in.OddInterestHow = fixed.OddDaysPaidWhen;
+    in.PointsHow = codes::pointsPaidFromCode(settings.PointsHow);
+    in.ShortPeriodCalc = fixed.ShortPeriodCalc;
+    in.ShortPeriodHow = fixed.ShortPeriodPaidHow;
+    in.TwiceMonthlyDays = fixed.TwiceMonthlyDays;
+    in.USRuleOn = fixed.ApplyUSRule;
+    in.OptimizeOn = settings.OptimizePayments;
+    in.Changes = changes;
+    engine->SetSchedule(in);
+    engine->Rows.swap(rows);
+    try {
+        engine->Calculate();
+    } catch (...) {
+        rows.swap(engine->Rows); // the storage goes back for the next calculation
+        throw;
+    }
+    rows.swap(engine->Rows);
+    return engine->Results();
+}
+
 void TbufSimpleAmort::Calculate(RowList* rows) {
     RowList& target = rows ? *rows : Rows;
     TAmortRecord record = Record;
@@ -132,50 +187,22 @@ void TbufSimpleAmort::Calculate(RowList* rows) {
     // rows over without copying them
     RowList built = std::move(spareRows_);
     spareRows_.clear();
+    RowList baseline;
 
     guardedCalculation([&] {
-        auto engine = CreateFlexSchedule(settings.AmortMethod); // 215 for an unknown method
-        if (settings.AmortMethod == NoInterestMethod)
-            record.Rate = 0;
-        if (settings.AmortMethod == CanadianMethod) {
-            record.PYR = PaymentFrequency::Monthly;
-            record.CmpPYR = Compounding::Semiannually;
-        }
         results.AdvanceStart = record.OrgDate == record.FirstPmtDate;
-        settings.OptimizePayments =
-            (settings.AmortMethod == 0 || settings.AmortMethod == CanadianMethod) &&
-            settings.RateBasisCode >= 3 && settings.RateBasisCode <= 5;
-
-        const TAppliedOptions& fixed = AppliedOptions;
-        TScheduleInputs in;
-        in.LoanTerm = record.NumPmts;
-        in.OrigDate = record.OrgDate;
-        in.LoanAmount = MoneyFromFloat(record.PV);
-        in.LoanRate = static_cast<double>(RateFromFloat(record.Rate));
-        in.FirstPmtDate = record.FirstPmtDate;
-        in.PointsPct = static_cast<double>(RateFromFloat(record.Points));
-        in.PaymentFreq = record.PYR;
-        in.CompoundFreq = record.CmpPYR;
-        in.AmortMethod = codes::amortizingMethodFromCode(settings.AmortMethod);
-        in.RateBasisCode = codes::rateBasisFromCode(settings.RateBasisCode);
-        in.AccelerationMethod = fixed.AccelerationMethod;
-        in.FinalAdjustMode = fixed.LastPeriodAdjusting;
-        in.WeekendAdjustment = fixed.WeekendAdjustment;
-        in.LastDayOfMonth = fixed.LastDayOfMonth;
-        in.OddInterestCalc = fixed.OddDaysCalc;
-        in.OddInterestHow = fixed.OddDaysPaidWhen;
-        in.PointsHow = codes::pointsPaidFromCode(settings.PointsHow);
-        in.ShortPeriodCalc = fixed.ShortPeriodCalc;
-        in.ShortPeriodHow = fixed.ShortPeriodPaidHow;
-        in.TwiceMonthlyDays = fixed.TwiceMonthlyDays;
-        in.USRuleOn = fixed.ApplyUSRule;
-        in.OptimizeOn = settings.OptimizePayments;
-        engine->SetSchedule(in);
-        engine->Rows.swap(built);
-        engine->Calculate();
-        built.swap(engine->Rows);
-
-        const TScheduleResults solved = engine->Results();
+        if (!Changes.empty()) {
+            // the same loan without the changes, to compare with
+            TAmortRecord plainRecord = record;
+            TAmortSettings plainSettings = settings;
+            const TScheduleResults plain =
+                runEngine(plainRecord, plainSettings, TScheduleChanges{}, baseline);
+            results.BaselineRowNo = plain.LastRowNo;
+            results.BaselinePayoff = plain.LastPmtDate;
+            results.BaselineInterest = plain.FinanceCharge;
+            results.BaselinePayments = plain.TotalPayments;
+        }
+        const TScheduleResults solved = runEngine(record, settings, Changes, built);
         results.SolvedPayment = MoneyToFloat(solved.LoanPayment);
         results.LastLoanYear = solved.LastLoanYear;
         results.LastRowNo = solved.LastRowNo;
@@ -194,6 +221,7 @@ void TbufSimpleAmort::Calculate(RowList* rows) {
         results.PointsAmount = solved.PointsAmount;
         results.FinalAdjustAmount = solved.FinalAdjustAmount;
         results.DaysToFirst = record.FirstPmtDate - record.OrgDate;
+        results.ChangeRows = solved.ChangeRows;
     });
 
     Record = record;
@@ -201,8 +229,32 @@ void TbufSimpleAmort::Calculate(RowList* rows) {
     Results = results;
     target.swap(built);
     spareRows_ = std::move(built);
-    if (&target == &Rows)
+    if (&target == &Rows) {
+        BaselineRows = std::move(baseline);
         SelectAllRows();
+    }
+}
+
+void TbufSimpleAmort::calculateBaseline() {
+    BaselineRows.clear();
+    if (Changes.empty())
+        return;
+    TAmortRecord record = Record;
+    TAmortSettings settings = Settings;
+    RowList baseline;
+    try {
+        const TScheduleResults plain = guardedCalculation(
+            [&] { return runEngine(record, settings, TScheduleChanges{}, baseline); });
+        Results.BaselineRowNo = plain.LastRowNo;
+        Results.BaselinePayoff = plain.LastPmtDate;
+        Results.BaselineInterest = plain.FinanceCharge;
+        Results.BaselinePayments = plain.TotalPayments;
+        BaselineRows = std::move(baseline);
+    } catch (const EQuorvantError&) {
+        // a loaded schedule is shown as saved: without a comparison when
+        // its loan cannot be calculated here
+        Results.BaselineRowNo = 0;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -213,7 +265,7 @@ void TbufSimpleAmort::SelectAllRows() {
     LastRowShown = static_cast<int>(Rows.size()) - 1;
     YearPayments = YearInterest = YearPrincipal = 0;
     for (const auto& row : Rows) {
-        YearPayments = addMoney(YearPayments, MoneyFromFloat(row.Payment));
+        YearPayments = addMoney(YearPayments, paidWith(row));
         YearInterest = addMoney(YearInterest, MoneyFromFloat(row.Interest));
         YearPrincipal = addMoney(YearPrincipal, MoneyFromFloat(row.Principal));
     }
@@ -237,7 +289,7 @@ void TbufSimpleAmort::SelectYear(int startMonth, int year) {
     const auto begin = std::lower_bound(Rows.begin(), Rows.end(), from, byDate);
     const auto end = std::lower_bound(begin, Rows.end(), to, byDate);
     for (auto it = begin; it != end; ++it) {
-        YearPayments = addMoney(YearPayments, MoneyFromFloat(it->Payment));
+        YearPayments = addMoney(YearPayments, paidWith(*it));
         YearInterest = addMoney(YearInterest, MoneyFromFloat(it->Interest));
         YearPrincipal = addMoney(YearPrincipal, MoneyFromFloat(it->Principal));
     }
@@ -449,7 +501,7 @@ void TbufSimpleAmort::FillScheduleRecord() {
     // what this calculator does not offer
     s.InterestOnlyPeriods = 0;
     s.BalloonPeriod = 0;
-    s.OneTimeFees = 0;
+    s.OneTimeFees = MoneyToFloat(PrepaidFees);
     s.RecalcPayment = false;
     s.BalloonAmount = 0;
     s.NumberOfRows = static_cast<std::int32_t>(Rows.size());
@@ -465,6 +517,7 @@ int TbufSimpleAmort::LoadFromScheduleRecord() {
     Results.TotalPayments = MoneyFromFloat(s.TotalPayments);
     Results.OddInterest = MoneyFromFloat(s.OddInterest);
     Results.PointsAmount = MoneyFromFloat(s.PointsAmount);
+    PrepaidFees = MoneyFromFloat(s.OneTimeFees);
     return 1;
 }
 

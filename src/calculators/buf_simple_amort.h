@@ -3,6 +3,8 @@
 #include "calculators/buf_apr.h"
 #include "calculators/record_buffer.h"
 #include "core/engines/flex_row.h"
+#include "core/engines/sch_flex_amort.h"
+#include "core/engines/schedule_changes.h"
 #include "core/foundation/dates.h"
 #include "core/foundation/loan_codes.h"
 #include "core/foundation/money.h"
@@ -134,6 +136,14 @@ struct TAmortResults {
     Money FinalAdjustAmount = 0;
     bool AdvanceStart = false;
     int DaysToFirst = 0;
+    // With schedule changes: for each change, the number of the row it was
+    // first applied with (0: after the payoff, not applied), and the
+    // schedule without the changes.
+    std::vector<int> ChangeRows;
+    int BaselineRowNo = 0;
+    Date BaselinePayoff = 0;
+    Money BaselineInterest = 0;
+    Money BaselinePayments = 0;
 };
 
 // One fiscal year: it ends in month YearEnding of `label` and spans
@@ -166,6 +176,15 @@ public:
     TAmortSettings Settings;
     TAmortResults Results;
     RowList Rows;
+    // The schedule without the changes, when there are changes; else empty.
+    RowList BaselineRows;
+    // The extra payments, lump sums, rate and payment changes the next
+    // Calculate applies; none for a plain schedule.
+    TScheduleChanges Changes;
+    // The prepaid finance charges other than points (fees paid at closing)
+    // and the method of the disclosed rate: saved with the schedule.
+    Money PrepaidFees = 0;
+    AprMethod DisclosureMethod = AprMethod::Us;
     // Set by the window before printing: print the loan details and the
     // prepared-for block.
     bool PrintDetails = false;
@@ -185,7 +204,18 @@ public:
     void Calculate() override;
     void Calculate(RowList* rows);
 
-    void ClearRows() { Rows.clear(); }
+    void ClearRows() {
+        Rows.clear();
+        BaselineRows.clear();
+    }
+    // The schedule shown carries changes (its comparison is in Results).
+    bool HasChanges() const { return !Results.ChangeRows.empty(); }
+    // The interest of the schedule without changes less that with them.
+    Money InterestSaved() const { return Results.BaselineInterest - Results.FinanceCharge; }
+    // The changes and the comparison with the schedule without them, as the
+    // report and the clipboard give them: one text a line; empty without
+    // changes.
+    std::vector<std::string> ChangesSummary() const;
     bool HasSchedule() const { return !Rows.empty(); }
     // Raises schedule error 219 past the last row.
     const TschFlexRow& RowAt(int index) const;
@@ -256,7 +286,8 @@ public:
     // total of payments; the rate is the annual percentage rate by `method`.
     // Raises EQuorvantError without a schedule or when the flow has no rate.
     TDisclosure Disclosure(long double fees, AprMethod method) const;
-    // CSV: "row,date,payment,interest,principal,balance" then one line a row.
+    // CSV: "row,date,payment,interest,principal,balance" then one line a row;
+    // with changes an "extra" column follows the payment.
     std::string ScheduleCsv() const;
     // A spreadsheet workbook (.xlsx): the sheet "Loan" with the inputs and
     // the totals, "Schedule" with one line a row (real dates, currency
@@ -285,6 +316,16 @@ protected:
 
 private:
     void printSchedulePageStart(TReportCanvas& canvas) const;
+    // Builds the schedule of `record` and `settings` with `changes` into
+    // `rows` (the engine's storage), adjusting record and settings as the
+    // method asks. Raises the engines' errors.
+    TScheduleResults runEngine(TAmortRecord& record, TAmortSettings& settings,
+                               const TScheduleChanges& changes, RowList& rows) const;
+    // The schedule without the changes, for a loan loaded with changes.
+    void calculateBaseline();
+    // Results.ChangeRows of loaded rows: the first row each change is due
+    // with (on or after its date, or its payment number).
+    void markChangeRows();
     TScheduleRecord scheduleRecord_;
     TAccountRecord* account_ = nullptr;
     // The row storage of the schedule before the last, for the next

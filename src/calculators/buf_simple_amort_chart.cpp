@@ -64,30 +64,50 @@ void TbufSimpleAmort::PrintChart(TReportCanvas& canvas) const {
     canvas.Bold(true);
     canvas.PrintCenter("Balance", 4.6);
     canvas.Bold(false);
+    // With changes, the balance without them is drawn too, thin, on the
+    // same axes.
+    const bool baseline = !BaselineRows.empty();
     double highest = 0;
     for (const auto& row : Rows)
+        highest = std::max(highest, row.Balance);
+    for (const auto& row : BaselineRows)
         highest = std::max(highest, row.Balance);
     const double balanceMax = roundMaximum(highest);
     drawValueAxis(canvas, Session().Format(), balanceBox, balanceMax);
     const Date first = Rows.front().Date;
-    const double span = std::max(1, Rows.back().Date - first);
+    const Date last =
+        baseline ? std::max(Rows.back().Date, BaselineRows.back().Date) : Rows.back().Date;
+    const double span = std::max(1, last - first);
     auto xOf = [&](Date d) { return balanceBox.left + balanceBox.width() * (d - first) / span; };
     auto yOf = [&](double v) {
         return balanceBox.bottom - balanceBox.height() * std::clamp(v / balanceMax, 0.0, 1.0);
     };
-    // At most about 500 segments, whatever the number of rows.
-    const std::size_t step = std::max<std::size_t>(1, Rows.size() / 500);
-    std::size_t previous = 0;
-    for (std::size_t i = step; i < Rows.size() + step; i += step) {
-        const std::size_t at = std::min(i, Rows.size() - 1);
-        canvas.DrawLine(xOf(Rows[previous].Date), yOf(Rows[previous].Balance), xOf(Rows[at].Date),
-                        yOf(Rows[at].Balance), 1.25);
-        previous = at;
-        if (at == Rows.size() - 1)
-            break;
+    auto drawBalance = [&](const RowList& rows, double width) {
+        // At most about 500 segments, whatever the number of rows.
+        const std::size_t step = std::max<std::size_t>(1, rows.size() / 500);
+        std::size_t previous = 0;
+        for (std::size_t i = step; i < rows.size() + step; i += step) {
+            const std::size_t at = std::min(i, rows.size() - 1);
+            canvas.DrawLine(xOf(rows[previous].Date), yOf(rows[previous].Balance),
+                            xOf(rows[at].Date), yOf(rows[at].Balance), width);
+            previous = at;
+            if (at == rows.size() - 1)
+                break;
+        }
+    };
+    if (baseline)
+        drawBalance(BaselineRows, 0.5);
+    drawBalance(Rows, 1.25);
+    if (baseline) {
+        canvas.SetLinePosition(balanceBox.top + 0.05);
+        canvas.DrawLine(5.2, balanceBox.top + 0.0, 5.5, balanceBox.top + 0.0, 1.25);
+        canvas.PrintLeft("With changes", 5.6);
+        canvas.SetLinePosition(balanceBox.top + 0.22);
+        canvas.DrawLine(5.2, balanceBox.top + 0.17, 5.5, balanceBox.top + 0.17, 0.5);
+        canvas.PrintLeft("Without changes", 5.6);
     }
     // Date ticks: the first of January of every few years.
-    const int firstYear = DateToDMY(first).year, lastYear = DateToDMY(Rows.back().Date).year;
+    const int firstYear = DateToDMY(first).year, lastYear = DateToDMY(last).year;
     const int years = lastYear - firstYear + 1;
     const int every = years <= 8 ? 1 : years <= 16 ? 2 : years <= 40 ? 5 : 10;
     canvas.SetLinePosition(balanceBox.bottom + 0.2);

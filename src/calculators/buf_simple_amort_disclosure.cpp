@@ -22,7 +22,8 @@ TDisclosure TbufSimpleAmort::Disclosure(long double fees, AprMethod method) cons
         static_cast<long double>(Record.PV) - Rows.front().Payment - RoundAtDigit(2, fees);
     in.payments.reserve(Rows.size() - 1);
     for (std::size_t k = 1; k < Rows.size(); ++k)
-        in.payments.push_back({Rows[k].Date, static_cast<long double>(Rows[k].Payment)});
+        in.payments.push_back({Rows[k].Date, static_cast<long double>(Rows[k].Payment) +
+                                                 static_cast<long double>(Rows[k].ExtraPayment)});
     apr.Calculate();
     return apr.Result;
 }

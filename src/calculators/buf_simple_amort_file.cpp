@@ -7,14 +7,15 @@ namespace quorvant {
 
 bool TbufSimpleAmort::SaveToFile(const std::string& path) {
     FillScheduleRecord();
-    TScheduleFile file{AccountRecord(), scheduleRecord_, Rows};
+    const TScheduleFile file{AccountRecord(), scheduleRecord_, Rows, Changes};
     WriteFileAtomically(path, EncodeScheduleFile(file));
     return true;
 }
 
 void TbufSimpleAmort::LoadFromFile(const std::string& path) {
     const auto bytes = ReadWholeFile(
-        path, ScheduleFileFixedSize + FlexRowSize * static_cast<std::size_t>(ScheduleFileMaxRows));
+        path, ScheduleFileFixedSize + FlexRowSize * static_cast<std::size_t>(ScheduleFileMaxRows) +
+                  ScheduleFileMaxTrailer);
     TScheduleFile file = DecodeScheduleFile(bytes);
 
     // Everything is checked; the conversions below may still find an amount
@@ -26,6 +27,7 @@ void TbufSimpleAmort::LoadFromFile(const std::string& path) {
     const TScheduleRecord schedule = scheduleRecord_;
     const TAccountRecord account = AccountRecord();
     RowList rows = Rows;
+    const TScheduleChanges changes = Changes;
     try {
         scheduleRecord_ = file.schedule;
         LoadFromScheduleRecord();
@@ -42,6 +44,11 @@ void TbufSimpleAmort::LoadFromFile(const std::string& path) {
         }
         AccountRecord() = std::move(file.account);
         Rows = std::move(file.rows);
+        Changes = std::move(file.changes);
+        // the saved rows carry the changes; where the changes were applied
+        // is read from them, the schedule without them worked out
+        markChangeRows();
+        calculateBaseline();
         SelectAllRows(); // the year view's sums
     } catch (...) {
         AccountRecord() = account;
@@ -50,6 +57,7 @@ void TbufSimpleAmort::LoadFromFile(const std::string& path) {
         Settings = settings;
         Results = results;
         scheduleRecord_ = schedule;
+        Changes = changes;
         throw;
     }
 }

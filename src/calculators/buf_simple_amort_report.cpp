@@ -144,6 +144,14 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
     line("Last Day of Month Adjustment?:",
          captionOf(RoundingHandlingCaptions, applied.LastDayOfMonth));
     canvas.NewLine();
+    // The changes and what they do, before the schedule they made.
+    if (HasChanges()) {
+        for (const std::string& text : ChangesSummary()) {
+            canvas.PrintCenter(padRight(text, 60), canvas.PageWidth() / 2);
+            canvas.NewLine();
+        }
+        canvas.NewLine();
+    }
 
     // Loan details.
     if (PrintDetails) {
@@ -332,12 +340,19 @@ std::string TbufSimpleAmort::ClipboardText() const {
             16) +
          "\r\n\r\n";
 
+    const bool changes = HasChanges();
+    if (changes) {
+        for (const std::string& text : ChangesSummary())
+            t += text + "\r\n";
+        t += "\r\n";
+    }
     t += padRight("#/Yr", 5) + "\t" + padLeft("Date", 10) + "\t" + padLeft(" E) Payment ", 20) +
-         "\t" + padLeft("Principal", 20) + "\t" + padLeft("Interest", 20) + "\t" +
-         padLeft("Balance", 20) + "\r\n\r\n";
+         "\t" + (changes ? padLeft("Extra", 20) + "\t" : "") + padLeft("Principal", 20) + "\t" +
+         padLeft("Interest", 20) + "\t" + padLeft("Balance", 20) + "\r\n\r\n";
     for (const auto& row : Rows) {
         t += padRight(row.Label, 5) + "\t" + padLeft(RowDateText(row), 10) + "\t" +
              Session().Format().money(row.Payment, 2, 20) + "\t" +
+             (changes ? Session().Format().money(row.ExtraPayment, 2, 20) + "\t" : "") +
              Session().Format().money(row.Principal, 2, 20) + "\t" +
              Session().Format().money(row.Interest, 2, 20) + "\t" +
              Session().Format().money(row.Balance, 2, 20) + "\r\n";
@@ -399,10 +414,14 @@ std::string TbufSimpleAmort::ClipboardText() const {
 }
 
 std::string TbufSimpleAmort::ScheduleCsv() const {
-    std::string csv = "row,date,payment,interest,principal,balance\n";
+    // the extra principal of each row after the payment when there are changes
+    const bool changes = HasChanges();
+    std::string csv = changes ? "row,date,payment,extra,interest,principal,balance\n"
+                              : "row,date,payment,interest,principal,balance\n";
     for (const auto& row : Rows) {
         csv += std::to_string(row.RowNo) + "," + IsoDateText(row.Date) + "," +
                csvAmount(Session().Format(), row.Payment) + "," +
+               (changes ? csvAmount(Session().Format(), row.ExtraPayment) + "," : "") +
                csvAmount(Session().Format(), row.Interest) + "," +
                csvAmount(Session().Format(), row.Principal) + "," +
                csvAmount(Session().Format(), row.Balance) + "\n";

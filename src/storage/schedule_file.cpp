@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -55,6 +56,114 @@ void checkRow(std::span<const std::uint8_t, FlexRowSize> bytes, std::size_t inde
         damaged(which + " has no valid date");
 }
 
+constexpr char TrailerMagic[4] = {'Q', 'V', 'T', 'R'};
+constexpr std::uint8_t TrailerVersion = 1;
+constexpr std::uint8_t ChangesTag = 1;
+constexpr std::size_t TrailerHeaderSize = 6, SectionHeaderSize = 5, ChangeSize = 32;
+// Ten million million: far above any loan, far below the money limit.
+constexpr Money MaxTrailerAmount = Money{10'000'000'000'000} * MoneyScale;
+
+bool hasTrailer(const TScheduleFile& file) {
+    return !file.changes.empty();
+}
+
+std::vector<std::uint8_t> encodeTrailer(const TScheduleFile& file) {
+    const auto& list = file.changes.List;
+    const std::size_t changesSize = SectionHeaderSize + 3 + ChangeSize * list.size();
+    std::vector<std::uint8_t> bytes(TrailerHeaderSize + changesSize);
+    ByteWriter w(bytes);
+    for (std::size_t i = 0; i < 4; ++i)
+        w.u8(i, static_cast<std::uint8_t>(TrailerMagic[i]));
+    w.u8(4, TrailerVersion);
+    w.u8(5, 1); // one part: the changes
+    std::size_t at = TrailerHeaderSize;
+    {
+        w.u8(at, ChangesTag);
+        w.unsignedValue(at + 1, changesSize - SectionHeaderSize, 4);
+        at += SectionHeaderSize;
+        w.u8(at, file.changes.ExtraLowersPayment ? 1 : 0);
+        w.u16(at + 1, static_cast<std::uint16_t>(list.size()));
+        at += 3;
+        for (const TScheduleChange& c : list) {
+            w.u8(at, static_cast<std::uint8_t>(c.Kind));
+            w.u8(at + 1, c.Reamortize ? 1 : 0);
+            w.u16(at + 2, static_cast<std::uint16_t>(c.Every));
+            w.i32(at + 4, c.StartDate);
+            w.i32(at + 8, c.StartPayment);
+            w.i32(at + 12, c.Until);
+            w.unsignedValue(at + 16, static_cast<std::uint64_t>(c.Amount), 8);
+            w.f64(at + 24, c.RatePct);
+            at += ChangeSize;
+        }
+    }
+    return bytes;
+}
+
+// Reads the trailer into `file`; every field is checked.
+void decodeTrailer(std::span<const std::uint8_t> bytes, TScheduleFile& file) {
+    if (bytes.size() < TrailerHeaderSize ||
+        !std::equal(TrailerMagic, TrailerMagic + 4, bytes.begin()))
+        damaged("it is longer than its " + std::to_string(file.rows.size()) + " rows");
+    ByteReader r(bytes);
+    if (r.u8(4) != TrailerVersion)
+        damaged("its extension was written by another version");
+    const int sections = r.u8(5);
+    std::size_t at = TrailerHeaderSize;
+    bool seen = false;
+    for (int s = 0; s < sections; ++s) {
+        if (bytes.size() - at < SectionHeaderSize)
+            damaged("its extension is cut short");
+        const std::uint8_t tag = r.u8(at);
+        const std::uint64_t length = r.unsignedValue(at + 1, 4);
+        at += SectionHeaderSize;
+        if (length > bytes.size() - at)
+            damaged("its extension is cut short");
+        if (tag != ChangesTag)
+            damaged("its extension holds an unknown part");
+        if (seen)
+            damaged("its extension holds a part twice");
+        seen = true;
+        ByteReader p(bytes.subspan(at, static_cast<std::size_t>(length)));
+        if (length < 3)
+            damaged("its changes are cut short");
+        const std::uint8_t flags = p.u8(0);
+        const std::size_t count = p.u16(1);
+        if (flags > 1 || count == 0 || count > ScheduleFileMaxChanges ||
+            length != 3 + ChangeSize * count)
+            damaged("its changes do not match their count");
+        auto& changes = file.changes;
+        changes.ExtraLowersPayment = flags == 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t c = 3 + ChangeSize * i;
+            TScheduleChange change;
+            const std::uint8_t kind = p.u8(c);
+            const std::uint8_t reamortize = p.u8(c + 1);
+            if (kind < 1 || kind > 4 || reamortize > 1)
+                damaged("change " + std::to_string(i + 1) + " has an unknown kind");
+            change.Kind = static_cast<ChangeKind>(kind);
+            change.Reamortize = reamortize == 1;
+            change.Every = p.u16(c + 2);
+            change.StartDate = p.i32(c + 4);
+            change.StartPayment = p.i32(c + 8);
+            change.Until = p.i32(c + 12);
+            change.Amount = static_cast<Money>(p.unsignedValue(c + 16, 8));
+            change.RatePct = p.f64(c + 24);
+            if (!std::isfinite(change.RatePct) || change.Amount < 0 ||
+                change.Amount > MaxTrailerAmount)
+                damaged("change " + std::to_string(i + 1) + " holds an amount beyond any loan");
+            changes.List.push_back(change);
+        }
+        try {
+            CheckScheduleChanges(changes, file.rows.empty() ? -1 : file.rows.front().Date);
+        } catch (const EQuorvantError& e) {
+            damaged(std::string("its changes cannot be used: ") + e.what());
+        }
+        at += static_cast<std::size_t>(length);
+    }
+    if (sections == 0 || at != bytes.size())
+        damaged("its extension does not end where its parts do");
+}
+
 } // namespace
 
 std::vector<std::uint8_t> EncodeScheduleFile(const TScheduleFile& file) {
@@ -74,6 +183,10 @@ std::vector<std::uint8_t> EncodeScheduleFile(const TScheduleFile& file) {
     for (const auto& row : file.rows) {
         const auto encoded = EncodeFlexRow(row);
         at = std::copy(encoded.begin(), encoded.end(), at);
+    }
+    if (hasTrailer(file)) {
+        const auto trailer = encodeTrailer(file);
+        bytes.insert(bytes.end(), trailer.begin(), trailer.end());
     }
     return bytes;
 }
@@ -107,8 +220,6 @@ TScheduleFile DecodeScheduleFile(std::span<const std::uint8_t> bytes) {
         ScheduleFileFixedSize + FlexRowSize * static_cast<std::size_t>(rows);
     if (bytes.size() < expected)
         damaged("it is cut short");
-    if (bytes.size() > expected)
-        damaged("it is longer than its " + std::to_string(rows) + " rows");
 
     file.rows.reserve(static_cast<std::size_t>(rows));
     for (std::size_t i = 0; i < static_cast<std::size_t>(rows); ++i) {
@@ -120,6 +231,8 @@ TScheduleFile DecodeScheduleFile(std::span<const std::uint8_t> bytes) {
     for (std::size_t i = 1; i < file.rows.size(); ++i)
         if (file.rows[i].Date < file.rows[i - 1].Date)
             damaged("its rows are not in date order");
+    if (bytes.size() > expected)
+        decodeTrailer(bytes.subspan(expected), file);
     return file;
 }
 

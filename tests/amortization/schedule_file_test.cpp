@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <limits>
@@ -244,4 +245,80 @@ TEST_F(ScheduleFileTest, InterruptedSaveLeavesTheOldFile) {
 
 TEST_F(ScheduleFileTest, SaveToAMissingFolderIsAnError) {
     EXPECT_THROW(b.SaveToFile(path("no/such/folder/a.amo")), EQuorvantError);
+}
+
+// Changes travel in a trailer after the rows; a schedule without changes
+// writes the file as before. A damaged trailer is refused as any damaged
+// file is, and the buffer keeps what it held.
+TEST_F(ScheduleFileTest, ChangesTravelInATrailer) {
+    b.SaveToFile(path("plain.amo"));
+    const auto plain = readBytes(path("plain.amo"));
+    EXPECT_EQ(plain.size(), 752u + 331u + 400u + 344u * b.Rows.size());
+
+    b.Changes.List = {
+        {.Kind = ChangeKind::Extra, .Amount = MoneyFromFloat(150), .StartPayment = 3, .Every = 2},
+        {.Kind = ChangeKind::RateChange,
+         .RatePct = 6.25,
+         .StartDate = ymd(2009, 1, 1),
+         .Reamortize = true}};
+    b.Changes.ExtraLowersPayment = true;
+    b.Calculate();
+    ASSERT_TRUE(b.HasChanges());
+    b.SaveToFile(path("changes.amo"));
+    const auto good = readBytes(path("changes.amo"));
+    const std::size_t trailerAt = 752u + 331u + 400u + 344u * b.Rows.size();
+    ASSERT_EQ(good.size(), trailerAt + 6 + 5 + 3 + 32 * 2);
+    EXPECT_EQ(std::string(good.begin() + static_cast<long>(trailerAt),
+                          good.begin() + static_cast<long>(trailerAt) + 4),
+              "QVTR");
+
+    TAccountRecord otherAccount;
+    TbufSimpleAmort r;
+    r.SetAccountRecord(&otherAccount);
+    r.LoadFromFile(path("changes.amo"));
+    EXPECT_EQ(r.Changes, b.Changes);
+    EXPECT_EQ(r.Rows, b.Rows);
+    EXPECT_EQ(r.Results.ChangeRows, b.Results.ChangeRows);
+    EXPECT_EQ(r.Results.BaselineRowNo, b.Results.BaselineRowNo);
+    EXPECT_EQ(r.ClipboardText(), b.ClipboardText());
+
+    const std::size_t change1 = trailerAt + 6 + 5 + 3;
+    using Edit = std::function<void(std::vector<std::uint8_t>&)>;
+    const std::pair<const char*, Edit> damaged[] = {
+        {"another magic", [&](auto& f) { f[trailerAt] = 'X'; }},
+        {"version 2", [&](auto& f) { f[trailerAt + 4] = 2; }},
+        {"no parts", [&](auto& f) { f[trailerAt + 5] = 0; }},
+        {"two parts", [&](auto& f) { f[trailerAt + 5] = 2; }},
+        {"unknown tag", [&](auto& f) { f[trailerAt + 6] = 9; }},
+        {"length past the end", [&](auto& f) { putInt(f, trailerAt + 7, 0xFFFFFFF0u); }},
+        {"count one more", [&](auto& f) { f[trailerAt + 11 + 1] = 3; }},
+        {"flags 7", [&](auto& f) { f[trailerAt + 11] = 7; }},
+        {"kind 0", [&](auto& f) { f[change1] = 0; }},
+        {"kind 5", [&](auto& f) { f[change1] = 5; }},
+        {"re-amortize 2", [&](auto& f) { f[change1 + 1] = 2; }},
+        {"repeat 0", [&](auto& f) { f[change1 + 2] = 0; }},
+        {"negative amount", [&](auto& f) { putDouble(f, change1 + 16, -1.0); }},
+        {"NaN rate", [&](auto& f) { putDouble(f, change1 + 32 + 24, std::nan("")); }},
+        {"rate 5000 %", [&](auto& f) { putDouble(f, change1 + 32 + 24, 5000.0); }},
+        {"date before origination", [&](auto& f) { putInt(f, change1 + 32 + 4, 5); }},
+        {"cut in a change", [&](auto& f) { f.erase(f.end() - 10, f.end()); }},
+        {"a byte after it", [](auto& f) { f.push_back(0); }},
+    };
+    const auto changes = r.Changes;
+    const auto rows = r.Rows;
+    for (const auto& [what, edit] : damaged) {
+        SCOPED_TRACE(what);
+        auto bytes = good;
+        edit(bytes);
+        writeBytes(path("bad.amo"), bytes);
+        try {
+            r.LoadFromFile(path("bad.amo"));
+            ADD_FAILURE() << "accepted";
+        } catch (const EQuorvantError& e) {
+            EXPECT_EQ(e.code(), 412) << e.what();
+            EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(r.Changes, changes);
+        EXPECT_EQ(r.Rows, rows);
+    }
 }

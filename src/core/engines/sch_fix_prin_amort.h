@@ -16,6 +16,9 @@ public:
     void ComputeFixedPrincipal();
     void AddFirstPayment() override;
     void BuildRows() override;
+
+protected:
+    Money RegularPrincipal() const override { return M(FixedPrincipal); }
 };
 
 } // namespace quorvant

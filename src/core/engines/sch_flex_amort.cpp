@@ -117,6 +117,7 @@ void TschFlexAmort::SetSchedule(const TScheduleInputs& in) {
     ForcePayment = in.ForcePayment ? 1 : 0;
     OptimizeOn = in.OptimizeOn ? 1 : 0;
     ReservedWord = in.ReservedWord;
+    Changes = in.Changes;
     AdvanceStart = OrigDate == FirstPmtDate;
 }
 
@@ -198,6 +199,9 @@ void TschFlexAmort::Calculate() {
         EndBalance = M(FinalBalance());
         if (OptimizeOn != 0 && Rows.size() > 2 && PaymentSolved)
             OptimizePayment();
+        ChangeRows.assign(Changes.List.size(), 0);
+        if (!Changes.empty())
+            ApplyChanges();
         AdjustFinalPayment();
     });
 }
@@ -465,6 +469,7 @@ TScheduleResults TschFlexAmort::Results() const {
     r.LastPmtDate = LastPmtDate;
     r.LastLoanYear = LastLoanYear;
     r.DaysToLast = DaysToLast;
+    r.ChangeRows = ChangeRows;
     return r;
 }
 

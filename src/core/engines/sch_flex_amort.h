@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace quorvant {
 
@@ -45,6 +46,9 @@ struct TScheduleResults {
     Date LastPmtDate = 0;
     int LastLoanYear = 0;
     int DaysToLast = 0; // from origination
+    // For each change, the number of the first row it was applied with; 0
+    // for a change that falls after the payoff.
+    std::vector<int> ChangeRows;
 };
 
 // The flexible amortization engines: a dated schedule opened by an
@@ -187,6 +191,9 @@ protected:
     Money ChargedWithFirstPayment() const;
     // Days of a full period ending on the first payment date.
     int FullFirstPeriodDays() const;
+    // The principal of each payment of a fixed-principal schedule; 0 for
+    // the other methods.
+    virtual Money RegularPrincipal() const { return 0; }
 
 private:
     // The other inputs, as SetSchedule stores them.
@@ -242,6 +249,14 @@ private:
     Date Today = 0;
     // The payment was the unknown and was solved (not given).
     bool PaymentSolved = false;
+
+    // The changes, as SetSchedule stores them, and for each the first row
+    // it was applied with.
+    TScheduleChanges Changes;
+    std::vector<int> ChangeRows;
+    // Rebuilds the rows of the plain schedule from payment 1 on with the
+    // changes (Calculate, before the last payment is settled).
+    void ApplyChanges();
 
     // The periodic and daily rates of the last accrual rate and year.
     struct RateMemo {

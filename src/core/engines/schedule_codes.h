@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/engines/schedule_changes.h"
 #include "core/foundation/loan_codes.h"
 
 #include <cstdint>
@@ -55,6 +56,8 @@ struct TScheduleInputs {
     bool ForcePayment = false;
     bool OptimizeOn = false;
     std::uint16_t ReservedWord = 0;
+    // Extra payments, rate and payment changes; none for a plain schedule.
+    TScheduleChanges Changes;
 };
 
 } // namespace quorvant

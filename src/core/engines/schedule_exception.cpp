@@ -77,6 +77,8 @@ std::string ScheduleMessages::message(int code) {
         return "'Rule-of-78s' does not support\r\reither adjustable rates or extra payments.";
     case 238:
         return "Balloon amount too low.\r\rBalloon needs to be greater than a payment.";
+    case 239:
+        return "'No Interest' schedules do not take\r\rextra payments or rate changes.";
     default:
         return "Unknown schedule error.";
     }

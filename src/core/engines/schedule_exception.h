@@ -10,7 +10,7 @@ struct ScheduleMessages {
     static std::string message(int code);
 };
 
-// The numbered errors of the schedule engines (201 to 238).
+// The numbered errors of the schedule engines (201 to 239).
 using EScheduleException = ENumberedException<ScheduleMessages>;
 
 // The last day a schedule may carry a payment on: 1 January of this year.

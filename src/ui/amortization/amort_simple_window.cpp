@@ -9,6 +9,7 @@
 #include "ui/amortization/amort_db_window.h"
 #include "ui/amortization/amort_details_window.h"
 #include "ui/amortization/amort_settings_window.h"
+#include "ui/amortization/changes_page.h"
 #include "ui/amortization/progress_window.h"
 #include "ui/framework/error_box.h"
 #include "ui/framework/help_window.h"
@@ -38,6 +39,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorvant {
 
 // The grid's rows: the buffer's rows from FirstRowShown to LastRowShown.
@@ -51,8 +54,11 @@ public:
             return 0;
         return std::max(0, buffer_.LastRowShown - buffer_.FirstRowShown + 1);
     }
+    // The extra principal and the rate follow the six columns of every
+    // schedule; the window shows them for a schedule with changes.
+    enum { ExtraColumn = 6, RateColumn = 7 };
     int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : 6;
+        return parent.isValid() ? 0 : 8;
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::TextAlignmentRole)
@@ -75,14 +81,23 @@ public:
             return QString::fromStdString(buffer_.Session().Format().number(row.Principal, 2));
         case 4:
             return QString::fromStdString(buffer_.Session().Format().number(row.Interest, 2));
+        case ExtraColumn:
+            return row.ExtraPayment == 0 ? QString()
+                                         : QString::fromStdString(buffer_.Session().Format().number(
+                                               row.ExtraPayment, 2));
+        case RateColumn:
+            // the rate where it changes
+            return row.RateChange
+                       ? QString::fromStdString(buffer_.Session().Format().fixed(row.RatePct, 4))
+                       : QString();
         default:
             return QString::fromStdString(buffer_.Session().Format().number(row.Balance, 2));
         }
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        static const char* const titles[] = {"#/YR",      "Date",     "Payment",
-                                             "Principal", "Interest", "Balance"};
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 6)
+        static const char* const titles[] = {"#/YR",     "Date",    "Payment", "Principal",
+                                             "Interest", "Balance", "Extra",   "Rate"};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 8)
             return QString(titles[section]);
         return {};
     }
@@ -428,7 +443,8 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     // The Options page turns the menus off but Help.
     connect(pageControl(), &QTabWidget::currentChanged, this, [this](int index) {
         const bool calculator = pageControl()->widget(index) == calculatorPage();
-        const bool options = pageControl()->widget(index) != chart_ && !calculator;
+        const bool options = pageControl()->widget(index) != chart_ &&
+                             pageControl()->widget(index) != changes_ && !calculator;
         for (QAction* a : menu_->actions())
             a->setEnabled(!options || a->objectName() == "mnuHelp");
         if (!options)
@@ -445,6 +461,10 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         note->setAlignment(Qt::AlignCenter);
         options->addWidget(note, 0, 2, 2, 1);
     }
+
+    changes_ = new TScheduleChangesPage(b, this);
+    pageControl()->addTab(changes_, "Changes");
+    connect(changes_, &TScheduleChangesPage::changed, this, [this] { inputChanged(); });
 
     chart_ = new TScheduleChart(b, this);
     pageControl()->addTab(chart_, "Chart");
@@ -583,6 +603,10 @@ void TcalcAmortSimple::enterScheduleState() {
     fromOpening_ = false;
     BuildYearTabs();
     SelectAllRecords();
+    const bool changes = amortBuffer().HasChanges();
+    grid_->setColumnHidden(TScheduleModel::ExtraColumn, !changes);
+    grid_->setColumnHidden(TScheduleModel::RateColumn, !changes);
+    changes_->showComparison();
     ShowSchedule(true);
     // a new schedule is read from its first row
     grid_->scrollToTop();
@@ -594,6 +618,11 @@ void TcalcAmortSimple::btnCalcClick() {
     if (!button("btnCalc")->isEnabled())
         return;
     amortBuffer().Settings.QuickSaveLoad = action("mnuQuickSaveLoad")->isChecked();
+    // the changes as the page holds them; a row that is not one says so
+    if (!runCommand(this, [this] { changes_->readChanges(); })) {
+        pageControl()->setCurrentWidget(changes_);
+        return;
+    }
     amortBuffer().ClearRows();
     TCalcForm::btnCalcClick();
     if (amortBuffer().HasSchedule()) {
@@ -606,8 +635,14 @@ void TcalcAmortSimple::btnResetClick() {
     TAmortSettings& settings = amortBuffer().Settings;
     // Reset puts the values back, never how the user saves schedules
     const bool quick = action("mnuQuickSaveLoad")->isChecked();
-    if (!settingsBeforeReset_)
+    if (!settingsBeforeReset_) {
         settingsBeforeReset_ = settings;
+        changesBeforeReset_ = amortBuffer().Changes;
+    }
+    // a new loan starts without changes
+    amortBuffer().Changes = {};
+    changes_->showChanges();
+    changes_->showComparison();
     ShowSchedule(false);
     setCalculated(false);
     amortBuffer().ClearRows();
@@ -623,6 +658,8 @@ void TcalcAmortSimple::btnUndoClick() {
         amortBuffer().Settings = *settingsBeforeReset_;
         amortBuffer().Settings.QuickSaveLoad = quick;
         settingsBeforeReset_.reset();
+        amortBuffer().Changes = changesBeforeReset_;
+        changes_->showChanges();
     }
     TCalcForm::btnUndoClick();
     refreshStatus();
@@ -734,6 +771,7 @@ bool TcalcAmortSimple::loadScheduleFile(const QString& path) {
 void TcalcAmortSimple::showLoadedSchedule() {
     // the loaded loan calculated as Calc does: its results and its rows; one
     // that cannot be calculated shows the rows it came with
+    changes_->showChanges();
     if (!recalculateQuietly() && amortBuffer().HasSchedule())
         amortBuffer().Results.LastRowNo = amortBuffer().Rows.back().RowNo;
     setCalculated(true);
@@ -754,7 +792,25 @@ void TcalcAmortSimple::btnOpenClick() {
         loadScheduleFile(path);
     } else if (runScheduleDatabase(amortBuffer(), 0) && amortBuffer().HasSchedule()) {
         amortBuffer().LoadFromScheduleRecord();
-        showLoadedSchedule();
+        // the database keeps a schedule's rows, not its list of changes
+        amortBuffer().Changes = {};
+        const auto& rows = amortBuffer().Rows;
+        const bool changed = std::any_of(rows.begin(), rows.end(), [](const TschFlexRow& row) {
+            return row.ExtraPayment != 0 || row.RateChange;
+        });
+        if (changed) {
+            // Calc would build it without the changes: its rows are shown
+            // as they were saved
+            changes_->showChanges();
+            amortBuffer().Results.LastRowNo = rows.back().RowNo;
+            setCalculated(true);
+            enterScheduleState();
+            statusBar()->showMessage("This schedule was saved with changes: its rows are shown as "
+                                     "saved; its list of changes is kept in schedule files only",
+                                     30000);
+        } else {
+            showLoadedSchedule();
+        }
     }
     refreshStatus();
 }

@@ -19,6 +19,7 @@ namespace quorvant {
 
 class TScheduleModel;
 class TScheduleChart;
+class TScheduleChangesPage;
 
 // The Basic Amortization Schedule window: the loan, the dated schedule one
 // fiscal year at a time, the year's and the running totals, a chart, and the
@@ -59,6 +60,7 @@ public:
     void ShowSchedule(bool visible);
     bool scheduleShown() const { return shown_; }
     void showChartPage();
+    TScheduleChangesPage* changesPage() const { return changes_; }
 
     QTabBar* years() const { return years_; }
     QTableView* grid() const { return grid_; }
@@ -104,6 +106,7 @@ private:
 
     TScheduleModel* model_;
     TScheduleChart* chart_;
+    TScheduleChangesPage* changes_;
     QMenuBar* menu_;
     QToolBar* toolbar_;
     QTabBar* years_;
@@ -118,6 +121,7 @@ private:
     bool fromOpening_ = false;
     // the loan settings before a Reset since the last Calc, for Undo
     std::optional<TAmortSettings> settingsBeforeReset_;
+    TScheduleChanges changesBeforeReset_;
 };
 
 } // namespace quorvant

@@ -28,6 +28,7 @@ struct FlexInputs {
     int usRule = 1;
     int oddHow = 1;
     int lastDayOfMonth = 0;
+    TScheduleChanges changes;
 };
 
 inline std::int64_t cents(double amount) {
@@ -53,6 +54,7 @@ inline void setUp(TschFlexAmort& s, const FlexInputs& in) {
     i.PointsHow = codes::pointsPaidFromCode(in.pointsHow);
     i.USRuleOn = in.usRule != 0;
     i.OptimizeOn = in.optimize != 0;
+    i.Changes = in.changes;
     s.SetSchedule(i);
 }
 

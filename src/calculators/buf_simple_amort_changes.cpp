@@ -1,0 +1,91 @@
+#include "calculators/buf_simple_amort.h"
+
+#include "core/foundation/date_text.h"
+#include "core/foundation/text_forms.h"
+#include "core/foundation/text_helpers.h"
+
+namespace quorvant {
+
+namespace {
+
+std::string ordinalEvery(int every) {
+    return every == 1 ? "every payment" : "every " + std::to_string(every) + " payments";
+}
+
+} // namespace
+
+void TbufSimpleAmort::markChangeRows() {
+    Results.ChangeRows.assign(Changes.List.size(), 0);
+    for (std::size_t i = 0; i < Changes.List.size(); ++i) {
+        const TScheduleChange& c = Changes.List[i];
+        for (std::size_t k = 1; k < Rows.size(); ++k) {
+            const TschFlexRow& row = Rows[k];
+            if (c.StartDate != 0 ? row.Date >= c.StartDate : row.PmtNo >= c.StartPayment) {
+                Results.ChangeRows[i] = row.RowNo;
+                break;
+            }
+        }
+    }
+}
+
+std::vector<std::string> TbufSimpleAmort::ChangesSummary() const {
+    std::vector<std::string> lines;
+    if (!HasChanges())
+        return lines;
+    const TNumberFormat& f = Session().Format();
+    auto date = [&](Date d) { return DateText(d, DatePicture); };
+    auto money = [&](Money m) { return f.money(MoneyToExtended(m)); };
+    lines.push_back("Schedule Changes:");
+    for (std::size_t i = 0; i < Changes.List.size(); ++i) {
+        const TScheduleChange& c = Changes.List[i];
+        const std::string from =
+            c.StartDate != 0 ? date(c.StartDate) : "payment " + std::to_string(c.StartPayment);
+        std::string text;
+        switch (c.Kind) {
+        case ChangeKind::Extra:
+            text = "Extra principal of " + money(c.Amount) + " with " + ordinalEvery(c.Every) +
+                   " from " + from;
+            if (c.Until != 0)
+                text += " until " + date(c.Until);
+            break;
+        case ChangeKind::LumpSum:
+            text = "Lump sum of " + money(c.Amount) + " on " + from;
+            break;
+        case ChangeKind::RateChange:
+            text = "New rate of " + f.fixed(c.RatePct, 4) + " % from " + from +
+                   (c.Reamortize ? ", payment re-amortized" : ", payment kept");
+            break;
+        case ChangeKind::PaymentChange:
+            text = "New payment of " + money(c.Amount) + " from " + from;
+            break;
+        }
+        const int row = i < Results.ChangeRows.size() ? Results.ChangeRows[i] : 0;
+        text += row > 0 ? " (from payment " + std::to_string(row) + ")"
+                        : " (after the payoff: not applied)";
+        lines.push_back(padLeft(std::to_string(i + 1), 3) + ". " + text);
+    }
+    lines.push_back(Changes.ExtraLowersPayment
+                        ? "Extra principal lowers the payment (the term is kept)."
+                        : "Extra principal shortens the term (the payment is kept).");
+    lines.push_back("");
+    auto row = [&](const std::string& label, const std::string& without, const std::string& with) {
+        lines.push_back(padRight(label, 24) + padLeft(without, 18) + padLeft(with, 18));
+    };
+    row("", "Without Changes", "With Changes");
+    if (Results.BaselineRowNo > 0) {
+        row("Payoff Date:", date(Results.BaselinePayoff), date(Results.LastPmtDate));
+        row("Number of Payments:", std::to_string(Results.BaselineRowNo),
+            std::to_string(Results.LastRowNo));
+        row("Total of Payments:", money(Results.BaselinePayments), money(Results.TotalPayments));
+        row("Total Interest:", money(Results.BaselineInterest), money(Results.FinanceCharge));
+        row("Interest Saved:", "", money(InterestSaved()));
+        row("Payments Saved:", "", std::to_string(Results.BaselineRowNo - Results.LastRowNo));
+    } else {
+        row("Payoff Date:", "", date(Results.LastPmtDate));
+        row("Number of Payments:", "", std::to_string(Results.LastRowNo));
+        row("Total Interest:", "", money(Results.FinanceCharge));
+    }
+    return lines;
+}
+
+} // namespace quorvant
