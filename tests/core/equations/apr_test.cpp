@@ -155,6 +155,38 @@ TEST(Apr, MortgageWithPointsAndFees) {
     EXPECT_NEAR(static_cast<double>(r.annualRate), 6.77023067004912, 1e-11);
 }
 
+// Published disclosures of monthly installment loans. The regulation's APR
+// tables (volume I, monthly payment plans) give the finance charge per 100
+// of amount financed for each number of payments and rate; its line for 36
+// payments reads 17.01 at 10.50 % and 19.57 at 12.00 %, and a rate is
+// disclosed accurately within 1/8 of a percentage point. The loans:
+//  - 5,000 financed, 36 payments of 166.07 (the payment of 12 % rounded to
+//    the cent): 19.57 per 100, so 12.00 % from the table; 11.9994 % by
+//    30-digit root finding (mpmath);
+//  - a textbook's used car: 5,200 financed, 36 payments of 169, finance
+//    charge 884, 17.00 per 100: the table's nearest line gives 10.50 %, the
+//    rate disclosed; 10.4948 % by root finding.
+TEST(Apr, PublishedTableExamples) {
+    struct Case {
+        long double financed, payment;
+        double perHundred, table, exact;
+    };
+    for (const Case& c : {Case{5000, 166.07L, 19.57, 12.00, 11.99935133811},
+                          Case{5200, 169, 17.00, 10.50, 10.49481781223}}) {
+        TAprInputs in;
+        in.start = ymd(2026, 1, 1);
+        in.amountFinanced = c.financed;
+        for (int k = 1; k <= 36; ++k)
+            in.payments.push_back({regularDate(in.start, PaymentFrequency::Monthly, k), c.payment});
+        const TAprResult r = SolveApr(in);
+        const double perHundred =
+            static_cast<double>((36 * c.payment - c.financed) / c.financed * 100);
+        EXPECT_NEAR(perHundred, c.perHundred, 0.005);
+        EXPECT_NEAR(static_cast<double>(r.annualRate), c.exact, 1e-9);
+        EXPECT_LE(std::fabs(static_cast<double>(r.annualRate) - c.table), 0.125);
+    }
+}
+
 // Hostile cash flows end with a clear error, never a rate that is not one.
 TEST(Apr, RefusesWhatHasNoRate) {
     const TAprInputs good = levelLoan(PaymentFrequency::Monthly, 1000, 0.01L, 12);
