@@ -8,6 +8,7 @@
 #include "ui/framework/help_window.h"
 #include "ui/framework/locale_setup.h"
 #include "ui/framework/report_system.h"
+#include "ui/framework/screen_fit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -333,11 +334,21 @@ void TCalcForm::finishCreate() {
     optionsLayout->addWidget(gbLocalDefaults_, 0, 1, 2, 1);
     optionsLayout->setRowStretch(2, 1);
 
+    // The pages (and the panel's buttons) scroll when the screen is smaller
+    // than the window needs; menus, toolbars and the status bar stay put.
+    auto* content = new QWidget;
+    content->setObjectName("pnlContent");
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(pages_);
+    if (traits_.questionPages)
+        contentLayout->addLayout(buttons);
+    scroll_ = new TFitScrollArea(this);
+    scroll_->setObjectName("sbxContent");
+    scroll_->setWidget(content);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 0);
-    layout->addWidget(pages_);
-    if (traits_.questionPages)
-        layout->addLayout(buttons);
+    layout->addWidget(scroll_, 1);
     layout->addWidget(statusBar_);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int i) { PageControl1Change(i); });
 
@@ -522,7 +533,33 @@ void TCalcForm::Initialize(int number, TCalcSlot* slot, bool savePositions, bool
             }
         });
     }
+    fitToScreen(availableArea(this).size());
     show();
+}
+
+void TCalcForm::fitToScreen(const QSize& available) {
+    // the minimum a window asked for is the size it likes to open at
+    if (!fitted_)
+        wished_ = minimumSize();
+    fitted_ = true;
+    QSize chrome = frameGeometry().size() - size();
+    if (chrome.width() <= 0 && chrome.height() <= 0)
+        chrome = FrameAllowance;
+    const QSize room = available - chrome;
+    // the scrolling page gives up what the screen lacks
+    scroll_->setLimit(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    setMinimumSize(0, 0);
+    layout()->invalidate();
+    layout()->activate();
+    const QSize whole = layout()->totalMinimumSize();
+    const QSize page = scroll_->minimumSizeHint();
+    const QSize over = (whole - room).expandedTo(QSize(0, 0));
+    scroll_->setLimit((page - over).expandedTo(QSize(160, 120)));
+    layout()->invalidate();
+    layout()->activate();
+    const QSize least = fitSize(wished_, room).expandedTo(layout()->totalMinimumSize());
+    setMinimumSize(least);
+    resize(fitSize(size().expandedTo(wished_).expandedTo(least), room.expandedTo(least)));
 }
 
 void TCalcForm::AttachToWindowsMenu(QMenu* windowsMenu) {
@@ -716,6 +753,8 @@ void TCalcForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shown_) {
         shown_ = true;
+        if (!fitted_)
+            fitToScreen(availableArea(this).size());
         if (placedFromStore_)
             keepFrameAt(this, storedCorner_);
         FormShow();

@@ -21,6 +21,7 @@ class QTabWidget;
 namespace quorvant {
 
 class TCalcForm;
+class TFitScrollArea;
 
 // Whether a window whose frame is `frame` shows its title bar on a screen.
 bool titleBarOnSomeScreen(const QRect& frame);
@@ -59,6 +60,10 @@ public:
     void Initialize(int number, TCalcSlot* slot, bool savePositions, bool restorePositions,
                     bool showButtonHints);
     void AttachToWindowsMenu(QMenu* windowsMenu);
+    // Fits the window in a screen's available size: its minimum and its size
+    // no larger than the room (the page scrolls instead). Initialize does it
+    // for the screen the window opens on.
+    void fitToScreen(const QSize& available);
 
     void RecordToControls();
     void ControlsToRecord();
@@ -183,6 +188,9 @@ private:
     QPointer<QAction> windowsItem_;
     QPointer<QMenu> windowsMenu_;
 
+    QSize wished_;
+    bool fitted_ = false;
+    TFitScrollArea* scroll_ = nullptr;
     QTabWidget* pages_;
     QWidget* calculatorPage_;
     QWidget* optionsPage_;

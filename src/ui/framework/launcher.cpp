@@ -1,4 +1,5 @@
 #include "ui/framework/launcher.h"
+#include "ui/framework/screen_fit.h"
 
 #include "storage/recent_files.h"
 
@@ -515,11 +516,28 @@ TCalcForm* TfrmLoanCalcMain::OpenCalculator(const QString& kindName) {
                         ? kindSlots[0]->pos() + QPoint(32, 32)
                         : frameGeometry().topLeft() + QPoint(48, 48) + index * QPoint(28, 28);
         if (const QScreen* screen = QGuiApplication::screenAt(frameGeometry().center())) {
+            // the whole frame on the screen, not pushed into a corner by it
             const QRect area = screen->availableGeometry();
-            at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - 200)));
-            at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - 200)));
+            QSize chrome = window->frameGeometry().size() - window->size();
+            if (chrome.width() <= 0 && chrome.height() <= 0)
+                chrome = FrameAllowance;
+            QPoint placed = placeInArea(at, window->size() + chrome, area);
+            const QPoint first = free == 1 && kindSlots[0] ? kindSlots[0]->pos() : QPoint(-1, -1);
+            if (placed == first) {
+                // no room below and right of window 1: above and left of it,
+                // or else a smaller window beside it
+                placed = placeInArea(first - QPoint(32, 32), window->size() + chrome, area);
+                if (placed == first) {
+                    window->resize(fitSize(window->size(), area.size() - chrome - QSize(32, 32))
+                                       .expandedTo(window->minimumSize()));
+                    placed = placeInArea(first + QPoint(32, 32), window->size() + chrome, area);
+                }
+            }
+            at = placed;
         }
         window->move(at);
+        // the frame, not the client area, at that corner once the frame is known
+        keepFrameAt(window, at);
     }
     return window;
 }
