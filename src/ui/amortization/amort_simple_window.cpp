@@ -294,7 +294,8 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         auto* l = new QLabel(totals_);
         l->setObjectName(totalNames[i]);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(110);
+        // room for a total of a million in the font in use
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance("$9,999,999.99") + 4);
         tg->addWidget(l, 1 + i / 3, 1 + i % 3);
         totalLabels_.push_back(l);
     }
@@ -449,7 +450,9 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     chart_ = new TScheduleChart(b, this);
     pageControl()->addTab(chart_, "Chart");
 
-    years_->setToolTip("Select fiscal year ending.");
+    // shown as tooltips while "Show Hints" is ticked
+    years_->setProperty("hint", "Select fiscal year ending.");
+    grid_->setProperty("hint", "The payments of the year chosen above.");
     setMinimumSize(780, 720);
 
     chooseFile = [this](bool save, const QString& folder, const QString& filter) {
@@ -643,8 +646,14 @@ void TcalcAmortSimple::showTotals() {
     const TbufSimpleAmort& b = amortBuffer();
     const Money values[] = {b.YearPayments,    b.YearPrincipal,    b.YearInterest,
                             b.RunningPayments, b.RunningPrincipal, b.RunningInterest};
-    for (std::size_t i = 0; i < 6; ++i)
-        totalLabels_[i]->setText(moneyText(buffer().Session().Format(), values[i]));
+    for (std::size_t i = 0; i < 6; ++i) {
+        QLabel* l = totalLabels_[i];
+        l->setText(moneyText(buffer().Session().Format(), values[i]));
+        // a larger total widens its column (never narrows it: no jumping)
+        const int needed = l->fontMetrics().horizontalAdvance(l->text()) + 4;
+        if (l->minimumWidth() < needed)
+            l->setMinimumWidth(needed);
+    }
     model_->refresh();
 }
 

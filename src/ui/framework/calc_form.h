@@ -59,6 +59,14 @@ public:
     // Called by the launcher right after it creates the window.
     void Initialize(int number, TCalcSlot* slot, bool savePositions, bool restorePositions,
                     bool showButtonHints);
+    // The same with the hint options: tooltips of the fields (ShowHints) and
+    // of the toolbar's buttons (ShowToolbarHints).
+    void Initialize(int number, TCalcSlot* slot, bool savePositions, bool restorePositions,
+                    bool showButtonHints, bool showHints, bool showToolbarHints);
+    // The hint options changed while the window is open: applied at once.
+    void SetHintOptions(bool showHints, bool showToolbarHints);
+    bool showHints() const { return showHints_; }
+    bool showToolbarHints() const { return showToolbarHints_; }
     void AttachToWindowsMenu(QMenu* windowsMenu);
     // Fits the window in a screen's available size: its minimum and its size
     // no larger than the room (the page scrolls instead). Initialize does it
@@ -150,6 +158,7 @@ protected:
     void setCalculated(bool calculated) { calculated_ = calculated; }
 
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -164,6 +173,11 @@ private:
     // Shows what the buffer says about its term (a term running backwards).
     void showTermStatus();
     void applyHints();
+    // The tooltips of the fields and the toolbars, as the hint options say.
+    void applyFieldAndToolbarHints();
+    // Read-only fields (results, weekday names) on the window's colour of
+    // the palette in use, so that they never look like inputs.
+    void shadeReadOnlyFields();
     QString windowKey() const;
     std::string reportTitle() const;
 
@@ -175,6 +189,7 @@ private:
     int number_ = 1;
     TCalcSlot* slot_ = nullptr;
     bool savePositions_ = true, restorePositions_ = true, showButtonHints_ = true;
+    bool showHints_ = true, showToolbarHints_ = true;
     bool calculated_ = false;
     bool placedFromStore_ = false;
     QPoint storedCorner_;
