@@ -2,10 +2,13 @@
 
 #include "ui/amortization/amort_simple_window.h"
 #include "ui/framework/launcher.h"
+#include "ui/framework/toolbar_icons.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPalette>
+#include <QToolBar>
 
 using namespace quorvant;
 using namespace quorvant::test;
@@ -72,4 +75,66 @@ TEST_F(ShellTest, TotalsShowWholeUnderADarkStyleAndALargeFont) {
     }
     w->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The toolbar holds every command of the window's speed buttons, each with a
+// picture; the commands the menus have are the menus' own actions, so they
+// are enabled and disabled with them; Calc names its key.
+TEST_F(ShellTest, ToolbarHasEveryCommandWithAPicture) {
+    TfrmLoanCalcMain launcher(session());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(TbufSimpleAmort::KindCaption));
+    ASSERT_TRUE(w);
+    auto* bar = w->findChild<QToolBar*>("tbAmort");
+    ASSERT_TRUE(bar);
+    const struct {
+        const char* button;
+        const char* action;
+    } commands[] = {{"btnFirst", "btnFirst"}, {"btnPrev", "btnPrev"},  {"btnNext", "btnNext"},
+                    {"btnLast", "btnLast"},   {"tbCalc", "mnuCalc"},   {"btnSave", "btnSave"},
+                    {"btnOpen", "btnOpen"},   {"tbPrint", "mnuPrint"}, {"tbCopy", "mnuCopy"},
+                    {"tbReset", "mnuReset"},  {"tbUndo", "mnuUndo"},   {"tbHelp", "mnuHelpWindow"},
+                    {"tbClose", "mnuExit"}};
+    int buttons = 0;
+    for (QAction* a : bar->actions())
+        buttons += a->isSeparator() ? 0 : 1;
+    EXPECT_EQ(buttons, 13);
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.button);
+        QAction* a = w->action(c.action);
+        ASSERT_TRUE(a && bar->actions().contains(a));
+        EXPECT_EQ(bar->widgetForAction(a)->objectName(), c.button);
+        EXPECT_FALSE(a->icon().isNull());
+        EXPECT_FALSE(a->icon().pixmap(24).isNull());
+    }
+    EXPECT_EQ(w->action("mnuCalc")->toolTip(), "Calculate [F9]");
+
+    // Calc on the toolbar is the menu's: off while the schedule shows
+    edit(w, "oedPV")->setText("100000");
+    edit(w, "oedNumPmts")->setText("360");
+    edit(w, "oedRate")->setText("6");
+    w->action("mnuCalc")->trigger();
+    EXPECT_TRUE(w->scheduleShown());
+    EXPECT_FALSE(bar->widgetForAction(w->action("mnuCalc"))->isEnabled());
+    EXPECT_TRUE(bar->widgetForAction(w->action("mnuPrint"))->isEnabled());
+    edit(w, "oedRate")->setText("7");
+    EXPECT_TRUE(bar->widgetForAction(w->action("mnuCalc"))->isEnabled());
+    EXPECT_FALSE(bar->widgetForAction(w->action("mnuPrint"))->isEnabled());
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Our own pictures stand in where the icon theme has none: drawn, not blank.
+TEST(ToolbarIcons, OwnPicturesAreDrawnWhereTheThemeHasNone) {
+    for (ToolGlyph g :
+         {ToolGlyph::First, ToolGlyph::Calc, ToolGlyph::Save, ToolGlyph::Open, ToolGlyph::Print,
+          ToolGlyph::Copy, ToolGlyph::Reset, ToolGlyph::Undo, ToolGlyph::Help, ToolGlyph::Close}) {
+        const QImage image =
+            toolbarIcon("quorvant-no-such-icon", g).pixmap(QSize(24, 24)).toImage();
+        ASSERT_FALSE(image.isNull());
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        EXPECT_GT(inked, 10) << static_cast<int>(g);
+    }
 }
