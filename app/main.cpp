@@ -11,6 +11,7 @@
 #include "ui/framework/launcher.h"
 #include "ui/framework/locale_setup.h"
 #include "ui/framework/main_form.h"
+#include "ui/framework/screen_fit.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -154,6 +155,8 @@ void enterDemo(quorvant::TCalcForm* window) {
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
+    // no window or dialog opens larger than the screen or off it
+    quorvant::keepWindowsOnScreen(app);
     QApplication::setApplicationName("Quorvant, for Easy Loan Analysis");
     QApplication::setOrganizationName("Tallowbrook Software");
     QApplication::setApplicationVersion(quorvant::VersionText);
@@ -165,7 +168,7 @@ int main(int argc, char** argv) {
     QCommandLineOption shot("screenshot", "Save a picture of the window to FILE and exit.", "FILE");
     QCommandLineOption open("open",
                             "Open a calculator at start (loan, accelerated, balloon, remaining, "
-                            "interest, amortization, refinance).",
+                            "interest, amortization, refinance); given again, one more window.",
                             "KIND");
     QCommandLineOption demo("demo", "With --open: enter a sample and calculate it.");
     QCommandLineOption options("options", "With --open: show the calculator's Options page.");
@@ -274,6 +277,17 @@ int main(int argc, char** argv) {
             } else {
                 std::cerr << "quorvant: unknown calculator '" << kind.toStdString() << "'\n";
             }
+        }
+        // --open given again: one more window of the kind each time (placed
+        // as the launcher places a second window)
+        const QStringList opens = parser.values(open);
+        for (qsizetype i = 1; i < opens.size(); ++i) {
+            const QString kind = opens[i].toLower();
+            const char* caption = kind == "loan"           ? quorvant::TbufLoan::KindCaption
+                                  : kind == "amortization" ? quorvant::TbufSimpleAmort::KindCaption
+                                                           : calculatorCaption(kind);
+            if (caption)
+                mainForm.launcher()->OpenCalculator(caption);
         }
         // Files named on the command line (the file manager's "Open With"),
         // each in a new window of its kind. Another file opened while the

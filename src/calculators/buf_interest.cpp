@@ -130,6 +130,15 @@ std::string TbufInterest::DateText(Date date) const {
     return dateToText(date, DatePicture);
 }
 
+double TbufInterest::ReportCentreLine() const {
+    // "Paper Width" is read at start and never written; a width that is not
+    // a sensible page keeps the usual centre line
+    if (!Session().HasSettings())
+        return ReportCentre;
+    const double width = Session().Settings().PaperWidth();
+    return width >= 2 && width <= 40 ? width / 2 : ReportCentre;
+}
+
 void TbufInterest::RefreshDayNames() {
     Record.StartDay = weekdayName(Record.StartDate);
     Record.EndDay = weekdayName(Record.EndDate);

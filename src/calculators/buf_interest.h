@@ -94,6 +94,8 @@ public:
     // The picture dates are written with in the clipboard text and report.
     std::string DatePicture = "mm/dd/yyyy";
     std::string DateText(Date date) const override;
+    // The report is centred on the stored paper width (half of it).
+    double ReportCentreLine() const override;
 
     // Today as both dates; the rate basis from the Global Options' days a
     // year; the weekday names kept with the last calculation.

@@ -140,7 +140,7 @@ public:
     // The printed report: the title, then the label and value of each field.
     void PrintReport(TReportCanvas& canvas) const override {
         const TReportFont font = reportFont(this->Session());
-        beginLabelValueReport(canvas, this->title_, font.name, font.size);
+        beginLabelValueReport(canvas, this->title_, font.name, font.size, ReportCentreLine());
         for (const TFieldDef<R>* field : textFields()) {
             const TFieldDef<R>& f = *field;
             const std::string label = StripChar('&', f.caption(const_cast<R&>(Record)));
@@ -163,6 +163,8 @@ public:
 
     // A date as the calculator's texts show it.
     virtual std::string DateText(Date) const { return std::string(); }
+    // Where the report's label and value columns meet, in inches.
+    virtual double ReportCentreLine() const { return ReportCentre; }
 
     // The field whose option is `option`; nullptr when there is none.
     const TFieldDef<R>* fieldOfOption(const char* option) const {

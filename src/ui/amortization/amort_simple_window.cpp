@@ -14,6 +14,7 @@
 #include "ui/framework/error_box.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/locale_setup.h"
+#include "ui/framework/toolbar_icons.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -309,7 +310,8 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         auto* l = new QLabel(totals_);
         l->setObjectName(totalNames[i]);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(110);
+        // room for a total of a million in the font in use
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance("$9,999,999.99") + 4);
         tg->addWidget(l, 1 + i / 3, 1 + i % 3);
         totalLabels_.push_back(l);
     }
@@ -402,25 +404,53 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     // keep Ctrl+P and F1
     yieldButtonAccelerators();
 
-    // Toolbar.
+    // Toolbar: the year buttons, then the window's commands, each the same
+    // action as its menu item (enabled and disabled with it).
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName("tbAmort");
-    auto tool = [this](const char* name, const QString& text, const char* hint,
+    auto tool = [this](const char* name, const QString& text, const char* hint, const QIcon& icon,
                        const std::function<void()>& run) {
-        QAction* a = toolbar_->addAction(text);
+        QAction* a = toolbar_->addAction(icon, text);
         a->setObjectName(name);
         a->setToolTip(hint);
         toolbar_->widgetForAction(a)->setObjectName(name);
         connect(a, &QAction::triggered, this, [run] { run(); });
         return a;
     };
-    tool("btnFirst", "|<", "First Year or All", [this] { btnFirstClick(); });
-    tool("btnPrev", "<", "Goto Prior Year [Ctrl][PgUp]", [this] { btnPrevClick(); });
-    tool("btnNext", ">", "Goto Next Year [Ctrl][PgDn]", [this] { btnNextClick(); });
-    tool("btnLast", ">|", "Goto Last Year", [this] { btnLastClick(); });
+    auto shared = [this](const char* menuItem, const char* buttonName, const char* hint,
+                         const QIcon& icon) {
+        QAction* a = action(menuItem);
+        a->setIcon(icon);
+        a->setToolTip(hint);
+        toolbar_->addAction(a);
+        toolbar_->widgetForAction(a)->setObjectName(buttonName);
+    };
+    tool("btnFirst", "First", "First Year or All", toolbarIcon("go-first", ToolGlyph::First),
+         [this] { btnFirstClick(); });
+    tool("btnPrev", "Prior", "Goto Prior Year [Ctrl][PgUp]",
+         toolbarIcon("go-previous", ToolGlyph::Prior), [this] { btnPrevClick(); });
+    tool("btnNext", "Next", "Goto Next Year [Ctrl][PgDn]", toolbarIcon("go-next", ToolGlyph::Next),
+         [this] { btnNextClick(); });
+    tool("btnLast", "Last", "Goto Last Year", toolbarIcon("go-last", ToolGlyph::Last),
+         [this] { btnLastClick(); });
     toolbar_->addSeparator();
-    tool("btnOpen", "Load", "Load data from disk [Ctrl][L]", [this] { btnOpenClick(); });
-    tool("btnSave", "Save", "Save data [Ctrl][S]", [this] { btnSaveClick(); });
+    shared("mnuCalc", "tbCalc", "Calculate [F9]",
+           toolbarIcon("accessories-calculator", ToolGlyph::Calc));
+    tool("btnSave", "Save", "Save data [Ctrl][S]", toolbarIcon("document-save", ToolGlyph::Save),
+         [this] { btnSaveClick(); });
+    tool("btnOpen", "Load", "Load data from disk [Ctrl][L]",
+         toolbarIcon("document-open", ToolGlyph::Open), [this] { btnOpenClick(); });
+    shared("mnuPrint", "tbPrint", "Print schedule [Ctrl][P]",
+           toolbarIcon("document-print", ToolGlyph::Print));
+    shared("mnuCopy", "tbCopy", "Copy to clipboard.", toolbarIcon("edit-copy", ToolGlyph::Copy));
+    toolbar_->addSeparator();
+    shared("mnuReset", "tbReset", "Set to application's defaults.",
+           toolbarIcon("edit-clear", ToolGlyph::Reset));
+    shared("mnuUndo", "tbUndo", "Undo changes since last calculation.",
+           toolbarIcon("edit-undo", ToolGlyph::Undo));
+    toolbar_->addSeparator();
+    shared("mnuHelpWindow", "tbHelp", "Help [F1]", toolbarIcon("help-contents", ToolGlyph::Help));
+    shared("mnuExit", "tbClose", "Close [Esc]", toolbarIcon("window-close", ToolGlyph::Close));
     auto* prior = new QShortcut(QKeySequence("Ctrl+PgUp"), this);
     connect(prior, &QShortcut::activated, this, [this] { btnPrevClick(); });
     auto* next = new QShortcut(QKeySequence("Ctrl+PgDown"), this);
@@ -469,7 +499,9 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     chart_ = new TScheduleChart(b, this);
     pageControl()->addTab(chart_, "Chart");
 
-    years_->setToolTip("Select fiscal year ending.");
+    // shown as tooltips while "Show Hints" is ticked
+    years_->setProperty("hint", "Select fiscal year ending.");
+    grid_->setProperty("hint", "The payments of the year chosen above.");
     setMinimumSize(780, 720);
 
     chooseFile = [this](bool save, const QString& folder, const QString& filter) {
@@ -680,8 +712,14 @@ void TcalcAmortSimple::showTotals() {
     const TbufSimpleAmort& b = amortBuffer();
     const Money values[] = {b.YearPayments,    b.YearPrincipal,    b.YearInterest,
                             b.RunningPayments, b.RunningPrincipal, b.RunningInterest};
-    for (std::size_t i = 0; i < 6; ++i)
-        totalLabels_[i]->setText(moneyText(buffer().Session().Format(), values[i]));
+    for (std::size_t i = 0; i < 6; ++i) {
+        QLabel* l = totalLabels_[i];
+        l->setText(moneyText(buffer().Session().Format(), values[i]));
+        // a larger total widens its column (never narrows it: no jumping)
+        const int needed = l->fontMetrics().horizontalAdvance(l->text()) + 4;
+        if (l->minimumWidth() < needed)
+            l->setMinimumWidth(needed);
+    }
     model_->refresh();
 }
 

@@ -154,6 +154,7 @@ QWidget* TadvRefinance::makePage(const char* name, const QString& group, const Q
     auto* box = new QGroupBox(group, page);
     grid = new QGridLayout(box);
     grid->setColumnStretch(1, 1);
+    grids_.push_back(grid);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(box, 1);
     if (!mark.isEmpty()) {
@@ -241,6 +242,7 @@ TadvRefinance::TadvRefinance(TSession& session, QWidget* parent)
     addPanelButton(btnPrior_);
     addPanelButton(btnNext_);
     finishCreate();
+    alignCaptionColumns();
 
     // Menus
     auto* bar = new QMenuBar(this);
@@ -280,6 +282,17 @@ TadvRefinance::TadvRefinance(TSession& session, QWidget* parent)
     yieldButtonAccelerators();
     layout()->setMenuBar(bar);
     setMinimumWidth(640);
+}
+
+void TadvRefinance::alignCaptionColumns() {
+    // the fields stand in one column on every page: the caption column is
+    // as wide as the widest caption of all pages (the notes span the grid)
+    int widest = 0;
+    for (const auto& f : fields())
+        if (f.control && f.label && f.kind != FieldKind::Result)
+            widest = std::max(widest, f.label->sizeHint().width());
+    for (QGridLayout* grid : grids_)
+        grid->setColumnMinimumWidth(0, widest);
 }
 
 void TadvRefinance::showPage(int page) {

@@ -3,6 +3,9 @@
 #include "calculators/buf_refinance.h"
 #include "ui/framework/calc_form.h"
 
+#include <vector>
+
+class QGridLayout;
 class QPlainTextEdit;
 
 namespace quorvant {
@@ -49,7 +52,10 @@ private:
     QWidget* makePage(const char* name, const QString& group, const QString& mark,
                       QGridLayout*& grid);
     void enablePanel(bool enabled);
+    void alignCaptionColumns();
 
+    // The question pages' grids: one caption column width for them all.
+    std::vector<QGridLayout*> grids_;
     QPushButton* btnPrior_;
     QPushButton* btnNext_;
     QPlainTextEdit* memo_;

@@ -8,8 +8,10 @@
 #include "ui/framework/help_window.h"
 #include "ui/framework/locale_setup.h"
 #include "ui/framework/report_system.h"
+#include "ui/framework/screen_fit.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -28,12 +30,15 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -283,6 +288,10 @@ void TCalcForm::resultsStale(bool stale) {
 }
 
 bool TCalcForm::eventFilter(QObject* watched, QEvent* event) {
+    // the toolbar's hints are off
+    if (event->type() == QEvent::ToolTip && !showToolbarHints_ &&
+        qobject_cast<QToolButton*>(watched) && qobject_cast<QToolBar*>(watched->parent()))
+        return true;
     // an Alt letter no caption or menu has does nothing, and types nothing
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -333,11 +342,21 @@ void TCalcForm::finishCreate() {
     optionsLayout->addWidget(gbLocalDefaults_, 0, 1, 2, 1);
     optionsLayout->setRowStretch(2, 1);
 
+    // The pages (and the panel's buttons) scroll when the screen is smaller
+    // than the window needs; menus, toolbars and the status bar stay put.
+    auto* content = new QWidget;
+    content->setObjectName("pnlContent");
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(pages_);
+    if (traits_.questionPages)
+        contentLayout->addLayout(buttons);
+    scroll_ = new TFitScrollArea(this);
+    scroll_->setObjectName("sbxContent");
+    scroll_->setWidget(content);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 0);
-    layout->addWidget(pages_);
-    if (traits_.questionPages)
-        layout->addLayout(buttons);
+    layout->addWidget(scroll_, 1);
     layout->addWidget(statusBar_);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int i) { PageControl1Change(i); });
 
@@ -392,6 +411,7 @@ void TCalcForm::finishCreate() {
     for (auto& f : defaultFields_)
         f.toControl();
     yieldButtonAccelerators();
+    shadeReadOnlyFields();
     setMinimumWidth(440);
 }
 
@@ -522,7 +542,82 @@ void TCalcForm::Initialize(int number, TCalcSlot* slot, bool savePositions, bool
             }
         });
     }
+    fitToScreen(availableArea(this).size());
     show();
+}
+
+void TCalcForm::fitToScreen(const QSize& available) {
+    // the minimum a window asked for is the size it likes to open at
+    if (!fitted_)
+        wished_ = minimumSize();
+    fitted_ = true;
+    QSize chrome = frameGeometry().size() - size();
+    if (chrome.width() <= 0 && chrome.height() <= 0)
+        chrome = FrameAllowance;
+    const QSize room = available - chrome;
+    // the scrolling page gives up what the screen lacks
+    scroll_->setLimit(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    setMinimumSize(0, 0);
+    layout()->invalidate();
+    layout()->activate();
+    const QSize whole = layout()->totalMinimumSize();
+    const QSize page = scroll_->minimumSizeHint();
+    const QSize over = (whole - room).expandedTo(QSize(0, 0));
+    scroll_->setLimit((page - over).expandedTo(QSize(160, 120)));
+    layout()->invalidate();
+    layout()->activate();
+    const QSize least = fitSize(wished_, room).expandedTo(layout()->totalMinimumSize());
+    setMinimumSize(least);
+    resize(fitSize(size().expandedTo(wished_).expandedTo(least), room.expandedTo(least)));
+}
+
+void TCalcForm::Initialize(int number, TCalcSlot* slot, bool savePositions, bool restorePositions,
+                           bool showButtonHints, bool showHints, bool showToolbarHints) {
+    showHints_ = showHints;
+    showToolbarHints_ = showToolbarHints;
+    Initialize(number, slot, savePositions, restorePositions, showButtonHints);
+    applyFieldAndToolbarHints();
+}
+
+void TCalcForm::SetHintOptions(bool showHints, bool showToolbarHints) {
+    showHints_ = showHints;
+    showToolbarHints_ = showToolbarHints;
+    applyFieldAndToolbarHints();
+}
+
+void TCalcForm::applyFieldAndToolbarHints() {
+    // A field's hint: the one it was given, else its caption and where help
+    // is; kept in the "hint" property while the tooltip is off.
+    auto fieldHint = [this](QWidget* control, const QLabel* label) {
+        if (!control->property("hint").isValid()) {
+            QString hint = control->toolTip();
+            if (hint.isEmpty() && label) {
+                QString caption = label->text();
+                caption.remove(QRegularExpression("&(?!&)"));
+                while (caption.endsWith(':') || caption.endsWith(' '))
+                    caption.chop(1);
+                if (!caption.isEmpty())
+                    hint = caption + " [F1] for help";
+            }
+            control->setProperty("hint", hint);
+        }
+        control->setToolTip(showHints_ ? control->property("hint").toString() : QString());
+    };
+    for (const auto* list : {&fields_, &defaultFields_})
+        for (const auto& f : *list)
+            if (f.control)
+                fieldHint(f.control, f.label);
+    // other widgets given a hint of their own (a year bar, a grid)
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->property("hint").isValid() && !qobject_cast<QToolButton*>(w))
+            w->setToolTip(showHints_ ? w->property("hint").toString() : QString());
+    // a toolbar button shows its action's tooltip (its text at least) unless
+    // the tooltip event is held back
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        for (QToolButton* b : bar->findChildren<QToolButton*>()) {
+            b->removeEventFilter(this);
+            b->installEventFilter(this);
+        }
 }
 
 void TCalcForm::AttachToWindowsMenu(QMenu* windowsMenu) {
@@ -705,6 +800,7 @@ void TCalcForm::FormShow() {
         recalculateQuietly();
     RecordToControls();
     applyHints();
+    applyFieldAndToolbarHints();
     for (auto& f : fields_)
         if (f.kind != FieldKind::Result) {
             f.control->setFocus();
@@ -716,10 +812,31 @@ void TCalcForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shown_) {
         shown_ = true;
+        if (!fitted_)
+            fitToScreen(availableArea(this).size());
         if (placedFromStore_)
             keepFrameAt(this, storedCorner_);
         FormShow();
     }
+}
+
+void TCalcForm::shadeReadOnlyFields() {
+    const QPalette& own = palette();
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if (!edit->isReadOnly() || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+            continue;
+        QPalette pal = edit->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            pal.setBrush(group, QPalette::Base, own.brush(group, QPalette::Window));
+        edit->setPalette(pal);
+    }
+}
+
+void TCalcForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // a palette changed while the window is open (a dark style chosen)
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        shadeReadOnlyFields();
 }
 
 void TCalcForm::btnCalcClick() {

@@ -21,6 +21,7 @@ class QTabWidget;
 namespace quorvant {
 
 class TCalcForm;
+class TFitScrollArea;
 
 // Whether a window whose frame is `frame` shows its title bar on a screen.
 bool titleBarOnSomeScreen(const QRect& frame);
@@ -58,7 +59,19 @@ public:
     // Called by the launcher right after it creates the window.
     void Initialize(int number, TCalcSlot* slot, bool savePositions, bool restorePositions,
                     bool showButtonHints);
+    // The same with the hint options: tooltips of the fields (ShowHints) and
+    // of the toolbar's buttons (ShowToolbarHints).
+    void Initialize(int number, TCalcSlot* slot, bool savePositions, bool restorePositions,
+                    bool showButtonHints, bool showHints, bool showToolbarHints);
+    // The hint options changed while the window is open: applied at once.
+    void SetHintOptions(bool showHints, bool showToolbarHints);
+    bool showHints() const { return showHints_; }
+    bool showToolbarHints() const { return showToolbarHints_; }
     void AttachToWindowsMenu(QMenu* windowsMenu);
+    // Fits the window in a screen's available size: its minimum and its size
+    // no larger than the room (the page scrolls instead). Initialize does it
+    // for the screen the window opens on.
+    void fitToScreen(const QSize& available);
 
     void RecordToControls();
     void ControlsToRecord();
@@ -145,6 +158,7 @@ protected:
     void setCalculated(bool calculated) { calculated_ = calculated; }
 
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -159,6 +173,11 @@ private:
     // Shows what the buffer says about its term (a term running backwards).
     void showTermStatus();
     void applyHints();
+    // The tooltips of the fields and the toolbars, as the hint options say.
+    void applyFieldAndToolbarHints();
+    // Read-only fields (results, weekday names) on the window's colour of
+    // the palette in use, so that they never look like inputs.
+    void shadeReadOnlyFields();
     QString windowKey() const;
     std::string reportTitle() const;
 
@@ -170,6 +189,7 @@ private:
     int number_ = 1;
     TCalcSlot* slot_ = nullptr;
     bool savePositions_ = true, restorePositions_ = true, showButtonHints_ = true;
+    bool showHints_ = true, showToolbarHints_ = true;
     bool calculated_ = false;
     bool placedFromStore_ = false;
     QPoint storedCorner_;
@@ -183,6 +203,9 @@ private:
     QPointer<QAction> windowsItem_;
     QPointer<QMenu> windowsMenu_;
 
+    QSize wished_;
+    bool fitted_ = false;
+    TFitScrollArea* scroll_ = nullptr;
     QTabWidget* pages_;
     QWidget* calculatorPage_;
     QWidget* optionsPage_;

@@ -1,19 +1,63 @@
 #include "ui/framework/help_window.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace quorvant {
+
+namespace {
+
+// The scheme of the pages of search results.
+const QString searchScheme = "quorvant-search";
+
+QString searchResults(const QString& needle) {
+    QString html = "<html><head><title>Search</title></head><body><h1>Topics containing \"" +
+                   needle.toHtmlEscaped() + "\"</h1><ul>";
+    int found = 0;
+    QDirIterator it(":/help", {"*.html"});
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString page = QString::fromUtf8(f.readAll());
+        QTextDocument doc;
+        doc.setHtml(page);
+        if (doc.toPlainText().contains(needle, Qt::CaseInsensitive)) {
+            const QString title = doc.metaInformation(QTextDocument::DocumentTitle);
+            html += "<li><a href=\"qrc:/help/" + QFileInfo(f.fileName()).fileName() + "\">" +
+                    title.toHtmlEscaped() + "</a></li>";
+            ++found;
+        }
+    }
+    if (found == 0)
+        html += "<li>No topic contains these words.</li>";
+    return html + "</ul></body></html>";
+}
+
+} // namespace
+
+// The help pages, and pages of search results made when they are shown.
+class THelpBrowser : public QTextBrowser {
+public:
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (name.scheme() == searchScheme)
+            return searchResults(name.path());
+        return QTextBrowser::loadResource(type, name);
+    }
+};
 
 const std::vector<std::pair<int, QString>>& THelpWindow::topicPages() {
     // topic numbers of the windows, buttons and fields, and their pages
@@ -102,9 +146,14 @@ QString THelpWindow::pageOf(int topic) {
 THelpWindow::THelpWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Quorvant Help");
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    browser_ = new QTextBrowser;
+    browser_ = new THelpBrowser;
     browser_->setSearchPaths({":/help"});
-    browser_->setOpenExternalLinks(true);
+    // links are followed here: pages in the window, web and mail outside
+    browser_->setOpenLinks(false);
+    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& l) { followLink(l); });
+    // a page shown again (Back, Forward) shows no dotted box of a link
+    // focused when it was left
+    connect(browser_, &QTextBrowser::historyChanged, this, [this] { clearFocusMark(); });
     auto* contents = new QPushButton("&Contents");
     auto* back = new QPushButton("&Back");
     auto* forward = new QPushButton("&Forward");
@@ -161,30 +210,53 @@ void THelpWindow::search(const QString& words) {
     const QString needle = words.trimmed();
     if (needle.isEmpty())
         return;
-    QString html = "<h1>Topics containing \"" + needle.toHtmlEscaped() + "\"</h1><ul>";
-    int found = 0;
-    QDirIterator it(":/help", {"*.html"});
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString page = QString::fromUtf8(f.readAll());
-        QTextDocument doc;
-        doc.setHtml(page);
-        if (doc.toPlainText().contains(needle, Qt::CaseInsensitive)) {
-            const QString title = doc.metaInformation(QTextDocument::DocumentTitle);
-            html += "<li><a href=\"" + QFileInfo(f.fileName()).fileName() + "\">" +
-                    title.toHtmlEscaped() + "</a></li>";
-            ++found;
-        }
+    QUrl page;
+    page.setScheme(searchScheme);
+    page.setPath(needle);
+    browser_->setSource(page, QTextDocument::HtmlResource);
+    clearFocusMark();
+}
+
+void THelpWindow::followLink(const QUrl& link) {
+    const QUrl target = browser_->source().resolved(link);
+    const QString scheme = target.scheme();
+    if (scheme == "http" || scheme == "https" || scheme == "mailto") {
+        openExternalUrl(this, target);
+        return;
     }
-    if (found == 0)
-        html += "<li>No topic contains these words.</li>";
-    browser_->setHtml(html + "</ul>");
+    browser_->setSource(target);
+    clearFocusMark();
+}
+
+void THelpWindow::clearFocusMark() {
+    QTextCursor cursor = browser_->textCursor();
+    if (cursor.hasSelection()) {
+        cursor.clearSelection();
+        browser_->setTextCursor(cursor);
+    }
 }
 
 void showHelp(int topic) {
     THelpWindow::instance().showTopic(topic);
+}
+
+std::function<bool(const QUrl&)>& externalUrlOpener() {
+    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
+    return opener;
+}
+
+bool openExternalUrl(QWidget* parent, const QUrl& url) {
+    if (externalUrlOpener()(url))
+        return true;
+    const bool mail = url.scheme() == "mailto";
+    const QString address = mail ? url.path() : url.toString();
+    QMessageBox::information(
+        parent, "Quorvant",
+        mail ? "No e-mail program could be started.\n\nPlease write to " + address + "."
+             : "No web browser could be started.\n\nThe page is at " + address + ".");
+    return false;
 }
 
 } // namespace quorvant

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QUrl>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -36,9 +38,14 @@ public:
     QTextBrowser* browser() const { return browser_; }
     QLineEdit* searchBox() const { return searchEdit_; }
 
+    // Shows the topics that contain the words, as a page of the history
+    // (Back returns to it).
+    void search(const QString& words);
+
 private:
     explicit THelpWindow(QWidget* parent = nullptr);
-    void search(const QString& words);
+    void followLink(const QUrl& link);
+    void clearFocusMark();
 
     QTextBrowser* browser_;
     QLineEdit* searchEdit_;
@@ -46,5 +53,12 @@ private:
 
 // Opens the help window at a topic.
 void showHelp(int topic);
+
+// How web and mail addresses are opened: with the desktop's own programs
+// (false when none could be started); tests put their own in its place.
+std::function<bool(const QUrl&)>& externalUrlOpener();
+// Opens a web or mail address; when no program could open it, a message
+// says so and gives the address. True when it was opened.
+bool openExternalUrl(QWidget* parent, const QUrl& url);
 
 } // namespace quorvant

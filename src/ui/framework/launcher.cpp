@@ -1,4 +1,5 @@
 #include "ui/framework/launcher.h"
+#include "ui/framework/screen_fit.h"
 
 #include "storage/recent_files.h"
 
@@ -19,7 +20,6 @@
 #include "ui/framework/small_dialogs.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -292,6 +292,13 @@ void TfrmLoanCalcMain::buildMenus() {
             });
             if (name == "mnuShowButtonHints")
                 applyButtonHints();
+            // the field and toolbar hints change in the open windows too
+            if (name == "mnuShowHints" || name == "mnuShowToolbarHints")
+                for (auto& [kind, kindSlots] : slots_)
+                    for (TCalcSlot& window : kindSlots)
+                        if (window)
+                            window->SetHintOptions(preference("mnuShowHints")->isChecked(),
+                                                   preference("mnuShowToolbarHints")->isChecked());
             if (name == "mnuColorBkgrnd")
                 if (auto* bg = qobject_cast<TGradientBackground*>(centralWidget()))
                     bg->setColoured(on);
@@ -500,10 +507,11 @@ TCalcForm* TfrmLoanCalcMain::OpenCalculator(const QString& kindName) {
     }
     TCalcForm* window = kind->create(session_, this);
     kindSlots[static_cast<std::size_t>(free)] = window;
-    window->Initialize(free + 1, &kindSlots[static_cast<std::size_t>(free)],
-                       preference("mnuSavePositions")->isChecked(),
-                       preference("mnuRestorePositions")->isChecked(),
-                       preference("mnuShowButtonHints")->isChecked());
+    window->Initialize(
+        free + 1, &kindSlots[static_cast<std::size_t>(free)],
+        preference("mnuSavePositions")->isChecked(), preference("mnuRestorePositions")->isChecked(),
+        preference("mnuShowButtonHints")->isChecked(), preference("mnuShowHints")->isChecked(),
+        preference("mnuShowToolbarHints")->isChecked());
     window->AttachToWindowsMenu(mnuWindows_);
     updateWindowsMenu();
     // A window with no stored position of its own covers no other: window 2
@@ -515,11 +523,34 @@ TCalcForm* TfrmLoanCalcMain::OpenCalculator(const QString& kindName) {
                         ? kindSlots[0]->pos() + QPoint(32, 32)
                         : frameGeometry().topLeft() + QPoint(48, 48) + index * QPoint(28, 28);
         if (const QScreen* screen = QGuiApplication::screenAt(frameGeometry().center())) {
+            // the whole frame on the screen, not pushed into a corner by it
             const QRect area = screen->availableGeometry();
-            at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - 200)));
-            at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - 200)));
+            QSize chrome = window->frameGeometry().size() - window->size();
+            if (chrome.width() <= 0 && chrome.height() <= 0)
+                chrome = FrameAllowance;
+            const QSize frame = window->size() + chrome;
+            QPoint placed = placeInArea(at, frame, area);
+            const QPoint first = free == 1 && kindSlots[0] ? kindSlots[0]->pos() : QPoint(-1, -1);
+            // a first window with no room below and right of the launcher
+            // opens in the middle of the screen, not pressed into its corner
+            if (placed != at && first == QPoint(-1, -1))
+                placed = placeInArea(area.center() - QPoint(frame.width() / 2, frame.height() / 2),
+                                     frame, area);
+            if (placed == first) {
+                // no room below and right of window 1: above and left of it,
+                // or else a smaller window beside it
+                placed = placeInArea(first - QPoint(32, 32), window->size() + chrome, area);
+                if (placed == first) {
+                    window->resize(fitSize(window->size(), area.size() - chrome - QSize(32, 32))
+                                       .expandedTo(window->minimumSize()));
+                    placed = placeInArea(first + QPoint(32, 32), window->size() + chrome, area);
+                }
+            }
+            at = placed;
         }
         window->move(at);
+        // the frame, not the client area, at that corner once the frame is known
+        keepFrameAt(window, at);
     }
     return window;
 }
@@ -638,7 +669,7 @@ void TfrmLoanCalcMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmLoanCalcMain::openUrl(const QString& settingName, const QString& fallback) {
-    QDesktopServices::openUrl(QUrl(setting(settingName, fallback)));
+    openExternalUrl(this, QUrl(setting(settingName, fallback)));
 }
 
 void TfrmLoanCalcMain::emailSupport() {
@@ -651,15 +682,19 @@ void TfrmLoanCalcMain::emailSupport() {
                     "based email programs such as Hotmail.\r\rContinue?"),
         QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
-        QDesktopServices::openUrl(QUrl(
-            "mailto:" + address + "?Subject=Support%20Question:%20Quorvant&body=Quorvant%20" +
-                QString(VersionText) +
-                "%0A%0D%0A%0DPlease%"
-                "20enter%20your%20question%20below.%0A%0D%0A%0DPlease%20provide%20a%20specific%"
-                "20example%20when%20possible.%0A%0D%0A%0DUse%20a%20calculator's%20copy%20feature%"
-                "20so%20you%20can%20paste%20your%20results%20from%20a%20calculation%20into%20this%"
-                "20email.",
-            QUrl::TolerantMode));
+        openExternalUrl(
+            this,
+            QUrl(
+                "mailto:" + address + "?Subject=Support%20Question:%20Quorvant&body=Quorvant%20" +
+                    QString(VersionText) +
+                    "%0A%0D%0A%0DPlease%"
+                    "20enter%20your%20question%20below.%0A%0D%0A%0DPlease%20provide%20a%20specific%"
+                    "20example%20when%20possible.%0A%0D%0A%0DUse%20a%20calculator's%20copy%"
+                    "20feature%"
+                    "20so%20you%20can%20paste%20your%20results%20from%20a%20calculation%20into%"
+                    "20this%"
+                    "20email.",
+                QUrl::TolerantMode));
     } else {
         QMessageBox::information(this, Title,
                                  "Please write to our support group at " + address +
@@ -681,13 +716,13 @@ void TfrmLoanCalcMain::whatsNew() {
             address + ".",
         QMessageBox::Ok | QMessageBox::Cancel);
     if (answer == QMessageBox::Ok)
-        QDesktopServices::openUrl(
-            QUrl("mailto:" + address +
-                     "?Subject=Quorvant:%20What's%20New?&body=Don't%20add%20a%20message!%0A%"
-                     "0D%0A%0DJust%20send%20this%20one%20and%20you'll%20receive%20an%20up%"
-                     "20to%20date%20\"What's%20New\"%20sheet%20back%20in%20your%20e-mail%"
-                     "20in%20a%20few%20minutes.",
-                 QUrl::TolerantMode));
+        openExternalUrl(
+            this, QUrl("mailto:" + address +
+                           "?Subject=Quorvant:%20What's%20New?&body=Don't%20add%20a%20message!%0A%"
+                           "0D%0A%0DJust%20send%20this%20one%20and%20you'll%20receive%20an%20up%"
+                           "20to%20date%20\"What's%20New\"%20sheet%20back%20in%20your%20e-mail%"
+                           "20in%20a%20few%20minutes.",
+                       QUrl::TolerantMode));
 }
 
 void TfrmLoanCalcMain::contribution() {

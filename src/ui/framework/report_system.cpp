@@ -6,6 +6,7 @@
 #include "printing/printer_choice.h"
 #include "storage/settings_store.h"
 #include "ui/framework/report_setup_dialog.h"
+#include "ui/framework/screen_fit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,11 @@ void printCalculatorReport(const TCalcBuffer& buffer) {
                                     : "Default Printer";
     printDirect([&buffer](TReportCanvas& canvas) { buffer.PrintReport(canvas); },
                 buffer.ReportMargins(), printer);
+}
+
+QSize reportPreviewSize(const QSize& available) {
+    // a comfortable page, but never larger than the screen's room
+    return fitSize(QSize(900, 700), available - FrameAllowance);
 }
 
 QString runReportSystem(QWidget* parent, const TReportHandler& report,
@@ -50,7 +56,8 @@ QString runReportSystem(QWidget* parent, const TReportHandler& report,
                                  failure = std::current_exception();
                              }
                          });
-        preview.resize(900, 700);
+        preview.resize(
+            reportPreviewSize(availableArea(parent ? parent->window() : &preview).size()));
         preview.exec();
         if (failure)
             std::rethrow_exception(failure);

@@ -2,6 +2,7 @@
 
 #include "reports/print_paths.h"
 
+#include <QSize>
 #include <QString>
 
 #include <string>
@@ -23,6 +24,10 @@ void printCalculatorReport(const TCalcBuffer& buffer);
 // extension; empty when no file was written.
 QString runReportSystem(QWidget* parent, const TReportHandler& report,
                         const TReportMargins& margins, const std::string& selectedPrinter);
+
+// The size the "Report Preview" window opens at on a screen whose available
+// room is `available`: 900 x 700, less where the screen is smaller.
+QSize reportPreviewSize(const QSize& available);
 
 // printToPdf from a window: a report that takes a while shows a "Report
 // Status" box with the pages written so far (the box is made at once and
