@@ -166,6 +166,8 @@ public:
     TAmortSettings Settings;
     TAmortResults Results;
     RowList Rows;
+    // The schedule without the changes, when there are changes; else empty.
+    RowList BaselineRows;
     // Set by the window before printing: print the loan details and the
     // prepared-for block.
     bool PrintDetails = false;
