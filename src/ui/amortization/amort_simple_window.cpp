@@ -10,6 +10,9 @@
 #include "ui/amortization/amort_details_window.h"
 #include "ui/amortization/amort_settings_window.h"
 #include "ui/amortization/progress_window.h"
+#ifdef QUORVANT_CHARTS
+#include "ui/amortization/schedule_chart_view.h"
+#endif
 #include "ui/framework/error_box.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/locale_setup.h"
@@ -446,7 +449,11 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         options->addWidget(note, 0, 2, 2, 1);
     }
 
+#ifdef QUORVANT_CHARTS
+    chart_ = new ScheduleChartView(b, years_, this);
+#else
     chart_ = new TScheduleChart(b, this);
+#endif
     pageControl()->addTab(chart_, "Chart");
 
     years_->setToolTip("Select fiscal year ending.");
@@ -565,6 +572,12 @@ void TcalcAmortSimple::ShowSchedule(bool visible) {
     action("mnuCalc")->setEnabled(!visible);
     action("btnOpen")->setEnabled(true);
     action("mnuLoad")->setEnabled(true);
+    if (chart_) {
+#ifdef QUORVANT_CHARTS
+        static_cast<ScheduleChartView*>(chart_)->refresh();
+#endif
+        chart_->update();
+    }
 }
 
 void TcalcAmortSimple::refreshStatus() {
@@ -883,6 +896,14 @@ void TcalcAmortSimple::mnuQuickSaveLoadClick() {
 
 void TcalcAmortSimple::showChartPage() {
     pageControl()->setCurrentWidget(chart_);
+}
+
+void TcalcAmortSimple::showChartRow(int row) {
+#ifdef QUORVANT_CHARTS
+    static_cast<ScheduleChartView*>(chart_)->showRow(row);
+#else
+    Q_UNUSED(row);
+#endif
 }
 
 } // namespace quorvant

@@ -59,6 +59,9 @@ public:
     void ShowSchedule(bool visible);
     bool scheduleShown() const { return shown_; }
     void showChartPage();
+    // Shows the Chart page's reading of schedule row `row`, as the pointer
+    // over its point does (the page drawn as the report draws it has none).
+    void showChartRow(int row);
 
     QTabBar* years() const { return years_; }
     QTableView* grid() const { return grid_; }
@@ -103,7 +106,7 @@ private:
     void showLoadedSchedule();
 
     TScheduleModel* model_;
-    TScheduleChart* chart_;
+    QWidget* chart_ = nullptr; // the Chart page
     QMenuBar* menu_;
     QToolBar* toolbar_;
     QTabBar* years_;
