@@ -169,9 +169,13 @@ int main(int argc, char** argv) {
     QCommandLineOption demo("demo", "With --open: enter a sample and calculate it.");
     QCommandLineOption options("options", "With --open: show the calculator's Options page.");
     QCommandLineOption chart("chart", "With --open amortization: show the Chart page.");
+    QCommandLineOption hoverRow("hover-row",
+                                "With --open amortization --demo --chart: read schedule row N on "
+                                "the balance chart, as the pointer over its point does.",
+                                "N");
     QCommandLineOption saved("saved", "With --open amortization --demo: show the saved schedules "
                                       "window over a small demo database.");
-    parser.addOptions({shot, open, demo, options, chart, saved});
+    parser.addOptions({shot, open, demo, options, chart, hoverRow, saved});
     parser.addPositionalArgument("FILE",
                                  "A saved schedule (.amo) or refinance analysis (.ref) "
                                  "to open; each in a window of its own.",
@@ -241,6 +245,11 @@ int main(int argc, char** argv) {
                 }
                 if (amort && parser.isSet(chart))
                     amort->showChartPage();
+                if (amort && parser.isSet(hoverRow)) {
+                    // once the chart has its size
+                    const int row = parser.value(hoverRow).toInt();
+                    QTimer::singleShot(200, amort, [amort, row] { amort->showChartRow(row); });
+                }
                 if (window && parser.isSet(options))
                     window->pageControl()->setCurrentIndex(1);
                 target = window ? window : target;
