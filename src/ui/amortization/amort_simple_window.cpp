@@ -303,12 +303,14 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     }
     years_ = new QTabBar(calculatorPage());
     years_->setObjectName("Years");
+    years_->setAccessibleName("Fiscal year");
     years_->setExpanding(false);
     years_->setUsesScrollButtons(true);
     connect(years_, &QTabBar::currentChanged, this, [this](int i) { YearsChange(i); });
     model_ = new TScheduleModel(b, this);
     grid_ = new QTableView(calculatorPage());
     grid_->setObjectName("grdTrans");
+    grid_->setAccessibleName("Schedule");
     grid_->setModel(model_);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
