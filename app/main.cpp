@@ -173,12 +173,16 @@ int main(int argc, char** argv) {
     QCommandLineOption demo("demo", "With --open: enter a sample and calculate it.");
     QCommandLineOption options("options", "With --open: show the calculator's Options page.");
     QCommandLineOption chart("chart", "With --open amortization: show the Chart page.");
+    QCommandLineOption hoverRow("hover-row",
+                                "With --open amortization --demo --chart: read schedule row N on "
+                                "the balance chart, as the pointer over its point does.",
+                                "N");
     QCommandLineOption saved("saved", "With --open amortization --demo: show the saved schedules "
                                       "window over a small demo database.");
     QCommandLineOption changes("changes", "With --open amortization --demo: add sample changes "
                                           "(an extra payment, a lump sum, a new rate) and show "
                                           "the Changes page.");
-    parser.addOptions({shot, open, demo, options, chart, saved, changes});
+    parser.addOptions({shot, open, demo, options, chart, hoverRow, saved, changes});
     parser.addPositionalArgument("FILE",
                                  "A saved schedule (.amo) or refinance analysis (.ref) "
                                  "to open; each in a window of its own.",
@@ -260,6 +264,11 @@ int main(int argc, char** argv) {
                 }
                 if (amort && parser.isSet(chart))
                     amort->showChartPage();
+                if (amort && parser.isSet(hoverRow)) {
+                    // once the chart has its size
+                    const int row = parser.value(hoverRow).toInt();
+                    QTimer::singleShot(200, amort, [amort, row] { amort->showChartRow(row); });
+                }
                 if (window && parser.isSet(options))
                     window->pageControl()->setCurrentIndex(1);
                 target = window ? window : target;

@@ -191,6 +191,7 @@ void TfrmAmortDb::buildAccountPage(QWidget* page) {
     searchList_->setCurrentIndex(1);
     searchText_ = new QLineEdit(page);
     searchText_->setObjectName("edSearch");
+    searchText_->setAccessibleName("Search for");
     auto* listAll = makeButton("List All", "btnListAll", {}, page);
     search->addWidget(searchList_);
     search->addWidget(searchText_, 1);
@@ -344,6 +345,7 @@ void TfrmAmortDb::buildLoanListPage(QWidget* page) {
     loanSearchOp_->addItems({"=", ">", "<"});
     loanSearchText_ = new QLineEdit(page);
     loanSearchText_->setObjectName("edLoanSearch");
+    loanSearchText_->setAccessibleName("Loan number to search");
     auto* find = makeButton("Search", "btnSearch", {}, page);
     auto* again = makeButton("Continue", "btnContinue", {}, page);
     again->setEnabled(false);
@@ -366,6 +368,7 @@ void TfrmAmortDb::buildLoanListPage(QWidget* page) {
     auto* box = new QVBoxLayout(group);
     loanGrid_ = new QTableView(group);
     loanGrid_->setObjectName("grdLoans");
+    loanGrid_->setAccessibleName("Available loans");
     loanGrid_->setModel(loanList_);
     loanGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     loanGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);

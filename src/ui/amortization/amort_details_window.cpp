@@ -189,6 +189,7 @@ TfrmAmortDetails::TfrmAmortDetails(TSession& session, QWidget* parent, TAccountR
     ok->setObjectName("btnOK");
     ok->setDefault(true);
     ok->setProperty("helpTopic", 348);
+    ok->setAccessibleDescription("Keeps these details; a first name is required.");
     auto* skip = new QPushButton("Skip", this);
     skip->setObjectName("btnSkip");
     auto* help = new QPushButton("&Help", this);

@@ -1,6 +1,7 @@
 #include "ui/amortization/amort_settings_window.h"
 
 #include "core/foundation/captions.h"
+#include "ui/framework/field_binding.h"
 #include "ui/framework/help_window.h"
 
 #include <QComboBox>
@@ -19,6 +20,7 @@ QComboBox* listOf(CaptionList captions, const char* name, int helpTopic, QWidget
     for (auto caption : captions)
         combo->addItem(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())));
     combo->setProperty("helpTopic", helpTopic);
+    combo->setAccessibleDescription(fieldDescription(FieldKind::List));
     return combo;
 }
 } // namespace

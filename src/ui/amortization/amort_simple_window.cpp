@@ -11,6 +11,9 @@
 #include "ui/amortization/amort_settings_window.h"
 #include "ui/amortization/changes_page.h"
 #include "ui/amortization/progress_window.h"
+#ifdef QUORVANT_CHARTS
+#include "ui/amortization/schedule_chart_view.h"
+#endif
 #include "ui/framework/error_box.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/locale_setup.h"
@@ -317,12 +320,14 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     }
     years_ = new QTabBar(calculatorPage());
     years_->setObjectName("Years");
+    years_->setAccessibleName("Fiscal year");
     years_->setExpanding(false);
     years_->setUsesScrollButtons(true);
     connect(years_, &QTabBar::currentChanged, this, [this](int i) { YearsChange(i); });
     model_ = new TScheduleModel(b, this);
     grid_ = new QTableView(calculatorPage());
     grid_->setObjectName("grdTrans");
+    grid_->setAccessibleName("Schedule");
     grid_->setModel(model_);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -496,7 +501,11 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     pageControl()->addTab(changes_, "Changes");
     connect(changes_, &TScheduleChangesPage::changed, this, [this] { inputChanged(); });
 
+#ifdef QUORVANT_CHARTS
+    chart_ = new ScheduleChartView(b, years_, this);
+#else
     chart_ = new TScheduleChart(b, this);
+#endif
     pageControl()->addTab(chart_, "Chart");
 
     // shown as tooltips while "Show Hints" is ticked
@@ -617,6 +626,12 @@ void TcalcAmortSimple::ShowSchedule(bool visible) {
     action("mnuCalc")->setEnabled(!visible);
     action("btnOpen")->setEnabled(true);
     action("mnuLoad")->setEnabled(true);
+    if (chart_) {
+#ifdef QUORVANT_CHARTS
+        static_cast<ScheduleChartView*>(chart_)->refresh();
+#endif
+        chart_->update();
+    }
 }
 
 void TcalcAmortSimple::refreshStatus() {
@@ -977,6 +992,14 @@ void TcalcAmortSimple::mnuQuickSaveLoadClick() {
 
 void TcalcAmortSimple::showChartPage() {
     pageControl()->setCurrentWidget(chart_);
+}
+
+void TcalcAmortSimple::showChartRow(int row) {
+#ifdef QUORVANT_CHARTS
+    static_cast<ScheduleChartView*>(chart_)->showRow(row);
+#else
+    Q_UNUSED(row);
+#endif
 }
 
 } // namespace quorvant

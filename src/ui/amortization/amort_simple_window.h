@@ -61,6 +61,9 @@ public:
     bool scheduleShown() const { return shown_; }
     void showChartPage();
     TScheduleChangesPage* changesPage() const { return changes_; }
+    // Shows the Chart page's reading of schedule row `row`, as the pointer
+    // over its point does (the page drawn as the report draws it has none).
+    void showChartRow(int row);
 
     QTabBar* years() const { return years_; }
     QTableView* grid() const { return grid_; }
@@ -105,7 +108,7 @@ private:
     void showLoadedSchedule();
 
     TScheduleModel* model_;
-    TScheduleChart* chart_;
+    QWidget* chart_ = nullptr; // the Chart page
     TScheduleChangesPage* changes_;
     QMenuBar* menu_;
     QToolBar* toolbar_;

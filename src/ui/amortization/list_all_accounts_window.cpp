@@ -26,6 +26,7 @@ TfrmListAllAccnts::TfrmListAllAccnts(std::filesystem::path databaseFolder, QWidg
       grid_(new QTableView(this)) {
     setWindowTitle("All Accounts");
     grid_->setObjectName("grdAccounts");
+    grid_->setAccessibleName("Accounts");
     grid_->setModel(accounts_);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -237,6 +237,8 @@ TadvRefinance::TadvRefinance(TSession& session, QWidget* parent)
 
     btnPrior_ = panelButton("btnPrior", "Pr&ior", 174, this);
     btnNext_ = panelButton("btnNext", "Ne&xt", 175, this);
+    btnPrior_->setAccessibleDescription("Prior step");
+    btnNext_->setAccessibleDescription("Next step");
     connect(btnPrior_, &QPushButton::clicked, this, [this] { btnPriorClick(); });
     connect(btnNext_, &QPushButton::clicked, this, [this] { btnNextClick(); });
     addPanelButton(btnPrior_);

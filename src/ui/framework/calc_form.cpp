@@ -224,6 +224,9 @@ void TCalcForm::addFieldTo(QWidget* page, QGridLayout* grid, TFieldBinding field
     }
     grid->addWidget(field.label, row, 0);
     grid->addWidget(field.control, row, 1);
+    if (field.control->accessibleDescription().isEmpty()) // a field its window binds itself
+        field.control->setAccessibleDescription(fieldDescription(
+            qobject_cast<QDateEdit*>(field.control) ? FieldKind::Date : field.kind));
     // a maximized window does not stretch its fields across the screen
     field.control->setMaximumWidth(std::max(field.control->minimumSizeHint().width(), 420));
     if (field.asterisk) {
@@ -773,8 +776,10 @@ void TCalcForm::applyHints() {
         {btnCopy_, "Copy to clipboard."},
         {btnReset_, "Set to application's defaults."},
         {btnUndo_, "Undo changes since last calculation."}};
-    for (const auto& [button, hint] : hints)
+    for (const auto& [button, hint] : hints) {
         button->setToolTip(showButtonHints_ ? QString(hint) : QString());
+        button->setAccessibleDescription(hint); // whether hints show or not
+    }
 }
 
 void TCalcForm::FormShow() {

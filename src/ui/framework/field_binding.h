@@ -38,6 +38,44 @@ inline QString qtDateFormat(const std::string& picture) {
     return f;
 }
 
+// A caption as a screen reader says it: without the shortcut marker and the
+// closing colon ("&Amount of Loan?:" reads "Amount of Loan?").
+inline QString accessibleCaption(const QString& caption) {
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i; // "&&" stands for one "&"
+        text += caption[i];
+    }
+    text = text.trimmed();
+    if (text.endsWith(':'))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// What a field of this kind takes or shows, for a screen reader.
+inline QString fieldDescription(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Money:
+        return "An amount of money. F1 shows the help of the field.";
+    case FieldKind::Rate:
+        return "A rate in percent. F1 shows the help of the field.";
+    case FieldKind::Count:
+        return "A whole number. F1 shows the help of the field.";
+    case FieldKind::Days:
+        return "A number of days. F1 shows the help of the field.";
+    case FieldKind::List:
+        return "A choice from the list. F1 shows the help of the field.";
+    case FieldKind::Date:
+        return "A date. F1 shows the help of the field.";
+    case FieldKind::Text:
+        return "Text. F1 shows the help of the field.";
+    case FieldKind::Result:
+        break;
+    }
+    return "A result, read only: Calc works it out. F1 shows the help of the field.";
+}
+
 // A field as the window holds it: the widgets and the two transfers.
 struct TFieldBinding {
     QLabel* label = nullptr;
@@ -70,6 +108,8 @@ TFieldBinding bindField(const TFieldDef<R>& def, R& record, const TNumberFormat&
     QLabel* label = b.label;
     auto setCaption = [label, captionOf, &record] {
         label->setText(QString::fromStdString(captionOf(record)));
+        if (QWidget* control = label->buddy())
+            control->setAccessibleName(accessibleCaption(label->text()));
     };
     b.link = def.link;
     if (def.kind == FieldKind::Date) {
@@ -188,6 +228,12 @@ TFieldBinding bindField(const TFieldDef<R>& def, R& record, const TNumberFormat&
     b.control->setObjectName(def.controlName);
     b.control->setProperty("helpTopic", def.helpTopic);
     b.label->setBuddy(b.control);
+    b.control->setAccessibleName(accessibleCaption(QString::fromStdString(def.caption(record))));
+    b.control->setAccessibleDescription(fieldDescription(def.kind));
+    if (b.companion) {
+        b.companion->setAccessibleName(b.control->accessibleName() + " (day of the week)");
+        b.companion->setAccessibleDescription("The weekday of the date; read only.");
+    }
     return b;
 }
 

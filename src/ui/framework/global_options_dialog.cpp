@@ -3,6 +3,7 @@
 #include "core/foundation/captions.h"
 #include "storage/settings_store.h"
 #include "ui/framework/error_box.h"
+#include "ui/framework/field_binding.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/numeric_edit.h"
 
@@ -160,6 +161,7 @@ TfrmGlobalSettings::TfrmGlobalSettings(TStRegIniEx& store, const TNumberFormat& 
         });
         auto* label = new QLabel(caption);
         label->setBuddy(edit);
+        edit->setAccessibleName(accessibleCaption(caption)); // the label is in another row widget
         form->addRow(label, row);
     };
     folderRow("edData", edData_, "Default Data File Path?:");

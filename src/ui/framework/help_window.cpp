@@ -159,6 +159,8 @@ THelpWindow::THelpWindow(QWidget* parent) : QDialog(parent) {
     auto* forward = new QPushButton("&Forward");
     searchEdit_ = new QLineEdit;
     searchEdit_->setPlaceholderText("Search topics");
+    searchEdit_->setAccessibleName("Search topics");
+    browser_->setAccessibleName("Help topic");
     auto* close = new QPushButton("Close");
     connect(contents, &QPushButton::clicked, this, [this] { showTopic(HelpTopic::Contents); });
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);

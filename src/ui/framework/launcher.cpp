@@ -435,6 +435,7 @@ void TfrmLoanCalcMain::applyButtonHints() {
         QString hint = kind.hint;
         hint.replace('\r', '\n');
         kindButton(kind.button)->setToolTip(on ? hint : QString());
+        kindButton(kind.button)->setAccessibleDescription(hint); // hints shown or not
     }
 }
 

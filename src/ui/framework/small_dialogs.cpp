@@ -154,6 +154,7 @@ TfrmSetPrinter::TfrmSetPrinter(TStRegIniEx& store, QWidget* parent)
     setWindowTitle("Set Quorvant's Default Printer");
     list_ = new QListWidget;
     list_->setObjectName("lbPrinters");
+    list_->setAccessibleName("Printers");
     const auto printers = installedPrinters();
     for (const auto& p : printers)
         list_->addItem(QString::fromStdString(p.name));
