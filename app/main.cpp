@@ -250,13 +250,12 @@ int main(int argc, char** argv) {
                     amort->RecordToControls();
                     if (parser.isSet(changes)) {
                         // 100 more a month from payment 13 to 2030, 10,000 in
-                        // June 2031, and 7.5 % from 2036 re-amortized
+                        // June 2031, and 7.5 % from 2036, the payment kept
                         auto* page = amort->changesPage();
                         page->setRow(0, quorvant::ChangeKind::Extra, "13", "100.00", "1",
                                      "12/31/2030");
                         page->setRow(1, quorvant::ChangeKind::LumpSum, "06/15/2031", "10000.00");
-                        page->setRow(2, quorvant::ChangeKind::RateChange, "01/01/2036", "7.5000",
-                                     "", "", true);
+                        page->setRow(2, quorvant::ChangeKind::RateChange, "01/01/2036", "7.5000");
                     }
                     amort->btnCalcClick();
                     if (parser.isSet(changes))

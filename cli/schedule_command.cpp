@@ -371,7 +371,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
             buffer.Settings.YearEnding = yearEnding;
             // the fees saved with the schedule, unless others are given
             if (!opts.text("fees"))
-                fees = MoneyToExtended(buffer.PrepaidFees);
+                fees = buffer.Record.Fees;
         } else {
             for (const char* name : {"amount", "periods", "rate"})
                 require(opts, name);
@@ -399,7 +399,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
                     account.*b.field = *name;
                 }
             buffer.Changes = changes;
-            buffer.PrepaidFees = MoneyFromFloat(static_cast<double>(fees));
+            buffer.Record.Fees = static_cast<double>(fees);
             try {
                 buffer.Calculate();
                 if (auto save = opts.text("save"))

@@ -55,6 +55,7 @@ void TbufSimpleAmort::ResetRecord() {
     r.PYR = PaymentFrequency::Monthly;
     r.CmpPYR = Compounding::Monthly;
     r.Points = 0;
+    r.Fees = 0;
     Settings.YearEnding = 12;
     Settings.ForcePaymentCalc = true;
 }
@@ -100,6 +101,7 @@ void TbufSimpleAmort::CopyInputs(const TAmortRecord& source, TAmortRecord& targe
     target.PYR = source.PYR;
     target.CmpPYR = source.CmpPYR;
     target.Points = source.Points;
+    target.Fees = source.Fees;
 }
 
 void TbufSimpleAmort::SetMethod(std::uint8_t value) {
@@ -350,6 +352,8 @@ void TbufSimpleAmort::ReadLastCalculation() {
     r.CmpPYR = Compounding::Monthly;
     readChoice(store, c[TAmortRecord::lCmpPYR], r.CmpPYR);
     r.Points = readRate(store, c[TAmortRecord::lPoints], 0);
+    r.Fees = readMoney(store, TAmortRecord::FeesCaption, 0);
+    DisclosureMethod = store.ReadInteger("APR Method", 0) == 1 ? AprMethod::Eu : AprMethod::Us;
     // The dates keep the values ResetRecord gave them.
     const TAmortSettings d;
     auto& s = Settings;
@@ -389,6 +393,8 @@ void TbufSimpleAmort::WriteLastCalculation() const {
     writeChoice(store, c[TAmortRecord::lPYR], r.PYR);
     writeChoice(store, c[TAmortRecord::lCmpPYR], r.CmpPYR);
     store.WriteFloat(c[TAmortRecord::lPoints], r.Points);
+    store.WriteFloat(TAmortRecord::FeesCaption, r.Fees);
+    store.WriteInteger("APR Method", DisclosureMethod == AprMethod::Eu ? 1 : 0);
     const auto& s = Settings;
     store.WriteInteger("Amorti&zing Method?:", s.AmortMethod);
     store.WriteInteger("Year Ending", s.YearEnding);
@@ -501,7 +507,7 @@ void TbufSimpleAmort::FillScheduleRecord() {
     // what this calculator does not offer
     s.InterestOnlyPeriods = 0;
     s.BalloonPeriod = 0;
-    s.OneTimeFees = MoneyToFloat(PrepaidFees);
+    s.OneTimeFees = Record.Fees;
     s.RecalcPayment = false;
     s.BalloonAmount = 0;
     s.NumberOfRows = static_cast<std::int32_t>(Rows.size());
@@ -517,7 +523,7 @@ int TbufSimpleAmort::LoadFromScheduleRecord() {
     Results.TotalPayments = MoneyFromFloat(s.TotalPayments);
     Results.OddInterest = MoneyFromFloat(s.OddInterest);
     Results.PointsAmount = MoneyFromFloat(s.PointsAmount);
-    PrepaidFees = MoneyFromFloat(s.OneTimeFees);
+    Record.Fees = s.OneTimeFees;
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ struct TAmortRecord {
     PaymentFrequency PYR = PaymentFrequency::Monthly; // payment period (code = index + 1)
     Compounding CmpPYR = Compounding::Monthly;        // compounding period (code = index)
     float Points = 0;                                 // percent of the amount
+    // The prepaid finance charges other than points (fees paid at closing),
+    // money; they enter the disclosure only.
+    static constexpr const char* FeesCaption = "Prepaid Finance Charges? ($):";
+    std::string feesCaption = FeesCaption;
+    double Fees = 0;
 };
 
 // The Options page's record.
@@ -181,9 +187,8 @@ public:
     // The extra payments, lump sums, rate and payment changes the next
     // Calculate applies; none for a plain schedule.
     TScheduleChanges Changes;
-    // The prepaid finance charges other than points (fees paid at closing)
-    // and the method of the disclosed rate: saved with the schedule.
-    Money PrepaidFees = 0;
+    // The method of the disclosed rate, a choice of the window kept with the
+    // last calculation.
     AprMethod DisclosureMethod = AprMethod::Us;
     // Set by the window before printing: print the loan details and the
     // prepared-for block.
@@ -286,6 +291,9 @@ public:
     // total of payments; the rate is the annual percentage rate by `method`.
     // Raises EQuorvantError without a schedule or when the flow has no rate.
     TDisclosure Disclosure(long double fees, AprMethod method) const;
+    // The disclosure of the schedule shown, with the record's fees and the
+    // chosen method; nullopt without a schedule or when its flow has no rate.
+    std::optional<TDisclosure> ScheduleDisclosure() const;
     // CSV: "row,date,payment,interest,principal,balance" then one line a row;
     // with changes an "extra" column follows the payment.
     std::string ScheduleCsv() const;

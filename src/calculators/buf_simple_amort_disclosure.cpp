@@ -28,4 +28,14 @@ TDisclosure TbufSimpleAmort::Disclosure(long double fees, AprMethod method) cons
     return apr.Result;
 }
 
+std::optional<TDisclosure> TbufSimpleAmort::ScheduleDisclosure() const {
+    if (Rows.size() < 2)
+        return std::nullopt;
+    try {
+        return Disclosure(Record.Fees, DisclosureMethod);
+    } catch (const EQuorvantError&) {
+        return std::nullopt; // a flow without a rate: nothing to disclose
+    }
+}
+
 } // namespace quorvant

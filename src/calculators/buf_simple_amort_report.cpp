@@ -117,6 +117,32 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
     canvas.NewLine();
     canvas.NewLine();
     canvas.Bold(false);
+    // The disclosure, boxed: what the loan costs, fees and points included.
+    if (const auto d = ScheduleDisclosure()) {
+        std::vector<std::string> lines = {padRight("Prepaid Finance Charges:", 34) +
+                                          padLeft(Session().Format().money(Record.Fees), 16)};
+        std::string text = DisclosureText(*d, Session().Format());
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n")) {
+            lines.push_back(text.substr(0, at));
+            text.erase(0, at + 2);
+        }
+        const double top = canvas.LinePosition() - 0.2;
+        canvas.Bold(true);
+        canvas.PrintCenter("Truth in Lending Disclosure", canvas.PageWidth() / 2);
+        canvas.Bold(false);
+        canvas.NewLine();
+        for (const std::string& l : lines) {
+            canvas.PrintCenter(padRight(l, 50), canvas.PageWidth() / 2);
+            canvas.NewLine();
+        }
+        const double bottom = canvas.LinePosition() - 0.1;
+        const double left = 1.5, right = canvas.PageWidth() - 1.5;
+        canvas.DrawLine(left, top, right, top);
+        canvas.DrawLine(left, bottom, right, bottom);
+        canvas.DrawLine(left, top, left, bottom);
+        canvas.DrawLine(right, top, right, bottom);
+        canvas.NewLine();
+    }
     auto line = [&](std::string_view label, const std::string& value) {
         canvas.PrintCenter(padRight(reportLabel(label), 42) + " " + padLeft(value, 16),
                            canvas.PageWidth() / 2);
@@ -340,6 +366,12 @@ std::string TbufSimpleAmort::ClipboardText() const {
             16) +
          "\r\n\r\n";
 
+    // The disclosure: what the loan costs, fees and points included.
+    if (const auto d = ScheduleDisclosure()) {
+        t += lv("Prepaid Finance Charges?:", 28, Session().Format().money(Record.Fees, 2, 16), 16) +
+             "\r\n";
+        t += DisclosureText(*d, Session().Format()) + "\r\n";
+    }
     const bool changes = HasChanges();
     if (changes) {
         for (const std::string& text : ChangesSummary())

@@ -154,6 +154,11 @@ namespace {
 using R = TAmortRecord;
 using D = TAmortDefaults;
 
+// The help topic of the fees field.
+constexpr int FeesHelp = 437;
+std::string& feesCaption(R& r) {
+    return r.feesCaption;
+}
 template <std::size_t Row> std::string& caption(R& r) {
     return r.captions[Row];
 }
@@ -279,6 +284,9 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     addField(bindField(TFieldDef<R>{"lPoints", "oedPoints", FieldKind::Rate, PointsHelp,
                                     caption<R::lPoints>, &R::Points},
                        r, b.Session().Format(), this));
+    addField(bindField(TFieldDef<R>{"lFees", "oedFees", FieldKind::Money,
+                                    TbufSimpleAmort::HelpTopic, feesCaption, &R::Fees},
+                       r, b.Session().Format(), this));
     for (const auto& def : amortDefaultFields)
         addDefaultField(bindField(def, b.DefaultsRecord, buffer().Session().Format(), this));
     finishCreate();
@@ -318,6 +326,38 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         tg->addWidget(l, 1 + i / 3, 1 + i % 3);
         totalLabels_.push_back(l);
     }
+    // The disclosure of the schedule shown, by the method chosen here.
+    disclosure_ = new QGroupBox("Disclosure", calculatorPage());
+    disclosure_->setObjectName("gbDisclosure");
+    auto* dg = new QGridLayout(disclosure_);
+    const char* disclosureNames[] = {"lApr", "lFinanceCharge", "lAmountFinanced",
+                                     "lTotalOfPayments"};
+    const char* disclosureCaptions[] = {
+        "Annual Percentage Rate:", "Finance Charge:", "Amount Financed:", "Total of Payments:"};
+    for (int i = 0; i < 4; ++i) {
+        dg->addWidget(new QLabel(disclosureCaptions[i], disclosure_), i, 0);
+        auto* l = new QLabel(disclosure_);
+        l->setObjectName(disclosureNames[i]);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance("$9,999,999.99") + 4);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setAccessibleName(disclosureCaptions[i]);
+        dg->addWidget(l, i, 1);
+        disclosureLabels_.push_back(l);
+    }
+    aprMethod_ = new QComboBox(disclosure_);
+    aprMethod_->setObjectName("cbxAprMethod");
+    aprMethod_->addItem(AprMethodCaption(AprMethod::Us));
+    aprMethod_->addItem(AprMethodCaption(AprMethod::Eu));
+    aprMethod_->setToolTip("The method of the annual percentage rate: the US actuarial method "
+                           "or the EU annual percentage rate of charge");
+    aprMethod_->setAccessibleName("APR method");
+    aprMethod_->setProperty("helpTopic", 439); // the disclosure's help page
+    dg->addWidget(aprMethod_, 4, 0, 1, 2);
+    connect(aprMethod_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        amortBuffer().DisclosureMethod = index == 1 ? AprMethod::Eu : AprMethod::Us;
+        showDisclosure();
+    });
     years_ = new QTabBar(calculatorPage());
     years_->setObjectName("Years");
     years_->setAccessibleName("Fiscal year");
@@ -345,7 +385,11 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     delete page->takeAt(0); // the stretch
     auto* top = new QHBoxLayout;
     top->addLayout(fieldItem->layout(), 1); // the item is the fields' grid itself
-    top->addWidget(totals_, 0, Qt::AlignBottom);
+    auto* side = new QVBoxLayout;
+    side->addStretch(1);
+    side->addWidget(disclosure_);
+    side->addWidget(totals_);
+    top->addLayout(side, 0);
     page->insertLayout(0, top);
     page->insertWidget(1, years_);
     page->insertWidget(2, grid_, 1);
@@ -654,11 +698,37 @@ void TcalcAmortSimple::enterScheduleState() {
     grid_->setColumnHidden(TScheduleModel::ExtraColumn, !changes);
     grid_->setColumnHidden(TScheduleModel::RateColumn, !changes);
     changes_->showComparison();
+    showDisclosure();
     ShowSchedule(true);
     // a new schedule is read from its first row
     grid_->scrollToTop();
     setCalculated(true);
     refreshStatus();
+}
+
+void TcalcAmortSimple::showDisclosure() {
+    {
+        const QSignalBlocker block(aprMethod_);
+        aprMethod_->setCurrentIndex(amortBuffer().DisclosureMethod == AprMethod::Eu ? 1 : 0);
+    }
+    const auto d = amortBuffer().ScheduleDisclosure();
+    const TNumberFormat& f = buffer().Session().Format();
+    const QString texts[] = {
+        d ? QString::fromStdString(f.fixed(d->Apr, AprDecimals(d->Method)) + " %") : QString(),
+        d ? QString::fromStdString(f.money(d->FinanceCharge)) : QString(),
+        d ? QString::fromStdString(f.money(d->AmountFinanced)) : QString(),
+        d ? QString::fromStdString(f.money(d->TotalOfPayments)) : QString()};
+    for (std::size_t i = 0; i < 4; ++i) {
+        QLabel* l = disclosureLabels_[i];
+        l->setText(texts[i]);
+        const int needed = l->fontMetrics().horizontalAdvance(l->text()) + 4;
+        if (l->minimumWidth() < needed)
+            l->setMinimumWidth(needed);
+    }
+}
+
+QString TcalcAmortSimple::disclosureText(int row) const {
+    return disclosureLabels_.at(static_cast<std::size_t>(row))->text();
 }
 
 void TcalcAmortSimple::btnCalcClick() {

@@ -9,6 +9,8 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QMenuBar;
 class QTabBar;
@@ -71,6 +73,9 @@ public:
     QAction* action(const char* name) const;
     QString statusText(int panel) const;
     QString totalText(int row, int column) const;
+    // The Disclosure group's figures: APR, finance charge, amount financed,
+    // total of payments; blank without a schedule.
+    QString disclosureText(int row) const;
 
     // How the window asks for files and questions; tests replace them. An
     // empty file name is a cancelled dialog.
@@ -102,6 +107,7 @@ private:
     void BuildYearTabs();
     void SelectAllRecords();
     void showTotals();
+    void showDisclosure();
     void refreshStatus();
     void enterScheduleState();
     // A loan loaded from a file or the database, calculated and shown.
@@ -116,6 +122,9 @@ private:
     QTableView* grid_;
     QWidget* totals_;
     std::vector<QLabel*> totalLabels_; // annual 3, running 3
+    QGroupBox* disclosure_;
+    std::vector<QLabel*> disclosureLabels_;
+    QComboBox* aprMethod_;
     std::vector<QLabel*> status_;
     std::vector<TFiscalYear> fiscalYears_;
     bool shown_ = false;

@@ -52,7 +52,11 @@ TScheduleChangesPage::TScheduleChangesPage(TbufSimpleAmort& buffer, QWidget* par
     table_ = new QTableWidget(0, ColumnCount, this);
     table_->setObjectName("gridChanges");
     table_->setHorizontalHeaderLabels(
-        {"Kind", "From (date or payment #)", "Amount or Rate (%)", "Every", "Until", "Payment"});
+        {"Kind", "From", "Amount / Rate %", "Every", "Until", "Payment"});
+    table_->horizontalHeaderItem(cFrom)->setToolTip(
+        "A date, or for extra principal a payment number");
+    table_->horizontalHeaderItem(cEvery)->setToolTip("Extra principal with every k-th payment");
+    table_->horizontalHeaderItem(cUntil)->setToolTip("The last date of a recurring extra payment");
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->verticalHeader()->setVisible(true);
     table_->setAccessibleName("Schedule changes");
@@ -71,12 +75,21 @@ TScheduleChangesPage::TScheduleChangesPage(TbufSimpleAmort& buffer, QWidget* par
         buttons->addWidget(b);
         return b;
     };
-    button("btnAddExtra", "Add &Extra", [this] { addChange(ChangeKind::Extra); });
-    button("btnAddLump", "Add Lump S&um", [this] { addChange(ChangeKind::LumpSum); });
-    button("btnAddRate", "Add &Rate Change", [this] { addChange(ChangeKind::RateChange); });
-    button("btnAddPayment", "Add Pa&yment Change",
-           [this] { addChange(ChangeKind::PaymentChange); });
-    button("btnRemoveChange", "Re&move", [this] { removeChange(); });
+    button("btnAddExtra", "Add &Extra", [this] {
+        addChange(ChangeKind::Extra);
+    })->setToolTip("Extra principal with every payment, or every few, from a payment or a date");
+    button("btnAddLump", "Add Lump S&um", [this] {
+        addChange(ChangeKind::LumpSum);
+    })->setToolTip("One extra principal payment, with the payment due on or after its date");
+    button("btnAddRate", "Add &Rate Change", [this] {
+        addChange(ChangeKind::RateChange);
+    })->setToolTip("A new annual rate from a date");
+    button("btnAddPayment", "Add Pa&yment Change", [this] {
+        addChange(ChangeKind::PaymentChange);
+    })->setToolTip("A new regular payment from a date");
+    button("btnRemoveChange", "Re&move", [this] {
+        removeChange();
+    })->setToolTip("Removes the change of the current row");
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
@@ -87,6 +100,9 @@ TScheduleChangesPage::TScheduleChangesPage(TbufSimpleAmort& buffer, QWidget* par
     lowersPayment_ = new QRadioButton("Lo&wers the payment (the term is kept)", extraBox);
     lowersPayment_->setObjectName("rbLowersPayment");
     shortensTerm_->setChecked(true);
+    shortensTerm_->setToolTip("Extra principal keeps the payment: the loan is paid off sooner");
+    lowersPayment_->setToolTip(
+        "Extra principal keeps the term: the loan is re-amortized after each extra payment");
     extraLayout->addWidget(shortensTerm_);
     extraLayout->addWidget(lowersPayment_);
     extraLayout->addStretch(1);
@@ -118,6 +134,16 @@ TScheduleChangesPage::TScheduleChangesPage(TbufSimpleAmort& buffer, QWidget* par
     notApplied_->setWordWrap(true);
     grid->addWidget(notApplied_, 6, 0, 1, 4);
     layout->addWidget(compareBox);
+
+    // F1 on any control of the page opens its help; a screen reader reads
+    // each control's hint
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue;
+        w->setProperty("helpTopic", HelpTopic);
+        if (w->accessibleDescription().isEmpty())
+            w->setAccessibleDescription(w->toolTip().isEmpty() ? intro->text() : w->toolTip());
+    }
 }
 
 void TScheduleChangesPage::setRow(int row, ChangeKind kind, const QString& from,
@@ -137,6 +163,7 @@ void TScheduleChangesPage::setRow(int row, ChangeKind kind, const QString& from,
             if (!filling_)
                 emit changed();
         });
+        kindBox->setProperty("helpTopic", HelpTopic);
         table_->setCellWidget(row, cKind, kindBox);
     }
     kindBox->setCurrentIndex(kindIndex(kind));
@@ -152,9 +179,16 @@ void TScheduleChangesPage::setRow(int row, ChangeKind kind, const QString& from,
             if (!filling_)
                 emit changed();
         });
+        paymentBox->setProperty("helpTopic", HelpTopic);
         table_->setCellWidget(row, cPayment, paymentBox);
+        connect(kindBox, &QComboBox::currentIndexChanged, paymentBox, [paymentBox](int index) {
+            paymentBox->setEnabled(index >= 0 && index < 4 &&
+                                   Kinds[index] == ChangeKind::RateChange);
+        });
     }
     paymentBox->setCurrentIndex(reamortize ? 1 : 0);
+    // the choice belongs to a new rate
+    paymentBox->setEnabled(kind == ChangeKind::RateChange);
     const QString texts[] = {from, value, every, until};
     const int columns[] = {cFrom, cValue, cEvery, cUntil};
     for (int i = 0; i < 4; ++i)

@@ -19,6 +19,8 @@ class TScheduleChangesPage : public QWidget {
     Q_OBJECT
 public:
     enum Column { cKind, cFrom, cValue, cEvery, cUntil, cPayment, ColumnCount };
+    // The help page's section on changes.
+    static constexpr int HelpTopic = 438;
 
     TScheduleChangesPage(TbufSimpleAmort& buffer, QWidget* parent = nullptr);
 

@@ -356,6 +356,7 @@ void TCalcForm::finishCreate() {
         contentLayout->addLayout(buttons);
     scroll_ = new TFitScrollArea(this);
     scroll_->setObjectName("sbxContent");
+    scroll_->setAccessibleName("Pages");
     scroll_->setWidget(content);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 0);

@@ -120,6 +120,9 @@ const std::vector<std::pair<int, QString>>& THelpWindow::topicPages() {
         {203, "overview.html"},
         // The Basic Amortization Schedule, its Options and loan details dialogs.
         {436, "amortization.html"},
+        {437, "amortization.html#fees"},
+        {438, "amortization.html#changes"},
+        {439, "apr.html"},
         {1, "amortization.html#amount"},
         {411, "amortization.html#periods"},
         {16, "amortization.html#payperiod"},

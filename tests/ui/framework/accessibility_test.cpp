@@ -145,7 +145,9 @@ TEST_F(ShellTest, FieldsAreNamedByTheirCaptionsAndTheScheduleGridByItsHeaders) {
     ASSERT_TRUE(grid && grid->tableInterface());
     QAccessibleTableInterface* table = grid->tableInterface();
     EXPECT_EQ(table->rowCount(), 13);
-    const QStringList headers{"#/YR", "Date", "Payment", "Principal", "Interest", "Balance"};
+    // the extra principal and the rate follow (hidden without changes)
+    const QStringList headers{"#/YR",     "Date",    "Payment", "Principal",
+                              "Interest", "Balance", "Extra",   "Rate"};
     ASSERT_EQ(table->columnCount(), headers.size());
     for (int c = 0; c < headers.size(); ++c)
         EXPECT_EQ(table->columnDescription(c), headers[c]) << c;
