@@ -82,12 +82,13 @@ TScheduleChanges changesOf(const Options& opts) {
             std::string why;
             const auto change = ParseChangeOption(c.kind, value, why);
             if (!change)
-                throw UsageError("--" + name + ": " + why);
+                throw UsageError(std::string("--") + name + ": " + why);
             changes.List.push_back(*change);
         }
     }
     if (changes.List.size() > ScheduleFileMaxChanges)
-        throw UsageError("at most " + std::to_string(ScheduleFileMaxChanges) + " changes");
+        throw UsageError(std::string("at most ") + std::to_string(ScheduleFileMaxChanges) +
+                         " changes");
     return changes;
 }
 
@@ -150,7 +151,7 @@ void addChanges(JsonObject& o, const TbufSimpleAmort& buffer) {
         list += change.raw("applied", row > 0 ? "true" : "false").str();
     }
     o.integer("payments", r.LastRowNo).string("payoff_date", IsoDateText(r.LastPmtDate));
-    o.raw("changes", "[" + list + "]")
+    o.raw("changes", std::string("[") + list + "]")
         .string("extra_principal",
                 buffer.Changes.ExtraLowersPayment ? "lowers-payment" : "shortens-term");
     if (r.BaselineRowNo > 0) {
@@ -206,7 +207,9 @@ std::string scheduleJson(TbufSimpleAmort& buffer, long double fees, AprMethod me
     addDisclosure(o, buffer, fees, method);
     if (changes)
         addChanges(o, buffer);
-    return o.raw("rows", "[" + rows + "]").raw("years", "[" + years + "]").str();
+    return o.raw("rows", std::string("[") + rows + "]")
+        .raw("years", std::string("[") + years + "]")
+        .str();
 }
 
 // The loan options a batch file's columns may name, in the order the
@@ -331,7 +334,8 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
         }
         const std::string format = opts.text("format").value_or(json ? "json" : "text");
         if (format != "text" && format != "csv" && format != "json" && format != "xlsx")
-            throw UsageError("--format: '" + format + "' is not text, csv, json or xlsx");
+            throw UsageError(std::string("--format: '") + format +
+                             "' is not text, csv, json or xlsx");
         json = format == "json";
         const auto output = opts.text("output");
         if (format == "xlsx") {
@@ -347,7 +351,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
         long double fees = opts.text("fees") ? amountOption(opts, "fees") : 0.0;
         AprMethod aprMethod = AprMethod::Us;
         if (auto method = opts.text("apr-method"); method && !ParseAprMethod(*method, aprMethod))
-            throw UsageError("--apr-method: 'us' or 'eu', not '" + *method + "'");
+            throw UsageError(std::string("--apr-method: 'us' or 'eu', not '") + *method + "'");
 
         TSession session; // the command's: no settings, US conventions
         TbufSimpleAmort buffer(&session);
@@ -394,7 +398,7 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
             for (const auto& b : borrowerOptions)
                 if (auto name = opts.text(b.option)) {
                     if (name->size() > b.width)
-                        throw UsageError("--" + std::string(b.option) + ": at most " +
+                        throw UsageError(std::string("--") + std::string(b.option) + ": at most " +
                                          std::to_string(b.width) + " characters");
                     account.*b.field = *name;
                 }

@@ -9,7 +9,8 @@ namespace quorvant {
 namespace {
 
 std::string ordinalEvery(int every) {
-    return every == 1 ? "every payment" : "every " + std::to_string(every) + " payments";
+    return every == 1 ? "every payment"
+                      : std::string("every ") + std::to_string(every) + " payments";
 }
 
 } // namespace
@@ -38,29 +39,30 @@ std::vector<std::string> TbufSimpleAmort::ChangesSummary() const {
     lines.push_back("Schedule Changes:");
     for (std::size_t i = 0; i < Changes.List.size(); ++i) {
         const TScheduleChange& c = Changes.List[i];
-        const std::string from =
-            c.StartDate != 0 ? date(c.StartDate) : "payment " + std::to_string(c.StartPayment);
+        const std::string from = c.StartDate != 0
+                                     ? date(c.StartDate)
+                                     : std::string("payment ") + std::to_string(c.StartPayment);
         std::string text;
         switch (c.Kind) {
         case ChangeKind::Extra:
-            text = "Extra principal of " + money(c.Amount) + " with " + ordinalEvery(c.Every) +
-                   " from " + from;
+            text = std::string("Extra principal of ") + money(c.Amount) + " with " +
+                   ordinalEvery(c.Every) + " from " + from;
             if (c.Until != 0)
-                text += " until " + date(c.Until);
+                text += std::string(" until ") + date(c.Until);
             break;
         case ChangeKind::LumpSum:
-            text = "Lump sum of " + money(c.Amount) + " on " + from;
+            text = std::string("Lump sum of ") + money(c.Amount) + " on " + from;
             break;
         case ChangeKind::RateChange:
-            text = "New rate of " + f.fixed(c.RatePct, 4) + " % from " + from +
+            text = std::string("New rate of ") + f.fixed(c.RatePct, 4) + " % from " + from +
                    (c.Reamortize ? ", payment re-amortized" : ", payment kept");
             break;
         case ChangeKind::PaymentChange:
-            text = "New payment of " + money(c.Amount) + " from " + from;
+            text = std::string("New payment of ") + money(c.Amount) + " from " + from;
             break;
         }
         const int row = i < Results.ChangeRows.size() ? Results.ChangeRows[i] : 0;
-        text += row > 0 ? " (from payment " + std::to_string(row) + ")"
+        text += row > 0 ? std::string(" (from payment ") + std::to_string(row) + ")"
                         : " (after the payoff: not applied)";
         lines.push_back(padLeft(std::to_string(i + 1), 3) + ". " + text);
     }

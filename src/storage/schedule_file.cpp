@@ -24,7 +24,8 @@ constexpr int UnsupportedFile = 412;
 constexpr double MaxStoredAmount = 1e13;
 
 [[noreturn]] void damaged(const std::string& what) {
-    throw EQuorvantError(UnsupportedFile, "The schedule file is damaged: " + what + ".");
+    throw EQuorvantError(UnsupportedFile,
+                         std::string("The schedule file is damaged: ") + what + ".");
 }
 
 // The row's strings fit their fields, its amounts are numbers and its date
@@ -32,7 +33,7 @@ constexpr double MaxStoredAmount = 1e13;
 void checkRow(std::span<const std::uint8_t, FlexRowSize> bytes, std::size_t index) {
     namespace L = flex_row_layout;
     ByteReader r(bytes);
-    const std::string which = "row " + std::to_string(index);
+    const std::string which = std::string("row ") + std::to_string(index);
     const std::pair<std::size_t, std::size_t> texts[] = {{L::Label, L::LabelSize},
                                                          {L::UserText, L::UserTextSize},
                                                          {L::ClientRef, L::ClientRefSize},
@@ -103,7 +104,7 @@ std::vector<std::uint8_t> encodeTrailer(const TScheduleFile& file) {
 void decodeTrailer(std::span<const std::uint8_t> bytes, TScheduleFile& file) {
     if (bytes.size() < TrailerHeaderSize ||
         !std::equal(TrailerMagic, TrailerMagic + 4, bytes.begin()))
-        damaged("it is longer than its " + std::to_string(file.rows.size()) + " rows");
+        damaged(std::string("it is longer than its ") + std::to_string(file.rows.size()) + " rows");
     ByteReader r(bytes);
     if (r.u8(4) != TrailerVersion)
         damaged("its extension was written by another version");
@@ -139,7 +140,7 @@ void decodeTrailer(std::span<const std::uint8_t> bytes, TScheduleFile& file) {
             const std::uint8_t kind = p.u8(c);
             const std::uint8_t reamortize = p.u8(c + 1);
             if (kind < 1 || kind > 4 || reamortize > 1)
-                damaged("change " + std::to_string(i + 1) + " has an unknown kind");
+                damaged(std::string("change ") + std::to_string(i + 1) + " has an unknown kind");
             change.Kind = static_cast<ChangeKind>(kind);
             change.Reamortize = reamortize == 1;
             change.Every = p.u16(c + 2);
@@ -150,7 +151,8 @@ void decodeTrailer(std::span<const std::uint8_t> bytes, TScheduleFile& file) {
             change.RatePct = p.f64(c + 24);
             if (!std::isfinite(change.RatePct) || change.Amount < 0 ||
                 change.Amount > MaxTrailerAmount)
-                damaged("change " + std::to_string(i + 1) + " holds an amount beyond any loan");
+                damaged(std::string("change ") + std::to_string(i + 1) +
+                        " holds an amount beyond any loan");
             changes.List.push_back(change);
         }
         try {
@@ -215,7 +217,8 @@ TScheduleFile DecodeScheduleFile(std::span<const std::uint8_t> bytes) {
 
     const std::int32_t rows = file.schedule.NumberOfRows;
     if (rows < 0 || rows > ScheduleFileMaxRows)
-        damaged("the row count " + std::to_string(rows) + " is beyond what a schedule holds");
+        damaged(std::string("the row count ") + std::to_string(rows) +
+                " is beyond what a schedule holds");
     const std::size_t expected =
         ScheduleFileFixedSize + FlexRowSize * static_cast<std::size_t>(rows);
     if (bytes.size() < expected)
@@ -241,14 +244,15 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         writeFileAtomically(
             path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (const EQuorvantError& e) {
-        throw EQuorvantError(0, "The schedule could not be saved to \"" + path + "\": " + e.what());
+        throw EQuorvantError(0, std::string("The schedule could not be saved to \"") + path +
+                                    "\": " + e.what());
     }
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t limit) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
-        throw EQuorvantError(0, "The file \"" + path +
+        throw EQuorvantError(0, std::string("The file \"") + path +
                                     "\" could not be opened: " + file.errorString().toStdString());
     const auto tooLarge = [] {
         return EQuorvantError(UnsupportedFile,
@@ -266,7 +270,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t lim
         const qint64 got = file.read(reinterpret_cast<char*>(data.data() + at),
                                      static_cast<qint64>(data.size() - at));
         if (got < 0)
-            throw EQuorvantError(0, "The file \"" + path + "\" could not be read: " +
+            throw EQuorvantError(0, std::string("The file \"") + path + "\" could not be read: " +
                                         file.errorString().toStdString());
         data.resize(at + static_cast<std::size_t>(got));
         if (got == 0)

@@ -13,7 +13,7 @@ namespace quorvant {
 namespace {
 
 [[noreturn]] void refuse(std::size_t index, const TScheduleChange& change, const std::string& why) {
-    throw EQuorvantError(0, "Change " + std::to_string(index + 1) + " (--" +
+    throw EQuorvantError(0, std::string("Change ") + std::to_string(index + 1) + " (--" +
                                 ChangeOptionName(change.Kind) + " " + ChangeOptionText(change) +
                                 "): " + why + ".");
 }
@@ -213,7 +213,7 @@ void TschFlexAmort::ApplyChanges() {
         const Money extraPaid = payExtra(row, prev, extra);
         if (extending && row.PmtNo > IOPeriods && paid + extraPaid <= interest && row.Balance > 0) {
             throw EQuorvantError(
-                0, "From " + ChangeDateText(termChangeDate) + " the payment of " +
+                0, std::string("From ") + ChangeDateText(termChangeDate) + " the payment of " +
                        ChangeAmountText(paid) + " does not cover the interest of " +
                        ChangeAmountText(interest) + " at " + ChangeRateText(row.AccrualRatePct) +
                        " %: the loan would never be repaid.");

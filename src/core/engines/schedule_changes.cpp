@@ -17,7 +17,7 @@ constexpr double MaxChangeRatePct = 1000;
 constexpr Money MaxChangeAmount = Money{10'000'000'000'000} * MoneyScale;
 
 [[noreturn]] void refuse(std::size_t index, const TScheduleChange& change, const std::string& why) {
-    throw EQuorvantError(0, "Change " + std::to_string(index + 1) + " (--" +
+    throw EQuorvantError(0, std::string("Change ") + std::to_string(index + 1) + " (--" +
                                 ChangeOptionName(change.Kind) + " " + ChangeOptionText(change) +
                                 "): " + why + ".");
 }
@@ -61,7 +61,7 @@ std::optional<double> parseRate(std::string_view text) {
 }
 
 // 'text' followed by `why`, put together by appending (the compiler's
-// overlap warning misreads "'" + std::string(...)).
+// overlap warning misreads std::string("'") + std::string(...)).
 std::string quoted(std::string_view text, std::string_view why) {
     std::string out;
     out.reserve(text.size() + why.size() + 2);
@@ -86,9 +86,9 @@ std::string ChangeAmountText(Money value) {
         std::string f = digits;
         while (f.size() > 2 && f.back() == '0')
             f.pop_back();
-        text += "." + f;
+        text += std::string(".") + f;
     }
-    return negative ? "-" + text : text;
+    return negative ? std::string("-") + text : text;
 }
 
 std::string ChangeRateText(double pct) {
@@ -136,9 +136,9 @@ std::string ChangeOptionText(const TScheduleChange& c) {
     case ChangeKind::Extra: {
         std::string text = ChangeAmountText(c.Amount) + "@" + when;
         if (c.Every != 1 || c.Until != 0)
-            text += "/" + std::to_string(c.Every);
+            text += std::string("/") + std::to_string(c.Every);
         if (c.Until != 0)
-            text += "/" + ChangeDateText(c.Until);
+            text += std::string("/") + ChangeDateText(c.Until);
         return text;
     }
     case ChangeKind::LumpSum:
@@ -247,7 +247,8 @@ void CheckScheduleChanges(const TScheduleChanges& changes, Date origination) {
             refuse(i, c, "its date is not a valid date");
         if (c.StartDate != 0 && c.StartDate <= origination)
             refuse(i, c,
-                   "its date must be after the origination date " + ChangeDateText(origination));
+                   std::string("its date must be after the origination date ") +
+                       ChangeDateText(origination));
         if (c.StartDate == 0 && (c.Kind != ChangeKind::Extra || c.StartPayment < 1))
             refuse(i, c,
                    c.Kind == ChangeKind::Extra ? "it starts with payment 1 or later, or on a date"

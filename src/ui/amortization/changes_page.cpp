@@ -254,7 +254,7 @@ void TScheduleChangesPage::readChanges() {
     for (int row = 0; row < table_->rowCount(); ++row) {
         const ChangeKind kind = kindAt(row);
         auto fail = [&](const std::string& why) {
-            throw EQuorvantError(0, "Changes, row " + std::to_string(row + 1) + " (" +
+            throw EQuorvantError(0, std::string("Changes, row ") + std::to_string(row + 1) + " (" +
                                         ChangeKindCaption(kind) + "): " + why + ".");
         };
         // a date as the window shows dates, or ISO; a payment number as digits
@@ -267,7 +267,8 @@ void TScheduleChangesPage::readChanges() {
             if (d == BadDate)
                 d = ParseIsoDate(t);
             if (d == BadDate)
-                fail("'" + t + "' is not a date" + (numberAllowed ? " or a payment number" : ""));
+                fail(std::string("'") + t + "' is not a date" +
+                     (numberAllowed ? " or a payment number" : ""));
             return IsoDateText(d);
         };
         std::string value = cellText(row, cValue).toStdString();
@@ -276,18 +277,28 @@ void TScheduleChangesPage::readChanges() {
             if (!drop.empty())
                 for (auto at = value.find(drop); at != std::string::npos; at = value.find(drop))
                     value.erase(at, drop.size());
-        if (f.decimalSeparator != ".")
-            if (auto at = value.find(f.decimalSeparator); at != std::string::npos)
-                value.replace(at, f.decimalSeparator.size(), ".");
+        if (f.decimalSeparator != "." && !f.decimalSeparator.empty()) {
+            // the locale's decimal separator as a point
+            std::string plain;
+            for (std::size_t at = 0; at < value.size();) {
+                if (value.compare(at, f.decimalSeparator.size(), f.decimalSeparator) == 0) {
+                    plain.push_back('.');
+                    at += f.decimalSeparator.size();
+                } else {
+                    plain.push_back(value[at++]);
+                }
+            }
+            value = std::move(plain);
+        }
         if (value.empty())
             fail(kind == ChangeKind::RateChange ? "the rate is missing" : "the amount is missing");
         std::string text = value + "@" + when(cellText(row, cFrom), kind == ChangeKind::Extra);
         if (kind == ChangeKind::Extra) {
             const QString every = cellText(row, cEvery);
             const QString until = cellText(row, cUntil);
-            text += "/" + (every.isEmpty() ? std::string("1") : every.toStdString());
+            text += std::string("/") + (every.isEmpty() ? std::string("1") : every.toStdString());
             if (!until.isEmpty())
-                text += "/" + when(until, false);
+                text += std::string("/") + when(until, false);
         } else if (kind == ChangeKind::RateChange) {
             const auto* box = qobject_cast<QComboBox*>(table_->cellWidget(row, cPayment));
             text += box && box->currentIndex() == 1 ? ":reamortize" : ":keep-payment";
