@@ -284,9 +284,9 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     addField(bindField(TFieldDef<R>{"lPoints", "oedPoints", FieldKind::Rate, PointsHelp,
                                     caption<R::lPoints>, &R::Points},
                        r, b.Session().Format(), this));
-    addField(bindField(TFieldDef<R>{"lFees", "oedFees", FieldKind::Money,
-                                    TbufSimpleAmort::HelpTopic, feesCaption, &R::Fees},
-                       r, b.Session().Format(), this));
+    addField(bindField(
+        TFieldDef<R>{"lFees", "oedFees", FieldKind::Money, FeesHelp, feesCaption, &R::Fees}, r,
+        b.Session().Format(), this));
     for (const auto& def : amortDefaultFields)
         addDefaultField(bindField(def, b.DefaultsRecord, buffer().Session().Format(), this));
     finishCreate();
