@@ -81,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
         }
         const auto& last = rows.back();
-        if ((payments != MoneyFromFloat(last.CumPayments) ||
-             interest != MoneyFromFloat(last.CumInterest)))
+        if (payments != MoneyFromFloat(last.CumPayments) ||
+            principal != MoneyFromFloat(last.CumPrincipal) ||
+            interest != MoneyFromFloat(last.CumInterest))
             std::abort();
         if (std::llabs(MoneyFromFloat(last.Balance)) >= MoneyScale / 100)
             std::abort();
