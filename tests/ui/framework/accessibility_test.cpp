@@ -157,5 +157,9 @@ TEST_F(ShellTest, FieldsAreNamedByTheirCaptionsAndTheScheduleGridByItsHeaders) {
     const QList<QAccessibleInterface*> header = cell->tableCellInterface()->columnHeaderCells();
     ASSERT_EQ(header.size(), 1);
     EXPECT_EQ(header[0]->text(QAccessible::Name), "Payment");
+    // the header cells are made for the caller: handed to the cache, which
+    // deletes them
+    for (QAccessibleInterface* h : header)
+        QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(h));
     w->close();
 }
