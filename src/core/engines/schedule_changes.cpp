@@ -22,7 +22,8 @@ constexpr Money MaxChangeAmount = Money{10'000'000'000'000} * MoneyScale;
                                 "): " + why + ".");
 }
 
-// A decimal amount with at most four decimals, as money; nullopt otherwise.
+// A decimal amount of whole cents (at most two decimals), as money; nullopt
+// otherwise: the rows the changes make stay in whole cents.
 std::optional<Money> parseAmount(std::string_view text) {
     if (text.empty() || text.size() > 24)
         return std::nullopt;
@@ -30,7 +31,7 @@ std::optional<Money> parseAmount(std::string_view text) {
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-    if (whole.empty() || fraction.size() > 4 ||
+    if (whole.empty() || fraction.size() > 2 ||
         (point != std::string_view::npos && fraction.empty()))
         return std::nullopt;
     Money units = 0;
@@ -193,7 +194,7 @@ std::optional<TScheduleChange> ParseChangeOption(ChangeKind kind, std::string_vi
     }
     const auto amount = parseAmount(value);
     if (!amount) {
-        why = quoted(value, " is not an amount (digits, at most four decimals)");
+        why = quoted(value, " is not an amount (digits, at most two decimals)");
         return std::nullopt;
     }
     c.Amount = *amount;
@@ -259,6 +260,8 @@ void CheckScheduleChanges(const TScheduleChanges& changes, Date origination) {
         case ChangeKind::PaymentChange:
             if (c.Amount < MoneyScale / 100 || c.Amount > MaxChangeAmount)
                 refuse(i, c, "the amount must be from 0.01 to 10,000,000,000,000");
+            if (c.Amount % (MoneyScale / 100) != 0)
+                refuse(i, c, "the amount must be whole cents");
             break;
         case ChangeKind::RateChange:
             if (!(c.RatePct >= 0 && c.RatePct <= MaxChangeRatePct))

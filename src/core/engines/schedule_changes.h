@@ -67,7 +67,7 @@ const char* ChangeOptionName(ChangeKind kind);
 // nullopt with `why` set when the text is not one.
 std::optional<TScheduleChange> ParseChangeOption(ChangeKind kind, std::string_view text,
                                                  std::string& why);
-// An amount of a change text: "1500", "1500.5", "0.0125".
+// An amount of a change text: "1500", "1500.50", "0.01".
 std::string ChangeAmountText(Money value);
 // A rate of a change text, the shortest that reads back: "7.25".
 std::string ChangeRateText(double pct);

@@ -302,7 +302,7 @@ TEST(ScheduleChanges, OptionTextsRoundTrip) {
     const Case good[] = {
         {ChangeKind::Extra, "200@13", nullptr},
         {ChangeKind::Extra, "200.5@2027-03-01/3", "200.50@2027-03-01/3"},
-        {ChangeKind::Extra, "0.0125@1/12/2031-12-01", nullptr},
+        {ChangeKind::Extra, "0.01@1/12/2031-12-01", nullptr},
         {ChangeKind::Extra, "100@5/1", "100@5"},
         {ChangeKind::LumpSum, "10000@2030-06-01", nullptr},
         {ChangeKind::RateChange, "7.25@2031-01-01", "7.25@2031-01-01:keep-payment"},
@@ -323,6 +323,7 @@ TEST(ScheduleChanges, OptionTextsRoundTrip) {
         {ChangeKind::Extra, "5@1/2/2030-01-01/9", nullptr},
         {ChangeKind::LumpSum, "1e3@2030-01-01", nullptr},
         {ChangeKind::LumpSum, "1.23456@2030-01-01", nullptr},
+        {ChangeKind::LumpSum, "1.234@2030-01-01", nullptr},
         {ChangeKind::LumpSum, "99999999999999999999@2030-01-01", nullptr},
         {ChangeKind::LumpSum, "100@2030-02-30", nullptr},
         {ChangeKind::RateChange, "nan@2030-01-01", nullptr},
