@@ -14,6 +14,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -37,8 +38,8 @@ const char* const usageText =
     "and the database version; save stores a schedule file as a new loan of the\n"
     "named account (or of a new account made from the file's account record);\n"
     "list shows the accounts with their loans; get writes a stored loan as a\n"
-    "schedule file; delete removes a loan with its links and rows; pack removes\n"
-    "deleted records and rebuilds the indexes.\n";
+    "schedule file; delete removes a loan with its links, rows and changes;\n"
+    "pack removes deleted records and rebuilds the indexes.\n";
 
 // The text, then spaces up to the width, for a column of a listing. (A
 // manipulator rather than a padded copy: GCC 12 at -O3 misreads the copy.)
@@ -87,7 +88,7 @@ int save(const std::filesystem::path& folder, const std::string& file, const DbA
     store.RequireCurrentVersion();
     SavedLoan saved;
     if (a.account) {
-        saved = store.SaveSchedule(*a.account, schedule.schedule, schedule.rows);
+        saved = store.SaveSchedule(*a.account, schedule.schedule, schedule.rows, schedule.changes);
     } else {
         const TAccountRecord& named = schedule.account;
         if (named.LASTNAME.empty() && named.FIRSTNAME.empty() && named.BUSINESS.empty())
@@ -102,16 +103,17 @@ int save(const std::filesystem::path& folder, const std::string& file, const DbA
         account.ACCOUNTNO.clear();
         account.MI.clear();
         saved = store.SaveScheduleOfNewAccount(fittedAccount(account), schedule.schedule,
-                                               schedule.rows);
+                                               schedule.rows, schedule.changes);
     }
-    if (a.json)
-        out << JsonObject()
-                   .string("loan", saved.loanNo)
-                   .string("account", saved.accountNo)
-                   .integer("rows", static_cast<long long>(schedule.rows.size()))
-                   .str()
-            << "\n";
-    else
+    if (a.json) {
+        JsonObject json;
+        json.string("loan", saved.loanNo)
+            .string("account", saved.accountNo)
+            .integer("rows", static_cast<long long>(schedule.rows.size()));
+        if (!schedule.changes.empty())
+            json.integer("changes", static_cast<long long>(schedule.changes.List.size()));
+        out << json.str() << "\n";
+    } else
         out << saved.loanNo << "\n";
     return exitOk;
 }
@@ -165,18 +167,23 @@ int get(const std::filesystem::path& folder, const std::string& loan, const std:
     schedule.account = stored.account;
     schedule.schedule = stored.schedule;
     schedule.rows = stored.rows;
+    schedule.changes = stored.changes;
     WriteFileAtomically(file, EncodeScheduleFile(schedule));
-    if (a.json)
-        out << JsonObject()
-                   .string("loan", loan)
-                   .string("account", schedule.account.ACCOUNTNO)
-                   .integer("rows", static_cast<long long>(schedule.rows.size()))
-                   .string("file", file)
-                   .str()
-            << "\n";
-    else
-        out << "Loan " << loan << " (" << schedule.rows.size() << " rows) written to " << file
-            << "\n";
+    const std::size_t changes = schedule.changes.List.size();
+    if (a.json) {
+        JsonObject json;
+        json.string("loan", loan)
+            .string("account", schedule.account.ACCOUNTNO)
+            .integer("rows", static_cast<long long>(schedule.rows.size()));
+        if (changes > 0)
+            json.integer("changes", static_cast<long long>(changes));
+        out << json.string("file", file).str() << "\n";
+    } else {
+        out << "Loan " << loan << " (" << schedule.rows.size() << " rows";
+        if (changes > 0)
+            out << ", " << changes << (changes == 1 ? " change" : " changes");
+        out << ") written to " << file << "\n";
+    }
     return exitOk;
 }
 
@@ -236,12 +243,12 @@ void initFolder(const std::filesystem::path& folder) {
     };
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.is_symlink(error))
-            for (const auto* layout : dbase::scheduleTables())
+            for (const auto* layout : dbase::allScheduleTables())
                 if (sameName(entry.path().filename().string(), layout->fileName) ||
                     sameName(entry.path().filename().string(), layout->indexName))
                     throw EQuorvantError(0, entry.path().string() +
                                                 " is a symbolic link; no table was created.");
-    for (const auto* layout : dbase::scheduleTables())
+    for (const auto* layout : dbase::allScheduleTables())
         for (const std::string& name : {layout->fileName, layout->indexName}) {
             if (name.empty())
                 continue;
@@ -278,13 +285,15 @@ void initFolder(const std::filesystem::path& folder) {
 int init(const std::filesystem::path& folder, std::ostream& out) {
     initFolder(folder);
     out << "Created an empty schedule database in " << folder.string() << ":\n";
-    for (const auto* layout : dbase::scheduleTables())
+    for (const auto* layout : dbase::allScheduleTables())
         out << "  " << padded(layout->title, 15) << layout->fileName << "\n";
     return exitOk;
 }
 
 std::string versionText(const dbase::DatabaseCheck& check) {
-    const auto& system = check.tables.back();
+    const auto& system = *std::find_if(check.tables.begin(), check.tables.end(), [](const auto& t) {
+        return t.layout == &dbase::systemTable();
+    });
     if (!system.file || !system.error.empty())
         return "unknown (the system table cannot be read)";
     if (check.version == -1)
@@ -308,7 +317,9 @@ int check(const std::filesystem::path& folder, std::ostream& out, std::ostream& 
     for (const auto& table : result.tables) {
         out << padded(table.layout->title, 15)
             << padded(table.file ? table.file->filename().string() : table.layout->fileName, 14);
-        if (!table.file)
+        if (!table.file && table.layout->optional)
+            out << "none yet (made when first needed)\n";
+        else if (!table.file)
             out << "missing\n";
         else if (!table.error.empty())
             out << "unreadable: " << table.error << "\n";

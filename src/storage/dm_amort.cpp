@@ -195,6 +195,10 @@ void TdmAmort::refreshTables() {
     const std::string account = browsing ? CurrentAccountNo() : std::string();
     for (DbfTable* t : {&accounts_, &loans_, &links_, &rows_, &system_})
         t->refresh();
+    if (changes_.isOpen())
+        changes_.refresh();
+    else
+        openChangesTable(); // another program may have made it meanwhile
     if (!account.empty() && accounts_.state() == DbfTable::State::Browse) {
         const std::string order = accounts_.order();
         accounts_.setOrder("ACCOUNTNO");
@@ -227,6 +231,7 @@ void TdmAmort::OpenAll() {
         }
         const auto system = tablePath(dbase::systemTable().fileName);
         system_.open(system, openModeOf(system), false);
+        openChangesTable();
     } catch (...) {
         CloseAll();
         throw;
@@ -240,7 +245,7 @@ void TdmAmort::OpenAll() {
 }
 
 void TdmAmort::CloseAll() {
-    for (DbfTable* t : {&accounts_, &loans_, &links_, &rows_, &system_})
+    for (DbfTable* t : {&accounts_, &loans_, &links_, &rows_, &system_, &changes_})
         if (t->isOpen())
             t->close();
     currentLoan_.reset();
@@ -262,13 +267,14 @@ void TdmAmort::requireAttached() const {
 }
 
 void TdmAmort::Attach(TAccountRecord* account, TScheduleRecord* schedule, Mode mode,
-                      std::vector<TschFlexRow>* rows) {
+                      std::vector<TschFlexRow>* rows, TScheduleChanges* changes) {
     if (!account || !schedule || !rows)
         throw EAmortDB(305);
     OpenAll();
     account_ = account;
     schedule_ = schedule;
     rowList_ = rows;
+    changeList_ = changes;
     mode_ = mode;
 }
 
@@ -655,6 +661,8 @@ void TdmAmort::DeleteLoan() {
         throw;
     }
     rows_.commitBatch();
+    if (changes_.isOpen())
+        deleteRecords(changes_, changeRecords(loan));
     currentLoan_.reset();
 }
 
@@ -758,6 +766,8 @@ void TdmAmort::load() {
     }
     *rowList_ = std::move(rows);
     schedule_->NumberOfRows = static_cast<std::int32_t>(rowList_->size());
+    if (changeList_)
+        *changeList_ = readChanges(*currentLoan_);
 }
 
 void TdmAmort::save() {
@@ -775,6 +785,21 @@ void TdmAmort::save() {
     }
     // every value is checked in memory before anything is written
     stageRows(loan);
+    // the changes go first: when the loan or its rows fail after them, the
+    // changes saved before are put back
+    TScheduleChanges before;
+    bool changesWritten = false;
+    try {
+        if (changes_.isOpen())
+            before = readChanges(loan);
+        if (changeList_ && stageChanges(loan, *changeList_)) {
+            changes_.commitBatch();
+            changesWritten = true;
+        }
+    } catch (...) {
+        rows_.abandonBatch();
+        throw;
+    }
     loans_.edit();
     try {
         writeLoanFields(*schedule_, false);
@@ -784,9 +809,17 @@ void TdmAmort::save() {
     } catch (...) {
         loans_.cancel();
         rows_.abandonBatch();
+        if (changesWritten)
+            restoreChanges(loan, before);
         throw;
     }
-    rows_.commitBatch(); // drops the batch itself when it fails
+    try {
+        rows_.commitBatch(); // drops the batch itself when it fails
+    } catch (...) {
+        if (changesWritten)
+            restoreChanges(loan, before);
+        throw;
+    }
 }
 
 void TdmAmort::SaveNewLoan() {
@@ -797,7 +830,7 @@ void TdmAmort::SaveNewLoan() {
     const bool newAccount = accounts_.state() == DbfTable::State::Insert;
     if (newAccount)
         accounts_.beginBatch(1);
-    bool rowsWritten = false, loanWritten = false, accountWritten = false;
+    bool rowsWritten = false, changesWritten = false, loanWritten = false, accountWritten = false;
     std::string loanNo;
     try {
         PostAccount();
@@ -827,9 +860,14 @@ void TdmAmort::SaveNewLoan() {
         links_.setText("RECORDTIME", timeNow());
         links_.post();
         stageRows(loanNo);
+        const bool withChanges = changeList_ && stageChanges(loanNo, *changeList_);
         // then the writes: the link last, as it makes the loan visible
         rows_.commitBatch();
         rowsWritten = true;
+        if (withChanges) {
+            changes_.commitBatch();
+            changesWritten = true;
+        }
         loans_.commitBatch();
         loanWritten = true;
         if (newAccount) {
@@ -838,7 +876,9 @@ void TdmAmort::SaveNewLoan() {
         }
         links_.commitBatch();
     } catch (...) {
-        for (DbfTable* t : {&accounts_, &loans_, &links_, &rows_}) {
+        for (DbfTable* t : {&accounts_, &loans_, &links_, &rows_, &changes_}) {
+            if (!t->isOpen())
+                continue;
             t->cancel();
             if (t->inBatch())
                 t->abandonBatch();
@@ -850,6 +890,8 @@ void TdmAmort::SaveNewLoan() {
                 deleteRecords(rows_, rowRecords(loanNo));
                 rows_.commitBatch();
             }
+            if (changesWritten)
+                deleteRecords(changes_, changeRecords(loanNo));
             if (loanWritten)
                 deleteRecords(loans_, loans_.recordsOfKey("LOANNO", loanNo));
             if (accountWritten)
@@ -956,6 +998,13 @@ void TdmAmort::Pack(const std::function<void(int)>& progress) {
         t.pack();
         t.close();
     }
+    if (HasChangesTable()) {
+        // small beside the rows: its share of the progress is not shown
+        DbfTable t;
+        t.open(tablePath(dbase::scheduleChangesTable().fileName), Open::Exclusive, false);
+        t.pack();
+        t.close();
+    }
     if (progress)
         progress(100);
     if (wasOpen)
@@ -967,8 +1016,7 @@ void TdmAmort::RebuildIndexes(const std::function<void(int)>& progress) {
     WriteScope lock(*this, false);
     const bool wasOpen = IsOpen();
     CloseAll();
-    const dbase::TableLayout* layouts[] = {&dbase::accountsTable(), &dbase::loansTable(),
-                                           &dbase::linksTable(), &dbase::scheduleRowsTable()};
+    const std::vector<const dbase::TableLayout*> layouts = maintainedTables();
     int step = 0;
     int steps = 0;
     for (const auto* layout : layouts)
@@ -991,6 +1039,150 @@ void TdmAmort::RebuildIndexes(const std::function<void(int)>& progress) {
         progress(100);
     if (wasOpen)
         OpenAll();
+}
+
+} // namespace quorvant
+
+namespace quorvant {
+
+// ---- the changes of saved schedules
+
+bool TdmAmort::HasChangesTable() const {
+    return dbase::findTableFile(folder_, dbase::scheduleChangesTable().fileName).has_value();
+}
+
+std::vector<const dbase::TableLayout*> TdmAmort::maintainedTables() const {
+    std::vector<const dbase::TableLayout*> layouts{&dbase::accountsTable(), &dbase::loansTable(),
+                                                   &dbase::linksTable(),
+                                                   &dbase::scheduleRowsTable()};
+    if (HasChangesTable())
+        layouts.push_back(&dbase::scheduleChangesTable());
+    return layouts;
+}
+
+void TdmAmort::openChangesTable() {
+    if (changes_.isOpen() || !HasChangesTable())
+        return;
+    const auto path = tablePath(dbase::scheduleChangesTable().fileName);
+    changes_.open(path, openModeOf(path));
+    changes_.setOrder("LOANNO");
+}
+
+void TdmAmort::makeChangesTable() {
+    openChangesTable();
+    if (changes_.isOpen())
+        return;
+    const dbase::TableLayout& layout = dbase::scheduleChangesTable();
+    // made in a folder of its own beside the tables and moved in whole, the
+    // index file first: a run cut short leaves no half-made table
+    const std::filesystem::path work = folder_ / (".changes-" + std::to_string(::getpid()));
+    std::error_code error;
+    std::filesystem::remove_all(work, error);
+    try {
+        std::filesystem::create_directory(work);
+        std::filesystem::path index;
+        {
+            DbfTable::create(work / layout.fileName, layout.fields);
+            DbfTable t;
+            t.open(work / layout.fileName, Open::Exclusive, false);
+            for (const auto& tag : layout.tags)
+                t.addTag(tag);
+            index = t.indexPath();
+            t.close();
+        }
+        std::filesystem::rename(index, folder_ / index.filename());
+        std::filesystem::rename(work / layout.fileName, folder_ / layout.fileName);
+    } catch (const std::exception&) {
+        std::filesystem::remove_all(work, error);
+        throw EAmortDB(layout.notCreatedError);
+    }
+    std::filesystem::remove_all(work, error);
+    openChangesTable();
+}
+
+std::vector<RecNo> TdmAmort::changeRecords(const std::string& loanNo) {
+    if (!changes_.isOpen() || TrimSpaces(loanNo).empty())
+        return {};
+    return changes_.recordsOfKey("LOANNO", TrimSpaces(loanNo));
+}
+
+TScheduleChanges TdmAmort::readChanges(const std::string& loanNo) {
+    std::vector<std::pair<long long, TScheduleChange>> numbered;
+    TScheduleChanges changes;
+    for (const RecNo r : changeRecords(loanNo)) {
+        changes_.goTo(r);
+        const DbfTable& t = changes_;
+        TScheduleChange c;
+        const long long kind = t.integer("KIND");
+        if (kind < 1 || kind > 4)
+            throw EQuorvantError(0, "Loan " + TrimSpaces(loanNo) + " has a saved change of kind " +
+                                        std::to_string(kind) +
+                                        ", which this program does not know.");
+        c.Kind = static_cast<ChangeKind>(kind);
+        c.StartDate = recordDate(t, "FROMDATE");
+        c.StartPayment = static_cast<int>(t.integer("FROMPMTNO"));
+        c.Amount = MoneyFromFloat(t.number("AMOUNT"));
+        c.RatePct = t.number("RATE");
+        c.Every = static_cast<int>(t.integer("EVERY"));
+        c.Until = recordDate(t, "UNTILDATE");
+        c.Reamortize = t.logical("REAMORT");
+        changes.ExtraLowersPayment = changes.ExtraLowersPayment || t.logical("LOWERSPMT");
+        numbered.emplace_back(t.integer("CHANGENO"), c);
+    }
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [number, change] : numbered)
+        changes.List.push_back(change);
+    return changes;
+}
+
+bool TdmAmort::stageChanges(const std::string& loanNo, const TScheduleChanges& changes) {
+    if (changes.empty() && !changes_.isOpen())
+        return false;
+    if (!changes.empty())
+        makeChangesTable();
+    const std::vector<RecNo> old = changeRecords(loanNo);
+    if (changes.empty() && old.empty())
+        return false;
+    const int day = today();
+    const std::string time = timeNow();
+    changes_.beginBatch(changes.List.size());
+    try {
+        int number = 0;
+        for (const TScheduleChange& c : changes.List) {
+            DbfTable& t = changes_;
+            t.append();
+            t.setText("LOANNO", loanNo);
+            t.setInteger("CHANGENO", ++number);
+            t.setInteger("KIND", static_cast<int>(c.Kind));
+            t.setDate("FROMDATE", c.StartDate ? storableDate(c.StartDate) : dbase::BadDate);
+            t.setInteger("FROMPMTNO", c.StartPayment);
+            t.setNumber("AMOUNT", MoneyToFloat(c.Amount));
+            t.setNumber("RATE", c.RatePct);
+            t.setInteger("EVERY", c.Every);
+            t.setDate("UNTILDATE", c.Until ? storableDate(c.Until) : dbase::BadDate);
+            t.setLogical("REAMORT", c.Reamortize);
+            t.setLogical("LOWERSPMT", changes.ExtraLowersPayment);
+            t.setDate("RECDATE", day);
+            t.setText("RECTIME", time);
+            t.post();
+        }
+        deleteRecords(changes_, old);
+    } catch (...) {
+        changes_.abandonBatch();
+        throw;
+    }
+    return true;
+}
+
+bool TdmAmort::restoreChanges(const std::string& loanNo, const TScheduleChanges& changes) {
+    try {
+        if (stageChanges(loanNo, changes))
+            changes_.commitBatch();
+        return true;
+    } catch (...) {
+        return false; // the save's own failure is the one to report
+    }
 }
 
 } // namespace quorvant

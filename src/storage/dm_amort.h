@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/engines/flex_row.h"
+#include "core/engines/schedule_changes.h"
 #include "storage/account_record.h"
 #include "storage/dbase/database_lock.h"
 #include "storage/dbase/dbf_table.h"
+#include "storage/dbase/schedule_tables.h"
 #include "storage/schedule_record.h"
 
 #include <chrono>
@@ -17,8 +19,11 @@
 namespace quorvant {
 
 // The schedule database: accounts (borrowers), loans, the links between
-// them and the saved schedule rows of each loan, in the dBASE tables of one
-// folder (see storage/dbase/schedule_tables.h).
+// them, the saved schedule rows of each loan and the changes (extra
+// payments, new rates, ...) the schedule was made with, in the dBASE tables
+// of one folder (see storage/dbase/schedule_tables.h). The changes table is
+// made with the first saved change: a database of an earlier release has
+// none, and it is whole without it.
 //
 // This is the storage layer's own object over the tables, with their
 // cursors; the rest of the program speaks to the database in values
@@ -54,9 +59,10 @@ public:
     bool IsOpen() const;
 
     // Opens the tables and remembers the records the database exchanges with
-    // the schedule buffer; error 305 when any of them is missing.
+    // the schedule buffer; error 305 when any of them is missing. Without
+    // `changes` a get reads no changes and a save keeps none.
     void Attach(TAccountRecord* account, TScheduleRecord* schedule, Mode mode,
-                std::vector<TschFlexRow>* rows);
+                std::vector<TschFlexRow>* rows, TScheduleChanges* changes = nullptr);
     Mode AttachedMode() const { return mode_; }
 
     // The layout version: -1 when the system table has no DBVER field, -2
@@ -137,6 +143,10 @@ public:
     void Pack(const std::function<void(int)>& progress = {});
     void RebuildIndexes(const std::function<void(int)>& progress = {});
 
+    // Whether the folder has the changes table (made with the first saved
+    // change).
+    bool HasChangesTable() const;
+
     // Converts a database of the earlier layout. Reads the layout first:
     // a current database is left untouched, and anything that is neither
     // raises 312. The new tables are built in a folder beside the old ones
@@ -179,6 +189,21 @@ private:
     void requireDatabase() const;
     void refreshTables();
     void stageRows(const std::string& loanNo);
+    // The changes table: opened when it is there, made (under the lock) when
+    // a save needs it; the records of a loan's changes; the attached changes
+    // staged as a loan's (its old ones marked deleted) in a batch; a loan's
+    // changes as values.
+    void openChangesTable();
+    void makeChangesTable();
+    std::vector<dbase::RecNo> changeRecords(const std::string& loanNo);
+    bool stageChanges(const std::string& loanNo, const TScheduleChanges& changes);
+    TScheduleChanges readChanges(const std::string& loanNo);
+    // Puts a loan's changes back as they were after a save that failed
+    // once its changes were written; true when it did.
+    bool restoreChanges(const std::string& loanNo, const TScheduleChanges& changes);
+    // The tables a pack or an index rebuild goes through: the five and the
+    // changes table when the folder has it.
+    std::vector<const dbase::TableLayout*> maintainedTables() const;
     void requireOpen() const;
     void requireAttached() const;
     void prefillAccount();
@@ -197,10 +222,12 @@ private:
     dbase::DbfTable links_;
     dbase::DbfTable rows_;
     dbase::DbfTable system_;
+    dbase::DbfTable changes_; // open only when the folder has it
 
     TAccountRecord* account_ = nullptr;
     TScheduleRecord* schedule_ = nullptr;
     std::vector<TschFlexRow>* rowList_ = nullptr;
+    TScheduleChanges* changeList_ = nullptr; // none: a get reads none, a save writes none
     Mode mode_ = ModeGet;
     std::optional<std::string> currentLoan_;
     std::optional<std::size_t> failSaveAfter_;

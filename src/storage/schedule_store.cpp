@@ -44,17 +44,19 @@ class ScheduleStoreRecords {
 public:
     ScheduleStoreRecords(TdmAmort& db, const TAccountRecord& account,
                          const TScheduleRecord& schedule, const std::vector<TschFlexRow>& rows,
-                         TdmAmort::Mode mode)
+                         const TScheduleChanges* changes, TdmAmort::Mode mode)
         : db_(db) {
         db_.account_ = const_cast<TAccountRecord*>(&account);
         db_.schedule_ = const_cast<TScheduleRecord*>(&schedule);
         db_.rowList_ = const_cast<std::vector<TschFlexRow>*>(&rows);
+        db_.changeList_ = const_cast<TScheduleChanges*>(changes);
         db_.mode_ = mode;
     }
     ~ScheduleStoreRecords() {
         db_.account_ = nullptr;
         db_.schedule_ = nullptr;
         db_.rowList_ = nullptr;
+        db_.changeList_ = nullptr;
         db_.mode_ = TdmAmort::ModeGet;
     }
     ScheduleStoreRecords(const ScheduleStoreRecords&) = delete;
@@ -201,23 +203,25 @@ std::string ScheduleStore::NextAccountNumber(const std::string& lastName,
 // ---- loans
 
 SavedLoan ScheduleStore::SaveSchedule(const std::string& accountNo, const TScheduleRecord& schedule,
-                                      const std::vector<TschFlexRow>& rows) {
+                                      const std::vector<TschFlexRow>& rows,
+                                      const TScheduleChanges& changes) {
     TdmAmort& db = open();
     TdmAmort::WriteScope lock(db);
     if (!db.SelectAccount(accountNo))
         noAccount(accountNo);
     const TAccountRecord none;
-    ScheduleStoreRecords records(db, none, schedule, rows, TdmAmort::ModeSave);
+    ScheduleStoreRecords records(db, none, schedule, rows, &changes, TdmAmort::ModeSave);
     db.SaveNewLoan();
     return {db.CurrentLoanNo(), db.CurrentAccountNo()};
 }
 
 SavedLoan ScheduleStore::SaveScheduleOfNewAccount(const StoredAccount& account,
                                                   const TScheduleRecord& schedule,
-                                                  const std::vector<TschFlexRow>& rows) {
+                                                  const std::vector<TschFlexRow>& rows,
+                                                  const TScheduleChanges& changes) {
     TdmAmort& db = open();
     TdmAmort::WriteScope lock(db);
-    ScheduleStoreRecords records(db, account, schedule, rows, TdmAmort::ModeSave);
+    ScheduleStoreRecords records(db, account, schedule, rows, &changes, TdmAmort::ModeSave);
     db.accounts_.append(); // posted with the loan
     try {
         writeAccount(db.accounts_, account, true);
@@ -236,14 +240,15 @@ std::string ScheduleStore::AddLoan(const std::string& accountNo, const TSchedule
         throw EAmortDB(300);
     const TAccountRecord none;
     const std::vector<TschFlexRow> noRows;
-    ScheduleStoreRecords records(db, none, schedule, noRows, TdmAmort::ModeSave);
+    ScheduleStoreRecords records(db, none, schedule, noRows, nullptr, TdmAmort::ModeSave);
     db.NewLoan();
     return db.CurrentLoanNo();
 }
 
 void ScheduleStore::ReplaceSchedule(const std::string& accountNo, const std::string& loanNo,
                                     const TScheduleRecord& schedule,
-                                    const std::vector<TschFlexRow>& rows) {
+                                    const std::vector<TschFlexRow>& rows,
+                                    const TScheduleChanges& changes) {
     TdmAmort& db = open();
     TdmAmort::WriteScope lock(db);
     if (accountNo.empty())
@@ -255,7 +260,7 @@ void ScheduleStore::ReplaceSchedule(const std::string& accountNo, const std::str
     if (!db.SelectLoan(loanNo))
         noLoan(loanNo);
     const TAccountRecord none;
-    ScheduleStoreRecords records(db, none, schedule, rows, TdmAmort::ModeSave);
+    ScheduleStoreRecords records(db, none, schedule, rows, &changes, TdmAmort::ModeSave);
     db.Finish();
 }
 
@@ -286,11 +291,20 @@ StoredLoan ScheduleStore::LoadLoan(const std::string& loanNo, const std::string&
     }
     const bool found = !account.empty() && db.SelectAccount(account);
     StoredLoan loan;
-    ScheduleStoreRecords records(db, loan.account, loan.schedule, loan.rows, TdmAmort::ModeGet);
+    ScheduleStoreRecords records(db, loan.account, loan.schedule, loan.rows, &loan.changes,
+                                 TdmAmort::ModeGet);
     db.SelectLoan(loanNo);
     db.load();
     if (!found)
         loan.account = {};
+    if (!loan.changes.empty()) {
+        try {
+            CheckScheduleChanges(loan.changes, loan.rows.empty() ? -1 : loan.rows.front().Date);
+        } catch (const EQuorvantError& e) {
+            throw EQuorvantError(0, "The saved changes of loan " + TrimSpaces(loanNo) +
+                                        " cannot be used: " + e.what());
+        }
+    }
     return loan;
 }
 
@@ -326,6 +340,13 @@ std::vector<std::string> ScheduleStore::AccountsOfLoan(const std::string& loanNo
 
 std::size_t ScheduleStore::RowCount(const std::string& loanNo) {
     return open().RowCount(loanNo);
+}
+
+TScheduleChanges ScheduleStore::Changes(const std::string& loanNo) {
+    TdmAmort& db = open();
+    if (!db.SelectLoan(loanNo))
+        noLoan(loanNo);
+    return db.readChanges(loanNo);
 }
 
 void ScheduleStore::RemoveLoan(const std::string& loanNo) {
@@ -372,7 +393,7 @@ void ScheduleStore::RefuseDatabaseFile(const std::filesystem::path& file) const 
     if (!std::filesystem::exists(file, error))
         return;
     std::vector<std::string> names{dbase::DatabaseLock::FileName};
-    for (const auto* layout : dbase::scheduleTables())
+    for (const auto* layout : dbase::allScheduleTables())
         for (const std::string& name : {layout->fileName, layout->indexName})
             if (!name.empty())
                 names.push_back(name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/engines/flex_row.h"
+#include "core/engines/schedule_changes.h"
 #include "storage/schedule_record.h"
 #include "storage/stored_account.h"
 
@@ -18,12 +19,13 @@ namespace quorvant {
 class TdmAmort;
 
 // A loan of the schedule database with its saved schedule: the schedule
-// record (with the loan number and the property details), its rows and the
-// account it was read for.
+// record (with the loan number and the property details), its rows, the
+// changes it was made with and the account it was read for.
 struct StoredLoan {
     TAccountRecord account;
     TScheduleRecord schedule;
     std::vector<TschFlexRow> rows;
+    TScheduleChanges changes;
 };
 
 // The loan a save made and the account it belongs to.
@@ -60,7 +62,8 @@ enum class AccountOrder { Number, LastName, FirstName };
 // Numbered errors: 300 no account number or names, 301 no loan, 302/303 a
 // row's date that cannot be stored, 313 a layout of another version, 314
 // busy, 315 no database in the folder, 316 no such account, 317 no such
-// loan, 318 a file of the database given as a file to write.
+// loan, 318 a file of the database given as a file to write, 319 the
+// changes table cannot be made.
 class ScheduleStore {
 public:
     explicit ScheduleStore(std::filesystem::path folder);
@@ -108,32 +111,37 @@ public:
     // ---- loans
 
     // Saves a schedule as a new loan of the account `accountNo` (316 when
-    // there is none), rows, loan and link written in that order, and
-    // returns the loan's number.
+    // there is none), rows, changes, loan and link written in that order,
+    // and returns the loan's number.
     SavedLoan SaveSchedule(const std::string& accountNo, const TScheduleRecord& schedule,
-                           const std::vector<TschFlexRow>& rows);
+                           const std::vector<TschFlexRow>& rows,
+                           const TScheduleChanges& changes = {});
     // Saves a schedule as the first loan of a new account made from
     // `account` (numbered as AddAccount does): the account is written with
     // the loan, or not at all.
     SavedLoan SaveScheduleOfNewAccount(const StoredAccount& account,
                                        const TScheduleRecord& schedule,
-                                       const std::vector<TschFlexRow>& rows);
+                                       const std::vector<TschFlexRow>& rows,
+                                       const TScheduleChanges& changes = {});
     // Adds a loan made from the schedule record without rows, linked to the
     // account, and returns its number (300 without an account).
     std::string AddLoan(const std::string& accountNo, const TScheduleRecord& schedule);
     // Stores the schedule as the saved schedule of an existing loan (317
     // when there is none) of the account: its figures and rows, not its
-    // property details. The new rows are written before the old ones go: a
-    // failure part-way leaves the loan as it was, and a loan that had no
-    // rows yet is removed with its links.
+    // property details, and its changes in place of those saved before. The
+    // new rows are written before the old ones go: a failure part-way leaves
+    // the loan as it was, and a loan that had no rows yet is removed with
+    // its links.
     void ReplaceSchedule(const std::string& accountNo, const std::string& loanNo,
-                         const TScheduleRecord& schedule, const std::vector<TschFlexRow>& rows);
+                         const TScheduleRecord& schedule, const std::vector<TschFlexRow>& rows,
+                         const TScheduleChanges& changes = {});
     // Writes the property details of the schedule record (collateral,
     // address, ...) to a loan (317 when there is none).
     void UpdateLoanProperty(const std::string& loanNo, const TScheduleRecord& property);
-    // A loan with its rows (317 when there is none). The account record is
-    // that of `accountNo` or, when it is empty, of the first account linked
-    // to the loan.
+    // A loan with its rows and changes (317 when there is none). The account
+    // record is that of `accountNo` or, when it is empty, of the first
+    // account linked to the loan. Changes that cannot be used (a damaged
+    // table) raise an error naming the loan rather than be left out.
     StoredLoan LoadLoan(const std::string& loanNo, const std::string& accountNo = {});
     // A loan's schedule record without its rows; nothing when there is none.
     std::optional<TScheduleRecord> Loan(const std::string& loanNo);
@@ -147,7 +155,10 @@ public:
     std::vector<std::string> AccountsOfLoan(const std::string& loanNo);
     // The number of schedule rows stored for a loan.
     std::size_t RowCount(const std::string& loanNo);
-    // Removes a loan with its links and rows (317 when there is none).
+    // The changes saved with a loan's schedule, in their order (317 when
+    // there is no such loan).
+    TScheduleChanges Changes(const std::string& loanNo);
+    // Removes a loan with its links, rows and changes (317 when there is none).
     void RemoveLoan(const std::string& loanNo);
 
     // ---- links

@@ -2,6 +2,8 @@
 // schedule Calc builds with it, the comparison, errors, Reset and files.
 #include "ui/framework/shell_fixture.h"
 
+#include "storage/dbase/empty_database.h"
+#include "storage/schedule_store.h"
 #include "ui/amortization/amort_simple_window.h"
 #include "ui/amortization/changes_page.h"
 #include "ui/framework/launcher.h"
@@ -11,6 +13,7 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -139,5 +142,75 @@ TEST_F(ShellTest, ChangesGoWithTheScheduleFileAndResetClearsThem) {
     EXPECT_EQ(page->table()->item(1, TScheduleChangesPage::cValue)->text(), "7.2500");
     EXPECT_TRUE(page->lowersPayment()->isChecked());
     EXPECT_EQ(w->amortBuffer().Rows, rows);
+    w->close();
+}
+
+// The schedule database keeps the list of changes with the rows: a loan got
+// back is built again with its changes, as Calc built it. A loan saved with
+// changed rows but without the list (by an earlier release) is shown as it
+// was saved, and the status bar says why.
+TEST_F(ShellTest, ChangesGoWithTheScheduleDatabase) {
+    QTemporaryDir folder;
+    const std::filesystem::path db = folder.filePath("db").toStdString();
+    dbase::createEmptyDatabase(db);
+    std::string loan;
+    bool withList = true;
+    TfrmLoanCalcMain launcher(session());
+    auto* w = openWithLoan(launcher);
+    w->action("mnuQuickSaveLoad")->setChecked(false);
+    w->runScheduleDatabase = [&](TbufSimpleAmort& buffer, int mode) {
+        ScheduleStore store(db);
+        if (mode == 1) {
+            StoredAccount account;
+            account.LASTNAME = "Smith";
+            loan = store
+                       .SaveScheduleOfNewAccount(account, buffer.ScheduleRecord(), buffer.Rows,
+                                                 withList ? buffer.Changes : TScheduleChanges{})
+                       .loanNo;
+            return true;
+        }
+        StoredLoan got = store.LoadLoan(loan);
+        buffer.ScheduleRecord() = got.schedule;
+        buffer.Rows = got.rows;
+        buffer.Changes = got.changes;
+        return true;
+    };
+    auto* page = w->changesPage();
+    page->setRow(0, ChangeKind::Extra, "12", "250", "12", "12/31/2035");
+    page->setRow(1, ChangeKind::RateChange, "01/01/2031", "7.25", "", "", true);
+    button(w, "btnCalc")->click();
+    ASSERT_TRUE(w->scheduleShown());
+    const auto rows = w->amortBuffer().Rows;
+    const auto changes = w->amortBuffer().Changes;
+    const Money saved = w->amortBuffer().InterestSaved();
+    ASSERT_EQ(changes.List.size(), 2u);
+    w->btnSaveClick();
+    auto* status = w->findChild<QStatusBar*>();
+    status->clearMessage();
+
+    button(w, "btnReset")->click();
+    w->btnOpenClick();
+    ASSERT_TRUE(w->scheduleShown());
+    EXPECT_EQ(w->amortBuffer().Changes, changes);
+    EXPECT_EQ(page->table()->rowCount(), 2);
+    EXPECT_EQ(w->amortBuffer().Rows, rows);
+    EXPECT_EQ(w->amortBuffer().InterestSaved(), saved); // the comparison is made again
+    EXPECT_TRUE(status->currentMessage().isEmpty()) << status->currentMessage().toStdString();
+
+    withList = false;
+    w->btnSaveClick();
+    status->clearMessage();
+    button(w, "btnReset")->click();
+    w->btnOpenClick();
+    ASSERT_TRUE(w->scheduleShown());
+    EXPECT_TRUE(w->amortBuffer().Changes.empty());
+    const auto& shown = w->amortBuffer().Rows;
+    ASSERT_EQ(shown.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(shown[i].ExtraPayment, rows[i].ExtraPayment) << i;
+        EXPECT_EQ(shown[i].Balance, rows[i].Balance) << i;
+    }
+    EXPECT_NE(status->currentMessage().indexOf("without their list"), -1)
+        << status->currentMessage().toStdString();
     w->close();
 }

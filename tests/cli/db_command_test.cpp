@@ -46,6 +46,7 @@ TEST(DbCommand, InitThenCheck) {
                          "Links          XREF.DBF      layout as expected  0 records\n"
                          "Schedule rows  Trans.dbf     layout as expected  0 records\n"
                          "System         Sysinfo.dbf   layout as expected  1 record\n"
+                         "Changes        Changes.dbf   layout as expected  0 records\n"
                          "Database version: 2.00 (current)\n");
 
     // a second init refuses, and leaves the database as it was
@@ -163,6 +164,52 @@ TEST(DbCommand, SaveListGetDeletePack) {
     r = db({"db", "list", s.folder});
     EXPECT_NE(r.out.find("1 3\n"), std::string::npos) << r.out;
     EXPECT_EQ(db({"db", "check", s.folder}).code, exitOk);
+}
+
+// A schedule with changes keeps them through the database: the file got
+// back holds the same list. A database of an earlier release, without the
+// changes table, is whole and gains the table with the first change.
+TEST(DbCommand, TheChangesOfAScheduleGoThroughTheDatabase) {
+    SavedSchedules s;
+    std::filesystem::remove(s.folder + "/Changes.dbf");
+    std::filesystem::remove(s.folder + "/changes.nsx");
+    DbRun r = db({"db", "check", s.folder});
+    EXPECT_EQ(r.code, exitOk) << r.out;
+    EXPECT_NE(r.out.find("Changes        Changes.dbf   none yet (made when first needed)\n"),
+              std::string::npos)
+        << r.out;
+
+    const std::string changed = s.dir.path().toStdString() + "/changed.amo";
+    r = db({"schedule", "--amount", "10000", "--periods", "12", "--rate", "6", "--origination",
+            "2004-02-01", "--first-payment", "2004-03-01", "--lump", "500@2004-06-01", "--extra",
+            "25@2/2", "--save", changed});
+    ASSERT_EQ(r.code, exitOk) << r.err;
+    auto schedule = quorvant::DecodeScheduleFile(quorvant::ReadWholeFile(changed, 1 << 24));
+    ASSERT_EQ(schedule.changes.List.size(), 2u);
+    schedule.account.LASTNAME = "Smith";
+    quorvant::WriteFileAtomically(changed, quorvant::EncodeScheduleFile(schedule));
+
+    r = db({"db", "save", s.folder, changed, "--json"});
+    ASSERT_EQ(r.code, exitOk) << r.err;
+    EXPECT_NE(r.out.find("\"changes\":2"), std::string::npos) << r.out;
+    const std::string back = s.dir.path().toStdString() + "/back.amo";
+    r = db({"db", "get", s.folder, "1", back});
+    ASSERT_EQ(r.code, exitOk) << r.err;
+    EXPECT_NE(r.out.find("rows, 2 changes) written to"), std::string::npos) << r.out;
+    const auto got = quorvant::DecodeScheduleFile(quorvant::ReadWholeFile(back, 1 << 24));
+    EXPECT_EQ(got.changes, schedule.changes);
+    EXPECT_EQ(got.rows.size(), schedule.rows.size());
+    r = db({"db", "check", s.folder});
+    EXPECT_EQ(r.code, exitOk) << r.out;
+    EXPECT_NE(r.out.find("Changes        Changes.dbf   layout as expected  2 records\n"),
+              std::string::npos)
+        << r.out;
+
+    // a schedule without changes has none after a get
+    ASSERT_EQ(db({"db", "save", s.folder, s.file}).code, exitOk);
+    ASSERT_EQ(db({"db", "get", s.folder, "2", back}).code, exitOk);
+    EXPECT_TRUE(
+        quorvant::DecodeScheduleFile(quorvant::ReadWholeFile(back, 1 << 24)).changes.empty());
 }
 
 TEST(DbCommand, ErrorsAndUsage) {

@@ -42,6 +42,8 @@ std::string AmortDBMessages::message(int code) {
         return "There is no such loan.";
     case 318:
         return "A file of the schedule database cannot be written over.";
+    case 319:
+        return "Changes.dbf not created.";
     default:
         return "Unknown Error ";
     }

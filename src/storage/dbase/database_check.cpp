@@ -87,7 +87,7 @@ std::string listed(const std::vector<std::string>& values) {
 }
 
 void checkRecords(const DatabaseCheck& check, std::vector<std::string>& problems) {
-    const auto& t = check.tables; // accounts, loans, links, rows, system
+    const auto& t = check.tables; // accounts, loans, links, rows, system, changes
     for (std::size_t i = 0; i < 4; ++i)
         if (!t[i].ok())
             return;
@@ -114,6 +114,9 @@ void checkRecords(const DatabaseCheck& check, std::vector<std::string>& problems
         problems.push_back("schedule rows of loans that do not exist: " + listed(gone));
     if (const auto gone = missing(columnOf(*t[2].file, "LOANNO")); !gone.empty())
         problems.push_back("links to loans that do not exist: " + listed(gone));
+    if (t[5].file && t[5].ok())
+        if (const auto gone = missing(columnOf(*t[5].file, "LOANNO")); !gone.empty())
+            problems.push_back("schedule changes of loans that do not exist: " + listed(gone));
 }
 
 } // namespace
@@ -159,7 +162,7 @@ DatabaseCheck checkDatabase(const std::filesystem::path& folder) {
     DatabaseCheck check;
     // the tables as a whole, between two programs' changes
     const DatabaseLock reading(folder, DatabaseLock::DefaultWait, DatabaseLock::Mode::Shared);
-    for (const TableLayout* layout : scheduleTables()) {
+    for (const TableLayout* layout : allScheduleTables()) {
         TableCheck table;
         table.layout = layout;
         table.file = findTableFile(folder, layout->fileName);

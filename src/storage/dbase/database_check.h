@@ -21,14 +21,16 @@ struct TableCheck {
     std::size_t records = 0;                   // records not deleted
     std::string error;                         // why the table could not be read
 
-    bool ok() const { return file && error.empty() && differences.empty(); }
+    // an optional table (see TableLayout::optional) may be missing
+    bool ok() const { return (file || layout->optional) && error.empty() && differences.empty(); }
 };
 
 struct DatabaseCheck {
-    std::vector<TableCheck> tables; // in the order of scheduleTables()
+    std::vector<TableCheck> tables; // in the order of allScheduleTables()
     double version = -1;            // as databaseVersion(); -1 also when unreadable
     // records that contradict each other, one sentence each: an account or
-    // loan number used twice, rows or links of a loan that does not exist
+    // loan number used twice, rows, links or changes of a loan that does not
+    // exist
     std::vector<std::string> problems;
 
     bool ok() const;

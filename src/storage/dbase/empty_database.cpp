@@ -39,7 +39,7 @@ void createEmptyDatabase(const std::filesystem::path& folder) {
         throw EQuorvantError(0,
                              "Cannot make the folder " + folder.string() + ": " + error.message());
     std::string existing;
-    for (const TableLayout* layout : scheduleTables())
+    for (const TableLayout* layout : allScheduleTables())
         if (const auto file = findTableFile(folder, layout->fileName))
             existing += (existing.empty() ? "" : ", ") + file->filename().string();
     if (!existing.empty())
@@ -47,7 +47,7 @@ void createEmptyDatabase(const std::filesystem::path& folder) {
                                     "; no table was created.");
 
     CreatedFiles created;
-    for (const TableLayout* layout : scheduleTables()) {
+    for (const TableLayout* layout : allScheduleTables()) {
         const std::filesystem::path path = folder / layout->fileName;
         try {
             DbfTable::create(path, layout->fields);

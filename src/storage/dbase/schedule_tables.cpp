@@ -125,9 +125,41 @@ const TableLayout& systemTable() {
     return layout;
 }
 
+const TableLayout& scheduleChangesTable() {
+    static const TableLayout layout{"Changes",
+                                    "Changes.dbf",
+                                    "changes.nsx",
+                                    {
+                                        {"LOANNO", 'C', 9, 0},
+                                        {"CHANGENO", 'N', 5, 0},
+                                        {"KIND", 'N', 2, 0},
+                                        {"FROMDATE", 'D', 8, 0},
+                                        {"FROMPMTNO", 'N', 5, 0},
+                                        {"AMOUNT", 'N', 17, 2},
+                                        {"RATE", 'N', 13, 8},
+                                        {"EVERY", 'N', 5, 0},
+                                        {"UNTILDATE", 'D', 8, 0},
+                                        {"REAMORT", 'L', 1, 0},
+                                        {"LOWERSPMT", 'L', 1, 0},
+                                        {"RECDATE", 'D', 8, 0},
+                                        {"RECTIME", 'C', 8, 0},
+                                    },
+                                    {{"LOANNO", "LOANNO"}},
+                                    319,
+                                    true};
+    return layout;
+}
+
 const std::vector<const TableLayout*>& scheduleTables() {
     static const std::vector<const TableLayout*> tables{
         &accountsTable(), &loansTable(), &linksTable(), &scheduleRowsTable(), &systemTable()};
+    return tables;
+}
+
+const std::vector<const TableLayout*>& allScheduleTables() {
+    static const std::vector<const TableLayout*> tables{&accountsTable(), &loansTable(),
+                                                        &linksTable(),    &scheduleRowsTable(),
+                                                        &systemTable(),   &scheduleChangesTable()};
     return tables;
 }
 

@@ -21,6 +21,9 @@ struct TableLayout {
     std::vector<FieldDef> fields;
     std::vector<TagDef> tags;
     int notCreatedError = 0;
+    // A table that a database of an earlier release lacks: it is made when
+    // first needed, and a database without it is still whole.
+    bool optional = false;
 };
 
 const TableLayout& accountsTable();
@@ -28,9 +31,16 @@ const TableLayout& loansTable();
 const TableLayout& linksTable();
 const TableLayout& scheduleRowsTable();
 const TableLayout& systemTable();
+// The changes (extra payments, lump sums, new rates, new payments) of the
+// saved schedules, in their order, one record a change.
+const TableLayout& scheduleChangesTable();
 
-// The five tables: Accounts, Loans, Links, Schedule rows, System.
+// The five tables every database has: Accounts, Loans, Links, Schedule
+// rows, System.
 const std::vector<const TableLayout*>& scheduleTables();
+// Those five and the optional ones (Schedule changes): what a new database
+// is made of, and every file that belongs to one.
+const std::vector<const TableLayout*>& allScheduleTables();
 
 // The width of a column of a table; 0 when the table has no such column.
 // Every record and every edit field takes its widths from here.

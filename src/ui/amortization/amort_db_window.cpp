@@ -390,7 +390,7 @@ void TfrmAmortDb::buildLoanListPage(QWidget* page) {
 }
 
 bool TfrmAmortDb::Prepare(TAccountRecord* account, TScheduleRecord* schedule, int mode,
-                          std::vector<TschFlexRow>* rows) {
+                          std::vector<TschFlexRow>* rows, TScheduleChanges* changes) {
     mode_ = mode;
     double version = 2;
     if (!runCommand(this, [&] { version = db_.DatabaseVersion(); }))
@@ -425,6 +425,7 @@ bool TfrmAmortDb::Prepare(TAccountRecord* account, TScheduleRecord* schedule, in
         account_ = account;
         schedule_ = schedule;
         rows_ = rows;
+        changes_ = changes;
         accounts_->setAccounts(db_.Accounts(searchOrder()));
         accountRow_ = accounts_->rowCount() > 0 ? 0 : -1;
     });
@@ -914,7 +915,8 @@ void TfrmAmortDb::SaveGetClick() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const bool done = runCommand(this, [this] {
         if (mode_ == ModeSave) {
-            db_.ReplaceSchedule(CurrentAccountNo(), CurrentLoanNo(), *schedule_, *rows_);
+            db_.ReplaceSchedule(CurrentAccountNo(), CurrentLoanNo(), *schedule_, *rows_,
+                                changes_ ? *changes_ : TScheduleChanges{});
             return;
         }
         StoredLoan loaded = db_.LoadLoan(CurrentLoanNo(), CurrentAccountNo());
@@ -923,6 +925,8 @@ void TfrmAmortDb::SaveGetClick() {
         *account_ = loaded.account;
         *schedule_ = std::move(loaded.schedule);
         *rows_ = std::move(loaded.rows);
+        if (changes_)
+            *changes_ = std::move(loaded.changes);
     });
     QGuiApplication::restoreOverrideCursor();
     if (done)

@@ -40,11 +40,13 @@ public:
     ~TfrmAmortDb() override;
 
     // Checks the layout (offering the upgrade), reads the accounts and fills
-    // the window; Save or Get exchanges the caller's records with the loan. False when the window
-    // must not be shown: the database had the earlier layout, or it failed to open (the error box
-    // has said why).
+    // the window; Save or Get exchanges the caller's records with the loan:
+    // its schedule record, rows and, when `changes` is given, its list of
+    // changes (without it a save keeps none). False when the window must
+    // not be shown: the database had the earlier layout, or it failed to
+    // open (the error box has said why).
     bool Prepare(TAccountRecord* account, TScheduleRecord* schedule, int mode,
-                 std::vector<TschFlexRow>* rows);
+                 std::vector<TschFlexRow>* rows, TScheduleChanges* changes = nullptr);
 
     int Mode() const { return mode_; }
     ScheduleStore& Database() { return db_; }
@@ -106,6 +108,7 @@ private:
     TAccountRecord* account_ = nullptr;
     TScheduleRecord* schedule_ = nullptr;
     std::vector<TschFlexRow>* rows_ = nullptr;
+    TScheduleChanges* changes_ = nullptr;
 
     AccountsModel* accounts_;
     int accountRow_ = -1;

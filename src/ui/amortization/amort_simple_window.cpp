@@ -594,7 +594,8 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     };
     runScheduleDatabase = [this](TbufSimpleAmort& buffer, int mode) {
         TfrmAmortDb window(this->buffer().Session().Settings().Database(), this);
-        if (!window.Prepare(&buffer.AccountRecord(), &buffer.ScheduleRecord(), mode, &buffer.Rows))
+        if (!window.Prepare(&buffer.AccountRecord(), &buffer.ScheduleRecord(), mode, &buffer.Rows,
+                            &buffer.Changes))
             return false;
         return window.exec() == QDialog::Accepted;
     };
@@ -915,21 +916,20 @@ void TcalcAmortSimple::btnOpenClick() {
         loadScheduleFile(path);
     } else if (runScheduleDatabase(amortBuffer(), 0) && amortBuffer().HasSchedule()) {
         amortBuffer().LoadFromScheduleRecord();
-        // the database keeps a schedule's rows, not its list of changes
-        amortBuffer().Changes = {};
         const auto& rows = amortBuffer().Rows;
         const bool changed = std::any_of(rows.begin(), rows.end(), [](const TschFlexRow& row) {
             return row.ExtraPayment != 0 || row.RateChange;
         });
-        if (changed) {
-            // Calc would build it without the changes: its rows are shown
-            // as they were saved
+        if (changed && amortBuffer().Changes.empty()) {
+            // saved by an earlier release, which kept the rows and not the
+            // list of changes: Calc would build it without them, so its rows
+            // are shown as they were saved
             changes_->showChanges();
             amortBuffer().Results.LastRowNo = rows.back().RowNo;
             setCalculated(true);
             enterScheduleState();
-            statusBar()->showMessage("This schedule was saved with changes: its rows are shown as "
-                                     "saved; its list of changes is kept in schedule files only",
+            statusBar()->showMessage("This schedule was saved with changes but without their "
+                                     "list: its rows are shown as saved",
                                      30000);
         } else {
             showLoadedSchedule();

@@ -25,7 +25,7 @@ TEST(ScheduleTables, LayoutsHaveTheirFieldsAndWidths) {
     } cases[] = {
         {accountsTable(), "Accnts.dbf", 19, 599}, {loansTable(), "Loans.DBF", 52, 680},
         {linksTable(), "XREF.DBF", 6, 53},        {scheduleRowsTable(), "Trans.dbf", 47, 475},
-        {systemTable(), "Sysinfo.dbf", 19, 333},
+        {systemTable(), "Sysinfo.dbf", 19, 333},  {scheduleChangesTable(), "Changes.dbf", 13, 91},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.layout.fileName, c.file);
@@ -44,14 +44,14 @@ TEST(ScheduleTables, LayoutsHaveTheirFieldsAndWidths) {
               (std::vector<TagDef>{{"ACCOUNTNO", "UPPER(ACCOUNTNO)"}, {"LOANNO", "LOANNO"}}));
 }
 
-TEST(EmptyDatabase, HoldsFiveTablesAndTheSystemRecord) {
+TEST(EmptyDatabase, HoldsItsTablesAndTheSystemRecord) {
     QTemporaryDir dir;
     const std::filesystem::path folder = dir.path().toStdString() + "/db";
     createEmptyDatabase(folder);
-    EXPECT_EQ(
-        dbase_test::folderNames(folder),
-        (std::vector<std::string>{"Accnts.dbf", "Loans.DBF", "Sysinfo.dbf", "Trans.dbf", "XREF.DBF",
-                                  "accnts.nsx", "loans.nsx", "trans.nsx", "xref.nsx"}));
+    EXPECT_EQ(dbase_test::folderNames(folder),
+              (std::vector<std::string>{"Accnts.dbf", "Changes.dbf", "Loans.DBF", "Sysinfo.dbf",
+                                        "Trans.dbf", "XREF.DBF", "accnts.nsx", "changes.nsx",
+                                        "loans.nsx", "trans.nsx", "xref.nsx"}));
     DbfTable sysinfo;
     sysinfo.open(folder / "Sysinfo.dbf", Mode::Shared);
     ASSERT_EQ(sysinfo.recordCount(), 1u);

@@ -109,7 +109,7 @@ TEST(XBaseReader, ReadsTheLayoutsOfAnEmptyDatabase) {
     QTemporaryDir dir;
     const std::filesystem::path folder = dir.path().toStdString();
     createEmptyDatabase(folder);
-    for (const TableLayout* layout : scheduleTables()) {
+    for (const TableLayout* layout : allScheduleTables()) {
         const std::string dump = runScript("xbase_dump.pl", folder / layout->fileName);
         const bool system = layout == &systemTable();
         std::string expected =

@@ -49,3 +49,42 @@ TEST_F(ShellTest, ANewAccountSavesFromTheAccountPage) {
     ASSERT_EQ(loans.size(), 1u);
     EXPECT_EQ(store.RowCount(loans[0]), 3u);
 }
+
+// The saved schedules window hands the list of changes to the database with
+// the rows, and back.
+TEST_F(ShellTest, TheSavedSchedulesWindowSavesAndGetsTheChanges) {
+    ModalAnswer boxes; // none is expected
+    const std::filesystem::path folder = dir.filePath("db").toStdString();
+    std::filesystem::create_directories(folder);
+    dbase::createEmptyDatabase(folder);
+    TAccountRecord account;
+    account.LASTNAME = "Smith";
+    TScheduleRecord schedule;
+    std::vector<TschFlexRow> rows(3);
+    for (int i = 0; i < 3; ++i)
+        rows[static_cast<std::size_t>(i)].RowNo = i;
+    TScheduleChanges changes;
+    changes.List.resize(1);
+    changes.List[0].Kind = ChangeKind::LumpSum;
+    changes.List[0].Amount = MoneyFromFloat(5000);
+    changes.List[0].StartDate = 40000;
+    {
+        TfrmAmortDb w(folder);
+        ASSERT_TRUE(w.Prepare(&account, &schedule, TfrmAmortDb::ModeSave, &rows, &changes));
+        w.button("btnNew")->click();
+        w.button("btnSaveGet")->click();
+        ASSERT_EQ(w.result(), QDialog::Accepted);
+    }
+    TAccountRecord gotAccount;
+    TScheduleRecord gotSchedule;
+    std::vector<TschFlexRow> gotRows;
+    TScheduleChanges gotChanges;
+    TfrmAmortDb w(folder);
+    ASSERT_TRUE(w.Prepare(&gotAccount, &gotSchedule, TfrmAmortDb::ModeGet, &gotRows, &gotChanges));
+    w.ShowPage(TfrmAmortDb::PageLoan);
+    w.button("btnSaveGet")->click();
+    ASSERT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(gotRows.size(), 3u);
+    EXPECT_EQ(gotChanges, changes);
+    EXPECT_EQ(boxes.count(), 0) << boxes.text().toStdString();
+}
