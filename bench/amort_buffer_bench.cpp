@@ -26,10 +26,10 @@ void dailyLoan(TbufSimpleAmort& b) {
     b.Record.CmpPYR = codes::fromListIndex<Compounding>(6);   // Monthly
 }
 
-// The texts of the grid's cells for the rows the view shows.
-std::size_t showRows(const TbufSimpleAmort& b) {
+// The texts of the grid's cells for the rows a year tab (or All) shows.
+std::size_t showRows(const TbufSimpleAmort& b, const TRowSums& shown) {
     std::size_t chars = 0;
-    for (int i = b.FirstRowShown; i <= b.LastRowShown; ++i) {
+    for (int i = shown.firstRow; i <= shown.lastRow; ++i) {
         const TschFlexRow& row = b.Rows[static_cast<std::size_t>(i)];
         chars += row.Label.size() + b.RowDateText(row).size() +
                  TNumberFormat::us().number(row.Payment, 2).size() +
@@ -45,8 +45,7 @@ void BM_CalculateAndShowDaily(benchmark::State& state) {
     dailyLoan(b);
     for (auto _ : state) {
         b.Calculate();
-        b.SelectAllRows();
-        benchmark::DoNotOptimize(showRows(b));
+        benchmark::DoNotOptimize(showRows(b, AllRowSums(b.Rows)));
         benchmark::DoNotOptimize(b.YearTotals().size());
     }
     state.counters["rows"] = static_cast<double>(b.Rows.size());
@@ -69,10 +68,9 @@ void BM_ShowEveryYearDaily(benchmark::State& state) {
     b.Calculate();
     for (auto _ : state) {
         // A user stepping through every year tab.
-        for (const auto& year : b.FiscalYears()) {
-            b.SelectYear(year.startMonth, year.startYear);
-            benchmark::DoNotOptimize(showRows(b));
-        }
+        for (const auto& year : b.FiscalYears())
+            benchmark::DoNotOptimize(
+                showRows(b, YearRowSums(b.Rows, year.startMonth, year.startYear)));
     }
 }
 BENCHMARK(BM_ShowEveryYearDaily)->Unit(benchmark::kMillisecond);

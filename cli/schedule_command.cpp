@@ -196,7 +196,6 @@ std::string scheduleJson(TbufSimpleAmort& buffer, long double fees, AprMethod me
                      .number("principal", money(y.principal))
                      .str();
     }
-    buffer.SelectAllRows();
     const auto& r = buffer.Results;
     JsonObject o;
     o.number("payment", r.SolvedPayment)
@@ -229,7 +228,7 @@ std::vector<BatchInput> batchInputs() {
             {"points-how", K::List, FeesPaidCaptions, 1}};
 }
 
-// True when the buffer's totals over every row (SelectAllRows) cannot
+// True when the totals over every row (AllRowSums) cannot
 // reach beyond a money value: no partial sum of a column exceeds the sum of
 // its amounts' magnitudes (each a half unit more as money). A value that is
 // not a number fails.
@@ -292,10 +291,8 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
         s.RateBasisCode = static_cast<std::uint8_t>(row.listIndex(9));
         s.PointsHow = static_cast<std::uint8_t>(row.listIndex(10) + 1);
         buffer.Calculate(&rows);
-        if (!totalsFit(rows)) {
-            buffer.Rows.swap(rows);
-            buffer.SelectAllRows();
-        }
+        if (!totalsFit(rows))
+            AllRowSums(rows);
         const auto& results = buffer.Results;
         line.number(results.SolvedPayment);
         line.number(money(results.FinalPayment));

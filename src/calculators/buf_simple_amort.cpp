@@ -20,11 +20,6 @@ std::uint8_t readCode(const RegistryStore& store, std::string_view name, std::ui
     const int v = store.ReadInteger(name, current);
     return v >= low && v <= high ? static_cast<std::uint8_t>(v) : current;
 }
-// What the borrower pays with a row: the payment and any extra principal.
-Money paidWith(const TschFlexRow& row) {
-    const Money payment = MoneyFromFloat(row.Payment);
-    return row.ExtraPayment == 0 ? payment : addMoney(payment, MoneyFromFloat(row.ExtraPayment));
-}
 } // namespace
 
 TbufSimpleAmort::TbufSimpleAmort(TSession* session) : TRecordBuffer(session) {
@@ -224,6 +219,10 @@ void TbufSimpleAmort::Calculate(RowList* rows) {
         results.FinalAdjustAmount = solved.FinalAdjustAmount;
         results.DaysToFirst = record.FirstPmtDate - record.OrgDate;
         results.ChangeRows = solved.ChangeRows;
+        // the window's totals over every row must fit money values: a
+        // schedule whose sums do not is refused as a whole
+        if (!rows)
+            AllRowSums(built);
     });
 
     Record = record;
@@ -231,10 +230,8 @@ void TbufSimpleAmort::Calculate(RowList* rows) {
     Results = results;
     target.swap(built);
     spareRows_ = std::move(built);
-    if (&target == &Rows) {
+    if (&target == &Rows)
         BaselineRows = std::move(baseline);
-        SelectAllRows();
-    }
 }
 
 void TbufSimpleAmort::calculateBaseline() {
@@ -257,82 +254,6 @@ void TbufSimpleAmort::calculateBaseline() {
         // its loan cannot be calculated here
         Results.BaselineRowNo = 0;
     }
-}
-
-// ---------------------------------------------------------------------------
-// Year view.
-
-void TbufSimpleAmort::SelectAllRows() {
-    FirstRowShown = 0;
-    LastRowShown = static_cast<int>(Rows.size()) - 1;
-    YearPayments = YearInterest = YearPrincipal = 0;
-    for (const auto& row : Rows) {
-        YearPayments = addMoney(YearPayments, paidWith(row));
-        YearInterest = addMoney(YearInterest, MoneyFromFloat(row.Interest));
-        YearPrincipal = addMoney(YearPrincipal, MoneyFromFloat(row.Principal));
-    }
-    RunningPayments = YearPayments;
-    RunningInterest = YearInterest;
-    RunningPrincipal = YearPrincipal;
-}
-
-int TbufSimpleAmort::FiscalStartMonth() const {
-    const int ending = std::clamp(Settings.YearEnding, 1, 12);
-    return ending == 12 ? 1 : ending + 1;
-}
-
-void TbufSimpleAmort::SelectYear(int startMonth, int year) {
-    YearPayments = YearInterest = YearPrincipal = 0;
-    RunningPayments = RunningInterest = RunningPrincipal = 0;
-    const Date from = DMYtoDate(1, startMonth, year);
-    const Date to = DMYtoDate(1, startMonth, year + 1);
-    // Rows are in date order: the year's rows are the one run [from, to).
-    auto byDate = [](const TschFlexRow& row, Date d) { return row.Date < d; };
-    const auto begin = std::lower_bound(Rows.begin(), Rows.end(), from, byDate);
-    const auto end = std::lower_bound(begin, Rows.end(), to, byDate);
-    for (auto it = begin; it != end; ++it) {
-        YearPayments = addMoney(YearPayments, paidWith(*it));
-        YearInterest = addMoney(YearInterest, MoneyFromFloat(it->Interest));
-        YearPrincipal = addMoney(YearPrincipal, MoneyFromFloat(it->Principal));
-    }
-    FirstRowShown = static_cast<int>(begin - Rows.begin());
-    LastRowShown = static_cast<int>(end - Rows.begin()) - 1;
-    // Running totals: the cumulative amounts of the last row dated before
-    // the year's end.
-    if (LastRowShown >= 0) {
-        const TschFlexRow& last = Rows[static_cast<std::size_t>(LastRowShown)];
-        RunningPayments = MoneyFromFloat(last.CumPayments);
-        RunningInterest = MoneyFromFloat(last.CumInterest);
-        RunningPrincipal = MoneyFromFloat(last.CumPrincipal);
-    }
-}
-
-int TbufSimpleAmort::FiscalYearLabel(Date date) const {
-    const int start = FiscalStartMonth();
-    const DayMonthYear d = DateToDMY(date);
-    return start == 1 || d.month < start ? d.year : d.year + 1;
-}
-
-std::vector<TFiscalYear> TbufSimpleAmort::FiscalYears() const {
-    std::vector<TFiscalYear> years;
-    if (Rows.empty())
-        return years;
-    const int start = FiscalStartMonth();
-    const int first = FiscalYearLabel(Rows.front().Date);
-    const int last = FiscalYearLabel(Rows.back().Date);
-    for (int label = first; label <= last; ++label)
-        years.push_back({label, start, start == 1 ? label : label - 1});
-    return years;
-}
-
-std::vector<TYearTotals> TbufSimpleAmort::YearTotals() {
-    std::vector<TYearTotals> totals;
-    for (const TFiscalYear& year : FiscalYears()) {
-        SelectYear(year.startMonth, year.startYear);
-        totals.push_back({year, FirstRowShown, LastRowShown, YearPayments, YearInterest,
-                          YearPrincipal, RunningPayments, RunningInterest, RunningPrincipal});
-    }
-    return totals;
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "calculators/buf_apr.h"
 #include "calculators/record_buffer.h"
+#include "calculators/schedule_years.h"
 #include "core/engines/flex_row.h"
 #include "core/engines/sch_flex_amort.h"
 #include "core/engines/schedule_changes.h"
@@ -152,23 +153,6 @@ struct TAmortResults {
     Money BaselinePayments = 0;
 };
 
-// One fiscal year: it ends in month YearEnding of `label` and spans
-// [day 1 of startMonth of startYear, the same day a year later).
-struct TFiscalYear {
-    int label = 0;
-    int startMonth = 1;
-    int startYear = 0;
-};
-
-// The sums of one fiscal year and the running totals at its last row.
-struct TYearTotals {
-    TFiscalYear year;
-    int firstRow = 0; // rows [firstRow, lastRow]; empty when lastRow < firstRow
-    int lastRow = -1;
-    Money payments = 0, interest = 0, principal = 0;
-    Money runningPayments = 0, runningInterest = 0, runningPrincipal = 0;
-};
-
 // The buffer of the Basic Amortization Schedule calculator: the records, the
 // loan settings, the dated schedule rows, the schedule and account records,
 // schedule files, the report and the clipboard text.
@@ -197,12 +181,6 @@ public:
     // locale's.
     std::string DatePicture = "mm/dd/yyyy";
     std::string ShortDatePicture = "mm/dd/yy";
-
-    // Year view (SelectAllRows, SelectYear).
-    int FirstRowShown = 0;
-    int LastRowShown = -1;
-    Money YearPayments = 0, YearInterest = 0, YearPrincipal = 0;
-    Money RunningPayments = 0, RunningInterest = 0, RunningPrincipal = 0;
 
     // Builds the schedule into `rows` (Rows when null). The record changes
     // (Canadian periods, a zero rate for "No Interest") only when it succeeds.
@@ -244,19 +222,18 @@ public:
     void SetPointsHow(std::uint8_t value);
     void SetRateBasis(std::uint8_t value);
 
-    // Year view.
-    void SelectAllRows();
-    // The fiscal year starting on day 1 of `startMonth` of `year`: every row
-    // dated in [that day, the same day a year later) and nothing else.
-    void SelectYear(int startMonth, int year);
-    // The month after YearEnding (1 after December).
-    int FiscalStartMonth() const;
-    // The year in which the fiscal year holding `date` ends.
-    int FiscalYearLabel(Date date) const;
-    // The fiscal years from the origination to the last row.
-    std::vector<TFiscalYear> FiscalYears() const;
-    // SelectYear over every fiscal year, in order. Leaves the view on the last.
-    std::vector<TYearTotals> YearTotals();
+    // The fiscal years of the schedule's rows by the settings' year ending,
+    // and their sums (see schedule_years.h).
+    int FiscalStartMonth() const { return quorvant::FiscalStartMonth(Settings.YearEnding); }
+    int FiscalYearLabel(Date date) const {
+        return quorvant::FiscalYearLabel(date, Settings.YearEnding);
+    }
+    std::vector<TFiscalYear> FiscalYears() const {
+        return quorvant::FiscalYears(Rows, Settings.YearEnding);
+    }
+    std::vector<TYearTotals> YearTotals() const {
+        return quorvant::YearTotals(Rows, Settings.YearEnding);
+    }
 
     // The schedule record, the account record.
     TScheduleRecord& ScheduleRecord() { return scheduleRecord_; }

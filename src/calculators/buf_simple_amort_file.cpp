@@ -49,7 +49,7 @@ void TbufSimpleAmort::LoadFromFile(const std::string& path) {
         // is read from them, the schedule without them worked out
         markChangeRows();
         calculateBaseline();
-        SelectAllRows(); // the year view's sums
+        AllRowSums(Rows); // totals that do not fit money values refuse the file
     } catch (...) {
         AccountRecord() = account;
         Rows = std::move(rows);

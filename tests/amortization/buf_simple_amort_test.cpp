@@ -161,10 +161,11 @@ TEST(TbufSimpleAmort, RecalculatingGivesWhatANewBufferGives) {
             if (pass == 0) {
                 kept.Calculate();
                 EXPECT_EQ(kept.Rows, fresh.Rows) << l.periods;
-                EXPECT_EQ(kept.YearPayments, fresh.YearPayments);
-                EXPECT_EQ(kept.YearInterest, fresh.YearInterest);
-                EXPECT_EQ(kept.YearPrincipal, fresh.YearPrincipal);
-                EXPECT_EQ(kept.LastRowShown, fresh.LastRowShown);
+                const TRowSums a = AllRowSums(kept.Rows), b = AllRowSums(fresh.Rows);
+                EXPECT_EQ(a.payments, b.payments);
+                EXPECT_EQ(a.interest, b.interest);
+                EXPECT_EQ(a.principal, b.principal);
+                EXPECT_EQ(a.lastRow, b.lastRow);
             } else {
                 kept.Calculate(&callers);
                 EXPECT_EQ(callers, fresh.Rows) << l.periods;
@@ -184,16 +185,16 @@ TEST(TbufSimpleAmort, CalendarYearRunsFromTheOriginationRowToDecember) {
     TbufSimpleAmort b;
     setLoan(b, 100000, 360, 6, ymd(2004, 2, 10), ymd(2004, 3, 1));
     b.Calculate();
-    b.SelectYear(1, 2004);
-    EXPECT_EQ(b.FirstRowShown, 0);
-    EXPECT_EQ(b.LastRowShown, 10);
+    const TRowSums y2004 = YearRowSums(b.Rows, 1, 2004);
+    EXPECT_EQ(y2004.firstRow, 0);
+    EXPECT_EQ(y2004.lastRow, 10);
     EXPECT_EQ(b.Rows[10].Date, ymd(2004, 12, 1));
-    EXPECT_EQ(b.RunningPayments, MoneyFromFloat(b.Rows[10].CumPayments));
-    EXPECT_EQ(b.RunningInterest, MoneyFromFloat(b.Rows[10].CumInterest));
-    EXPECT_EQ(b.RunningPrincipal, MoneyFromFloat(b.Rows[10].CumPrincipal));
-    b.SelectYear(1, 2010);
-    EXPECT_EQ(b.Rows[static_cast<std::size_t>(b.FirstRowShown)].Date, ymd(2010, 1, 1));
-    EXPECT_EQ(b.LastRowShown - b.FirstRowShown, 11);
+    EXPECT_EQ(y2004.runningPayments, MoneyFromFloat(b.Rows[10].CumPayments));
+    EXPECT_EQ(y2004.runningInterest, MoneyFromFloat(b.Rows[10].CumInterest));
+    EXPECT_EQ(y2004.runningPrincipal, MoneyFromFloat(b.Rows[10].CumPrincipal));
+    const TRowSums y2010 = YearRowSums(b.Rows, 1, 2010);
+    EXPECT_EQ(b.Rows[static_cast<std::size_t>(y2010.firstRow)].Date, ymd(2010, 1, 1));
+    EXPECT_EQ(y2010.lastRow - y2010.firstRow, 11);
 }
 
 TEST(TbufSimpleAmort, EveryRowBelongsToExactlyOneFiscalYear) {

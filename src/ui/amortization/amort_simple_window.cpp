@@ -11,6 +11,7 @@
 #include "ui/amortization/amort_settings_window.h"
 #include "ui/amortization/changes_page.h"
 #include "ui/amortization/progress_window.h"
+#include "ui/amortization/schedule_grid_model.h"
 #ifdef QUORVANT_CHARTS
 #include "ui/amortization/schedule_chart_view.h"
 #endif
@@ -46,73 +47,6 @@
 #include <algorithm>
 
 namespace quorvant {
-
-// The grid's rows: the buffer's rows from FirstRowShown to LastRowShown.
-class TScheduleModel : public QAbstractTableModel {
-public:
-    explicit TScheduleModel(TbufSimpleAmort& buffer, QObject* parent)
-        : QAbstractTableModel(parent), buffer_(buffer) {}
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        if (parent.isValid() || !buffer_.HasSchedule())
-            return 0;
-        return std::max(0, buffer_.LastRowShown - buffer_.FirstRowShown + 1);
-    }
-    // The extra principal and the rate follow the six columns of every
-    // schedule; the window shows them for a schedule with changes.
-    enum { ExtraColumn = 6, RateColumn = 7 };
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : 8;
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role == Qt::TextAlignmentRole)
-            return index.column() == 0 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                       : QVariant(Qt::AlignRight | Qt::AlignVCenter);
-        if (role != Qt::DisplayRole)
-            return {};
-        const int at = buffer_.FirstRowShown + index.row();
-        if (at < 0 || at >= static_cast<int>(buffer_.Rows.size()))
-            return {};
-        const TschFlexRow& row = buffer_.Rows[static_cast<std::size_t>(at)];
-        switch (index.column()) {
-        case 0:
-            return QString::fromStdString(row.Label);
-        case 1:
-            return QString::fromStdString(buffer_.RowDateText(row));
-        case 2:
-            return QString::fromStdString(buffer_.Session().Format().number(row.Payment, 2));
-        case 3:
-            return QString::fromStdString(buffer_.Session().Format().number(row.Principal, 2));
-        case 4:
-            return QString::fromStdString(buffer_.Session().Format().number(row.Interest, 2));
-        case ExtraColumn:
-            return row.ExtraPayment == 0 ? QString()
-                                         : QString::fromStdString(buffer_.Session().Format().number(
-                                               row.ExtraPayment, 2));
-        case RateColumn:
-            // the rate where it changes
-            return row.RateChange
-                       ? QString::fromStdString(buffer_.Session().Format().fixed(row.RatePct, 4))
-                       : QString();
-        default:
-            return QString::fromStdString(buffer_.Session().Format().number(row.Balance, 2));
-        }
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        static const char* const titles[] = {"#/YR",     "Date",    "Payment", "Principal",
-                                             "Interest", "Balance", "Extra",   "Rate"};
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 8)
-            return QString(titles[section]);
-        return {};
-    }
-    void refresh() {
-        beginResetModel();
-        endResetModel();
-    }
-
-private:
-    TbufSimpleAmort& buffer_;
-};
 
 // The Chart page: the report's chart page, drawn by the same code on the
 // same canvas interface, scaled to the page.
@@ -365,10 +299,12 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     years_->setUsesScrollButtons(true);
     connect(years_, &QTabBar::currentChanged, this, [this](int i) { YearsChange(i); });
     model_ = new TScheduleModel(b, this);
+    yearFilter_ = new TYearFilter(this);
+    yearFilter_->setSourceModel(model_);
     grid_ = new QTableView(calculatorPage());
     grid_->setObjectName("grdTrans");
     grid_->setAccessibleName("Schedule");
-    grid_->setModel(model_);
+    grid_->setModel(yearFilter_);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->verticalHeader()->hide();
@@ -794,10 +730,9 @@ void TcalcAmortSimple::BuildYearTabs() {
     years_->setCurrentIndex(0);
 }
 
-void TcalcAmortSimple::showTotals() {
-    const TbufSimpleAmort& b = amortBuffer();
-    const Money values[] = {b.YearPayments,    b.YearPrincipal,    b.YearInterest,
-                            b.RunningPayments, b.RunningPrincipal, b.RunningInterest};
+void TcalcAmortSimple::showTotals(const TRowSums& sums) {
+    const Money values[] = {sums.payments,        sums.principal,        sums.interest,
+                            sums.runningPayments, sums.runningPrincipal, sums.runningInterest};
     for (std::size_t i = 0; i < 6; ++i) {
         QLabel* l = totalLabels_[i];
         l->setText(moneyText(buffer().Session().Format(), values[i]));
@@ -807,11 +742,11 @@ void TcalcAmortSimple::showTotals() {
             l->setMinimumWidth(needed);
     }
     model_->refresh();
+    yearFilter_->setRows(sums.firstRow, sums.lastRow);
 }
 
 void TcalcAmortSimple::SelectAllRecords() {
-    amortBuffer().SelectAllRows();
-    showTotals();
+    showTotals(AllRowSums(amortBuffer().Rows));
 }
 
 void TcalcAmortSimple::YearsChange(int index) {
@@ -821,8 +756,7 @@ void TcalcAmortSimple::YearsChange(int index) {
             return;
         }
         const TFiscalYear& y = fiscalYears_[static_cast<std::size_t>(index - 1)];
-        amortBuffer().SelectYear(y.startMonth, y.startYear);
-        showTotals();
+        showTotals(YearRowSums(amortBuffer().Rows, y.startMonth, y.startYear));
     });
 }
 

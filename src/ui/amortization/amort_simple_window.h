@@ -20,6 +20,7 @@ class QToolBar;
 namespace quorvant {
 
 class TScheduleModel;
+class TYearFilter;
 class TScheduleChart;
 class TScheduleChangesPage;
 
@@ -106,7 +107,7 @@ private:
     void inputChanged();
     void BuildYearTabs();
     void SelectAllRecords();
-    void showTotals();
+    void showTotals(const TRowSums& sums);
     void showDisclosure();
     void refreshStatus();
     void enterScheduleState();
@@ -114,6 +115,7 @@ private:
     void showLoadedSchedule();
 
     TScheduleModel* model_;
+    TYearFilter* yearFilter_;
     QWidget* chart_ = nullptr; // the Chart page
     TScheduleChangesPage* changes_;
     QMenuBar* menu_;

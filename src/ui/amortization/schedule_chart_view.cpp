@@ -40,31 +40,6 @@ qreal timeOf(Date date) {
     return static_cast<qreal>(qdateOf(date).startOfDay().toMSecsSinceEpoch());
 }
 
-// The year view of the buffer (rows shown and sums), kept across YearTotals,
-// which walks every year.
-struct YearView {
-    explicit YearView(TbufSimpleAmort& b)
-        : buffer(b), first(b.FirstRowShown),
-          last(b.LastRowShown), sums{b.YearPayments,    b.YearInterest,    b.YearPrincipal,
-                                     b.RunningPayments, b.RunningInterest, b.RunningPrincipal} {}
-    ~YearView() {
-        buffer.FirstRowShown = first;
-        buffer.LastRowShown = last;
-        buffer.YearPayments = sums[0];
-        buffer.YearInterest = sums[1];
-        buffer.YearPrincipal = sums[2];
-        buffer.RunningPayments = sums[3];
-        buffer.RunningInterest = sums[4];
-        buffer.RunningPrincipal = sums[5];
-    }
-    YearView(const YearView&) = delete;
-    YearView& operator=(const YearView&) = delete;
-
-    TbufSimpleAmort& buffer;
-    int first, last;
-    Money sums[6];
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -349,11 +324,7 @@ void ScheduleChartView::buildYearChart() {
     }
     interest_ = principal_ = nullptr;
 
-    std::vector<TYearTotals> totals;
-    {
-        const YearView keep(buffer_);
-        totals = buffer_.YearTotals();
-    }
+    const std::vector<TYearTotals> totals = buffer_.YearTotals();
     principal_ = new QBarSet("Principal", chart);
     principal_->setObjectName("barPrincipal");
     principal_->setColor(PrincipalColor);
