@@ -18,7 +18,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include <unistd.h>
 
@@ -79,26 +81,124 @@ std::int32_t recordDate(const DbfTable& table, std::string_view field) {
     return d == dbase::BadDate ? 0 : d;
 }
 
-// The fields of the rows table that a get reads, and the place of one of
-// them in this list, found while compiling.
-constexpr std::string_view RowFields[] = {
-    "TRANSDATE", "DUEDATE",    "PENALTYDT", "PMT",        "EXTRAPMT",  "ADVANCE",   "PRINCIPAL",
-    "INTEREST",  "ACCRUEDINT", "PRINBAL",   "PERSINCE",   "RATE",      "ACCRUALRT", "ACCPERRT",
-    "ACCDLYRT",  "MINPMTDUE",  "ESCROW",    "LATEPENAL",  "OTHER",     "ESCROWBAL", "PENBAL",
-    "NUMYEARS",  "TRANSNO",    "PMTNO",     "DAYSLATE",   "DAYSSINCE", "PMTFREQ",   "CMPFREQ",
-    "TRANSTYPE", "TRANSFLAG",  "CALCDUEDT", "CALCPENDT",  "CALCPMT",   "PMTTRANS",  "CALCPRIN",
-    "INTTRANS",  "RATECHNG",   "ACCRTCHNG", "CALCLATEPN", "ACTUAL",    "PMTNOYR",   "USERID",
-    "CLIENTREF", "COMMENT"};
-consteval std::size_t rowField(std::string_view name) {
-    for (std::size_t i = 0; i < std::size(RowFields); ++i)
-        if (RowFields[i] == name)
-            return i;
-    throw "not a field read by a get";
-}
+// How a column of the rows table holds its member of a row.
+enum class RowForm {
+    Plain,
+    Date,         // a day number; written blank when it names no storable date
+    Magnitude,    // written without its sign (the loan year of a row before the first)
+    KeptWhenEmpty // an empty column leaves the member as it is
+};
+
+// A column of the rows table and the member of a row it holds; a text
+// member is read back at most `width` characters long (0: as stored).
+struct RowColumn {
+    std::string_view name;
+    std::variant<double TschFlexRow::*, bool TschFlexRow::*, std::string TschFlexRow::*,
+                 std::int16_t TschFlexRow::*, std::int32_t TschFlexRow::*,
+                 std::uint8_t TschFlexRow::*>
+        member;
+    RowForm form = RowForm::Plain;
+    std::size_t width = 0;
+};
+
+// The columns that hold a row's values, declared once for the save and the
+// get, in the order a save writes them (LOANNO, RECDATE and RECTIME are the
+// save's own).
+using R = TschFlexRow;
+const RowColumn RowColumns[] = {
+    {"TRANSDATE", &R::Date, RowForm::Date},
+    {"TRANSNO", &R::RowNo},
+    {"NUMYEARS", &R::LoanYear, RowForm::Magnitude},
+    {"PMTNO", &R::PmtNo},
+    {"PMTNOYR", &R::Label, RowForm::Plain, 8},
+    {"DUEDATE", &R::DueDate, RowForm::Date},
+    {"CALCDUEDT", &R::DueDateCalc},
+    {"PENALTYDT", &R::PenaltyDate, RowForm::Date},
+    {"CALCPENDT", &R::PenaltyDateCalc},
+    {"PMT", &R::Payment},
+    {"CALCPMT", &R::PaymentCalc},
+    {"PMTTRANS", &R::PaymentTrans},
+    {"EXTRAPMT", &R::ExtraPayment},
+    {"ADVANCE", &R::Advance},
+    {"PRINCIPAL", &R::Principal},
+    {"CALCPRIN", &R::PrincipalCalc},
+    {"INTEREST", &R::Interest},
+    {"ACCRUEDINT", &R::Shortfall},
+    {"INTTRANS", &R::InterestTrans},
+    {"PRINBAL", &R::Balance},
+    {"DAYSLATE", &R::DaysLate},
+    {"DAYSSINCE", &R::DaysInPeriod},
+    {"PERSINCE", &R::PeriodFraction},
+    {"RATE", &R::RatePct},
+    {"RATECHNG", &R::RateChange},
+    {"ACCRUALRT", &R::AccrualRatePct},
+    {"ACCPERRT", &R::PeriodRate},
+    {"ACCDLYRT", &R::DailyRate},
+    {"ACCRTCHNG", &R::AccrualRateChange},
+    {"MINPMTDUE", &R::MinPaymentDue},
+    {"ESCROW", &R::Escrow},
+    {"LATEPENAL", &R::LatePenalty},
+    {"CALCLATEPN", &R::LatePenaltyCalc},
+    {"OTHER", &R::OtherAmount},
+    {"ESCROWBAL", &R::EscrowBalance},
+    {"PENBAL", &R::PenaltyBalance},
+    {"ACTUAL", &R::Actual},
+    {"PMTFREQ", &R::RowPmtFreq, RowForm::KeptWhenEmpty},
+    {"CMPFREQ", &R::RowCompFreq, RowForm::KeptWhenEmpty},
+    {"TRANSTYPE", &R::TransType},
+    {"TRANSFLAG", &R::TransFlag},
+    {"USERID", &R::UserText},
+    {"CLIENTREF", &R::ClientRef, RowForm::Plain, 8},
+    {"COMMENT", &R::Comment, RowForm::Plain, 24},
+};
 
 std::int32_t recordDateAt(const DbfTable& table, std::size_t field) {
     const int d = table.dateAt(field);
     return d == dbase::BadDate ? 0 : d;
+}
+
+// Puts a row's value of a column into the current record of the rows table.
+void writeColumn(DbfTable& t, const RowColumn& column, const TschFlexRow& row) {
+    std::visit(
+        [&](auto member) {
+            const auto& value = row.*member;
+            using T = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, double>)
+                setFitted(t, column.name, value);
+            else if constexpr (std::is_same_v<T, bool>)
+                t.setLogical(column.name, value);
+            else if constexpr (std::is_same_v<T, std::string>)
+                t.setText(column.name, value);
+            else if (column.form == RowForm::Date)
+                t.setDate(column.name, storableDate(value));
+            else if (column.form == RowForm::Magnitude)
+                t.setInteger(column.name, std::abs(static_cast<long long>(value)));
+            else
+                t.setInteger(column.name, value);
+        },
+        column.member);
+}
+
+// Reads a column of the current record of the rows table, at `field`, into a row.
+void readColumn(const DbfTable& t, std::size_t field, const RowColumn& column, TschFlexRow& row) {
+    if (column.form == RowForm::KeptWhenEmpty && t.isEmptyAt(field))
+        return;
+    std::visit(
+        [&](auto member) {
+            auto& value = row.*member;
+            using T = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, double>)
+                value = t.numberAt(field);
+            else if constexpr (std::is_same_v<T, bool>)
+                value = t.logicalAt(field);
+            else if constexpr (std::is_same_v<T, std::string>)
+                value = column.width ? cut(t.textAt(field), column.width) : t.textAt(field);
+            else if (column.form == RowForm::Date)
+                value = static_cast<T>(recordDateAt(t, field));
+            else
+                value = static_cast<T>(t.integerAt(field));
+        },
+        column.member);
 }
 
 // The digits after `prefix` in an account number, when they are all digits.
@@ -710,58 +810,14 @@ void TdmAmort::load() {
     rows.reserve(records.size());
     // the fields' positions are looked up once for all the rows
     const DbfTable& t = rows_;
-    std::array<std::size_t, std::size(RowFields)> at{};
+    std::array<std::size_t, std::size(RowColumns)> at{};
     for (std::size_t i = 0; i < at.size() && !records.empty(); ++i)
-        at[i] = t.fieldPosition(RowFields[i]);
+        at[i] = t.fieldPosition(RowColumns[i].name);
     for (const RecNo rec : records) {
         rows_.goTo(rec);
         TschFlexRow row;
-        row.LoanYear = static_cast<std::int16_t>(t.integerAt(at[rowField("NUMYEARS")]));
-        row.Date = recordDateAt(t, at[rowField("TRANSDATE")]);
-        row.RowNo = static_cast<std::int16_t>(t.integerAt(at[rowField("TRANSNO")]));
-        row.PmtNo = static_cast<std::int16_t>(t.integerAt(at[rowField("PMTNO")]));
-        row.Label = cut(t.textAt(at[rowField("PMTNOYR")]), 8);
-        row.DueDate = recordDateAt(t, at[rowField("DUEDATE")]);
-        row.DueDateCalc = t.logicalAt(at[rowField("CALCDUEDT")]);
-        row.PenaltyDate = recordDateAt(t, at[rowField("PENALTYDT")]);
-        row.PenaltyDateCalc = t.logicalAt(at[rowField("CALCPENDT")]);
-        row.Payment = t.numberAt(at[rowField("PMT")]);
-        row.PaymentCalc = t.logicalAt(at[rowField("CALCPMT")]);
-        row.PaymentTrans = t.logicalAt(at[rowField("PMTTRANS")]);
-        row.ExtraPayment = t.numberAt(at[rowField("EXTRAPMT")]);
-        row.Advance = t.numberAt(at[rowField("ADVANCE")]);
-        row.Principal = t.numberAt(at[rowField("PRINCIPAL")]);
-        row.PrincipalCalc = t.logicalAt(at[rowField("CALCPRIN")]);
-        row.Interest = t.numberAt(at[rowField("INTEREST")]);
-        row.Shortfall = t.numberAt(at[rowField("ACCRUEDINT")]);
-        row.InterestTrans = t.logicalAt(at[rowField("INTTRANS")]);
-        row.Balance = t.numberAt(at[rowField("PRINBAL")]);
-        row.DaysLate = static_cast<std::int32_t>(t.integerAt(at[rowField("DAYSLATE")]));
-        row.DaysInPeriod = static_cast<std::int16_t>(t.integerAt(at[rowField("DAYSSINCE")]));
-        row.PeriodFraction = t.numberAt(at[rowField("PERSINCE")]);
-        row.RatePct = t.numberAt(at[rowField("RATE")]);
-        row.RateChange = t.logicalAt(at[rowField("RATECHNG")]);
-        row.AccrualRatePct = t.numberAt(at[rowField("ACCRUALRT")]);
-        row.PeriodRate = t.numberAt(at[rowField("ACCPERRT")]);
-        row.DailyRate = t.numberAt(at[rowField("ACCDLYRT")]);
-        row.AccrualRateChange = t.logicalAt(at[rowField("ACCRTCHNG")]);
-        row.MinPaymentDue = t.numberAt(at[rowField("MINPMTDUE")]);
-        row.Escrow = t.numberAt(at[rowField("ESCROW")]);
-        row.LatePenalty = t.numberAt(at[rowField("LATEPENAL")]);
-        row.LatePenaltyCalc = t.logicalAt(at[rowField("CALCLATEPN")]);
-        row.OtherAmount = t.numberAt(at[rowField("OTHER")]);
-        row.EscrowBalance = t.numberAt(at[rowField("ESCROWBAL")]);
-        row.PenaltyBalance = t.numberAt(at[rowField("PENBAL")]);
-        row.Actual = t.logicalAt(at[rowField("ACTUAL")]);
-        if (!t.isEmptyAt(at[rowField("PMTFREQ")]))
-            row.RowPmtFreq = static_cast<std::uint8_t>(t.integerAt(at[rowField("PMTFREQ")]));
-        if (!t.isEmptyAt(at[rowField("CMPFREQ")]))
-            row.RowCompFreq = static_cast<std::uint8_t>(t.integerAt(at[rowField("CMPFREQ")]));
-        row.TransType = static_cast<std::uint8_t>(t.integerAt(at[rowField("TRANSTYPE")]));
-        row.TransFlag = static_cast<std::int32_t>(t.integerAt(at[rowField("TRANSFLAG")]));
-        row.UserText = t.textAt(at[rowField("USERID")]);
-        row.ClientRef = cut(t.textAt(at[rowField("CLIENTREF")]), 8);
-        row.Comment = cut(t.textAt(at[rowField("COMMENT")]), 24);
+        for (std::size_t i = 0; i < at.size(); ++i)
+            readColumn(t, at[i], RowColumns[i], row);
         rows.push_back(std::move(row));
     }
     *rowList_ = std::move(rows);
@@ -922,52 +978,10 @@ void TdmAmort::stageRows(const std::string& loan) {
             DbfTable& t = rows_;
             t.append();
             t.setText("LOANNO", loan);
-            t.setDate("TRANSDATE", storableDate(row.Date));
-            t.setInteger("TRANSNO", row.RowNo);
-            t.setInteger("NUMYEARS", std::abs(row.LoanYear));
-            t.setInteger("PMTNO", row.PmtNo);
-            t.setText("PMTNOYR", row.Label);
-            t.setDate("DUEDATE", row.DueDate);
-            t.setLogical("CALCDUEDT", row.DueDateCalc);
-            t.setDate("PENALTYDT", row.PenaltyDate);
-            t.setLogical("CALCPENDT", row.PenaltyDateCalc);
-            setFitted(t, "PMT", row.Payment);
-            t.setLogical("CALCPMT", row.PaymentCalc);
-            t.setLogical("PMTTRANS", row.PaymentTrans);
-            setFitted(t, "EXTRAPMT", row.ExtraPayment);
-            setFitted(t, "ADVANCE", row.Advance);
-            setFitted(t, "PRINCIPAL", row.Principal);
-            t.setLogical("CALCPRIN", row.PrincipalCalc);
-            setFitted(t, "INTEREST", row.Interest);
-            setFitted(t, "ACCRUEDINT", row.Shortfall);
-            t.setLogical("INTTRANS", row.InterestTrans);
-            setFitted(t, "PRINBAL", row.Balance);
-            t.setInteger("DAYSLATE", row.DaysLate);
-            t.setInteger("DAYSSINCE", row.DaysInPeriod);
-            setFitted(t, "PERSINCE", row.PeriodFraction);
-            setFitted(t, "RATE", row.RatePct);
-            t.setLogical("RATECHNG", row.RateChange);
-            setFitted(t, "ACCRUALRT", row.AccrualRatePct);
-            setFitted(t, "ACCPERRT", row.PeriodRate);
-            setFitted(t, "ACCDLYRT", row.DailyRate);
-            t.setLogical("ACCRTCHNG", row.AccrualRateChange);
-            setFitted(t, "MINPMTDUE", row.MinPaymentDue);
-            setFitted(t, "ESCROW", row.Escrow);
-            setFitted(t, "LATEPENAL", row.LatePenalty);
-            t.setLogical("CALCLATEPN", row.LatePenaltyCalc);
-            setFitted(t, "OTHER", row.OtherAmount);
-            setFitted(t, "ESCROWBAL", row.EscrowBalance);
-            setFitted(t, "PENBAL", row.PenaltyBalance);
-            t.setLogical("ACTUAL", row.Actual);
-            t.setInteger("PMTFREQ", row.RowPmtFreq);
-            t.setInteger("CMPFREQ", row.RowCompFreq);
-            t.setInteger("TRANSTYPE", row.TransType);
-            t.setInteger("TRANSFLAG", row.TransFlag);
-            t.setText("USERID", row.UserText);
+            for (const RowColumn& column : RowColumns)
+                writeColumn(t, column, row);
             t.setDate("RECDATE", day);
             t.setText("RECTIME", time);
-            t.setText("CLIENTREF", row.ClientRef);
-            t.setText("COMMENT", row.Comment);
             t.post();
             ++written;
         }
