@@ -287,9 +287,9 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
         r.CmpPYR = row.code<Compounding>(6);
         r.Points = static_cast<float>(row.number(7));
         auto& s = buffer.Settings;
-        s.AmortMethod = static_cast<std::uint8_t>(row.listIndex(8));
-        s.RateBasisCode = static_cast<std::uint8_t>(row.listIndex(9));
-        s.PointsHow = static_cast<std::uint8_t>(row.listIndex(10) + 1);
+        s.AmortMethod = row.code<AmortizingMethod>(8);
+        s.RateBasisCode = row.code<RateBasis>(9);
+        s.PointsHow = row.code<PointsPaid>(10);
         buffer.Calculate(&rows);
         if (!totalsFit(rows))
             AllRowSums(rows);
@@ -386,12 +386,9 @@ int runSchedule(const std::vector<std::string>& args, std::ostream& out, std::os
             r.CmpPYR = opts.code("compounding", Compounding::Monthly);
             r.Points = static_cast<float>(opts.number("points"));
             auto& s = buffer.Settings;
-            s.AmortMethod =
-                static_cast<std::uint8_t>(opts.caption("method", AmortizingMethodCaptions, 0));
-            s.RateBasisCode =
-                static_cast<std::uint8_t>(opts.caption("rate-basis", RateBasisCaptions, 0));
-            s.PointsHow =
-                static_cast<std::uint8_t>(opts.caption("points-how", FeesPaidCaptions, 1) + 1);
+            s.AmortMethod = opts.code("method", AmortizingMethod::Normal);
+            s.RateBasisCode = opts.code("rate-basis", RateBasis::Ordinary);
+            s.PointsHow = opts.code("points-how", PointsPaid::WithFirst);
             for (const auto& b : borrowerOptions)
                 if (auto name = opts.text(b.option)) {
                     if (name->size() > b.width)

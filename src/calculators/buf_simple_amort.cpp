@@ -12,13 +12,18 @@
 namespace quorvant {
 
 namespace {
-constexpr std::uint8_t CanadianMethod = 1, NoInterestMethod = 4;
 
 // A stored setting byte inside [low, high], else the current value.
 std::uint8_t readCode(const RegistryStore& store, std::string_view name, std::uint8_t current,
                       int low, int high) {
     const int v = store.ReadInteger(name, current);
     return v >= low && v <= high ? static_cast<std::uint8_t>(v) : current;
+}
+// A stored code of a code table, else the current value.
+template <codes::Coded E>
+E readCoded(const RegistryStore& store, std::string_view name, E current) {
+    const int v = store.ReadInteger(name, codes::code(current));
+    return codes::isListIndex<E>(v - CodeTable<E>::first) ? static_cast<E>(v) : current;
 }
 } // namespace
 
@@ -75,9 +80,9 @@ void TbufSimpleAmort::LoadLocalDefaults() {
     Record.Points = d.Points;
     Record.PYR = d.PYR;
     Record.CmpPYR = d.CmpPYR;
-    Settings.AmortMethod = codes::code(d.AmortMthd);
-    Settings.RateBasisCode = codes::code(d.RateBasis);
-    Settings.PointsHow = codes::code(d.PointsHow);
+    Settings.AmortMethod = d.AmortMthd;
+    Settings.RateBasisCode = d.RateBasis;
+    Settings.PointsHow = d.PointsHow;
 }
 
 void TbufSimpleAmort::LoadGlobalDefaults() {
@@ -99,19 +104,6 @@ void TbufSimpleAmort::CopyInputs(const TAmortRecord& source, TAmortRecord& targe
     target.Fees = source.Fees;
 }
 
-void TbufSimpleAmort::SetMethod(std::uint8_t value) {
-    if (Settings.AmortMethod != value)
-        Settings.AmortMethod = value;
-}
-void TbufSimpleAmort::SetPointsHow(std::uint8_t value) {
-    if (Settings.PointsHow != value)
-        Settings.PointsHow = value;
-}
-void TbufSimpleAmort::SetRateBasis(std::uint8_t value) {
-    if (Settings.RateBasisCode != value)
-        Settings.RateBasisCode = value;
-}
-
 const TschFlexRow& TbufSimpleAmort::RowAt(int index) const {
     if (index < 0 || index >= static_cast<int>(Rows.size()))
         throw EScheduleException(219);
@@ -127,16 +119,18 @@ void TbufSimpleAmort::Calculate() {
 
 TScheduleResults TbufSimpleAmort::runEngine(TAmortRecord& record, TAmortSettings& settings,
                                             const TScheduleChanges& changes, RowList& rows) const {
-    auto engine = CreateFlexSchedule(settings.AmortMethod); // 215 for an unknown method
-    if (settings.AmortMethod == NoInterestMethod)
+    // 215 for a method not in the table (read from a file)
+    auto engine = CreateFlexSchedule(codes::code(settings.AmortMethod));
+    if (settings.AmortMethod == AmortizingMethod::NoInterest)
         record.Rate = 0;
-    if (settings.AmortMethod == CanadianMethod) {
+    if (settings.AmortMethod == AmortizingMethod::Canadian) {
         record.PYR = PaymentFrequency::Monthly;
         record.CmpPYR = Compounding::Semiannually;
     }
-    settings.OptimizePayments =
-        (settings.AmortMethod == 0 || settings.AmortMethod == CanadianMethod) &&
-        settings.RateBasisCode >= 3 && settings.RateBasisCode <= 5;
+    settings.OptimizePayments = (settings.AmortMethod == AmortizingMethod::Normal ||
+                                 settings.AmortMethod == AmortizingMethod::Canadian) &&
+                                codes::countsActualDays(settings.RateBasisCode) &&
+                                settings.RateBasisCode <= RateBasis::ActualActual;
 
     const TAppliedOptions& fixed = AppliedOptions;
     TScheduleInputs in;
@@ -148,15 +142,16 @@ TScheduleResults TbufSimpleAmort::runEngine(TAmortRecord& record, TAmortSettings
     in.PointsPct = static_cast<double>(RateFromFloat(record.Points));
     in.PaymentFreq = record.PYR;
     in.CompoundFreq = record.CmpPYR;
-    in.AmortMethod = codes::amortizingMethodFromCode(settings.AmortMethod);
-    in.RateBasisCode = codes::rateBasisFromCode(settings.RateBasisCode);
+    // a code read from a file outside its table is refused here
+    in.AmortMethod = codes::amortizingMethodFromCode(codes::code(settings.AmortMethod));
+    in.RateBasisCode = codes::rateBasisFromCode(codes::code(settings.RateBasisCode));
     in.AccelerationMethod = fixed.AccelerationMethod;
     in.FinalAdjustMode = fixed.LastPeriodAdjusting;
     in.WeekendAdjustment = fixed.WeekendAdjustment;
     in.LastDayOfMonth = fixed.LastDayOfMonth;
     in.OddInterestCalc = fixed.OddDaysCalc;
     in.OddInterestHow = fixed.OddDaysPaidWhen;
-    in.PointsHow = codes::pointsPaidFromCode(settings.PointsHow);
+    in.PointsHow = codes::pointsPaidFromCode(codes::code(settings.PointsHow));
     in.ShortPeriodCalc = fixed.ShortPeriodCalc;
     in.ShortPeriodHow = fixed.ShortPeriodPaidHow;
     in.TwiceMonthlyDays = fixed.TwiceMonthlyDays;
@@ -278,15 +273,15 @@ void TbufSimpleAmort::ReadLastCalculation() {
     // The dates keep the values ResetRecord gave them.
     const TAmortSettings d;
     auto& s = Settings;
-    s.AmortMethod = readCode(store, "Amorti&zing Method?:", d.AmortMethod, 0, 5);
+    s.AmortMethod = readCoded(store, "Amorti&zing Method?:", d.AmortMethod);
     const int ending = store.ReadInteger("Year Ending", d.YearEnding);
     s.YearEnding = ending >= 1 && ending <= 12 ? ending : d.YearEnding;
     s.ForcePaymentCalc = store.ReadBoolean("Force Payment Calculation:", d.ForcePaymentCalc);
     s.QuickSaveLoad = store.ReadBoolean("Quick Save & Load", d.QuickSaveLoad);
-    s.RateBasisCode = readCode(store, "Rate Basis?:", d.RateBasisCode, 0, 5);
+    s.RateBasisCode = readCoded(store, "Rate Basis?:", d.RateBasisCode);
     s.AccelerationMethod =
         readCode(store, "Loan Acceleration Method?:", d.AccelerationMethod, 0, 2);
-    s.PointsHow = readCode(store, "&Points Paid How?:", d.PointsHow, 1, 3);
+    s.PointsHow = readCoded(store, "&Points Paid How?:", d.PointsHow);
     s.LastPeriodAdjusting =
         readCode(store, "Last Period Adjusting Method?:", d.LastPeriodAdjusting, 0, 2);
     s.ApplyUSRule = store.ReadBoolean("Apply US Rule?:", d.ApplyUSRule);
@@ -317,14 +312,14 @@ void TbufSimpleAmort::WriteLastCalculation() const {
     store.WriteFloat(TAmortRecord::FeesCaption, r.Fees);
     store.WriteInteger("APR Method", DisclosureMethod == AprMethod::Eu ? 1 : 0);
     const auto& s = Settings;
-    store.WriteInteger("Amorti&zing Method?:", s.AmortMethod);
+    store.WriteInteger("Amorti&zing Method?:", codes::code(s.AmortMethod));
     store.WriteInteger("Year Ending", s.YearEnding);
     store.WriteBoolean("Force Payment Calculation:", s.ForcePaymentCalc);
     store.WriteBoolean("Optimize Payments:", s.OptimizePayments);
     store.WriteBoolean("Quick Save & Load", s.QuickSaveLoad);
-    store.WriteInteger("Rate Basis?:", s.RateBasisCode);
+    store.WriteInteger("Rate Basis?:", codes::code(s.RateBasisCode));
     store.WriteInteger("Loan Acceleration Method?:", s.AccelerationMethod);
-    store.WriteInteger("&Points Paid How?:", s.PointsHow);
+    store.WriteInteger("&Points Paid How?:", codes::code(s.PointsHow));
     store.WriteInteger("Last Period Adjusting Method?:", s.LastPeriodAdjusting);
     store.WriteBoolean("Apply US Rule?:", s.ApplyUSRule);
     store.WriteInteger("Twice Monthly Days?:", s.TwiceMonthlyDays);

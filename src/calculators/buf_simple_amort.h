@@ -82,12 +82,13 @@ struct TAmortDefaults {
 };
 
 // The loan settings of the "Loan Settings..." dialog and of the settings
-// store. Only the method, the rate basis and how points are paid reach the
+// store (the method, rate basis and points as their code tables; the other
+// choices as the stored codes). Only the method, the rate basis and how points are paid reach the
 // calculation; the others are the user's stored choices.
 struct TAmortSettings {
-    std::uint8_t AmortMethod = 0;
-    std::uint8_t RateBasisCode = 0;
-    std::uint8_t PointsHow = 1; // 1 With Origination, 2 With First, 3 Amortized
+    AmortizingMethod AmortMethod = AmortizingMethod::Normal;
+    RateBasis RateBasisCode = RateBasis::Ordinary;
+    PointsPaid PointsHow = PointsPaid::WithOrigination;
     int YearEnding = 12;
     bool ForcePaymentCalc = true;
     bool OptimizePayments = false;
@@ -218,9 +219,9 @@ public:
     void ReadDefaults() override;
     void WriteDefaults() const override;
 
-    void SetMethod(std::uint8_t value);
-    void SetPointsHow(std::uint8_t value);
-    void SetRateBasis(std::uint8_t value);
+    void SetMethod(AmortizingMethod value) { Settings.AmortMethod = value; }
+    void SetPointsHow(PointsPaid value) { Settings.PointsHow = value; }
+    void SetRateBasis(RateBasis value) { Settings.RateBasisCode = value; }
 
     // The fiscal years of the schedule's rows by the settings' year ending,
     // and their sums (see schedule_years.h).

@@ -157,8 +157,8 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
     line(c[TAmortRecord::lPYR], codes::text(r.PYR));
     line(c[TAmortRecord::lCmpPYR], codes::text(r.CmpPYR));
     line(c[TAmortRecord::lPoints], Session().Format().number(r.Points, 2, 16));
-    line("Amorti&zing Method?:", captionOf(AmortizingMethodCaptions, Settings.AmortMethod));
-    line("Rate Basis?:", captionOf(RateBasisCaptions, Settings.RateBasisCode));
+    line("Amorti&zing Method?:", codes::text(Settings.AmortMethod));
+    line("Rate Basis?:", codes::text(Settings.RateBasisCode));
     // The options the calculation applied, not the stored choices it ignores.
     line("Loan Acceleration Method?:",
          captionOf(LoanAccelerationCaptions, applied.AccelerationMethod));
@@ -362,9 +362,7 @@ std::string TbufSimpleAmort::ClipboardText() const {
     t += lv(c[TAmortRecord::lPYR], 28, codes::text(r.PYR), 16) + "\t\t";
     t += lv(c[TAmortRecord::lCmpPYR], 28, codes::text(r.CmpPYR), 16) + "\r\n";
     t += lv(c[TAmortRecord::lPoints], 28, Session().Format().number(r.Points, 2, 16), 16) + "\t\t";
-    t += lv("Amorti&zing Method?:", 28, captionOf(AmortizingMethodCaptions, Settings.AmortMethod),
-            16) +
-         "\r\n\r\n";
+    t += lv("Amorti&zing Method?:", 28, codes::text(Settings.AmortMethod), 16) + "\r\n\r\n";
 
     // The disclosure: what the loan costs, fees and points included.
     if (const auto d = ScheduleDisclosure()) {
@@ -396,10 +394,10 @@ std::string TbufSimpleAmort::ClipboardText() const {
         t += padRight(StripChar('?', caption), w) + " " + padLeft(value, v) + end;
     };
     t += "\r\n\r\n";
-    setting("Rate Basis?:", 28, captionOf(RateBasisCaptions, Settings.RateBasisCode), 16, "\t");
+    setting("Rate Basis?:", 28, codes::text(Settings.RateBasisCode), 16, "\t");
     setting("Loan Acceleration Method?:", 28,
             captionOf(LoanAccelerationCaptions, applied.AccelerationMethod), 16, "\r\n");
-    setting("Points Are?:", 28, captionOf(FeesPaidCaptions, Settings.PointsHow - 1), 16, "\t");
+    setting("Points Are?:", 28, codes::text(Settings.PointsHow), 16, "\t");
     setting(StripChar('&', StripChar('?', "&Twice monthly payment days?:")), 28,
             captionOf(TwiceMonthlyDaysCaptions, applied.TwiceMonthlyDays), 16, "\r\n");
     setting("Weekend Adjustment Method?:", 28,

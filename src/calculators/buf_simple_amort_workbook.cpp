@@ -336,11 +336,11 @@ void TbufSimpleAmort::SaveWorkbook(const std::string& path) const {
         text(loan, at, 0, label(c[TAmortRecord::lPoints]));
         number(loan, at++, 1, static_cast<double>(RateFromFloat(r.Points)), points);
         text(loan, at, 0, label("Amorti&zing Method?:"));
-        text(loan, at++, 1, captionOf(AmortizingMethodCaptions, Settings.AmortMethod));
+        text(loan, at++, 1, codes::text(Settings.AmortMethod));
         text(loan, at, 0, label("Rate Basis?:"));
-        text(loan, at++, 1, captionOf(RateBasisCaptions, Settings.RateBasisCode));
+        text(loan, at++, 1, codes::text(Settings.RateBasisCode));
         text(loan, at, 0, label("Points Are?:"));
-        text(loan, at++, 1, captionOf(FeesPaidCaptions, Settings.PointsHow - 1));
+        text(loan, at++, 1, codes::text(Settings.PointsHow));
         text(loan, at, 0, label("Per&iodic Payment?:"));
         number(loan, at++, 1, moneyValue(Results.SolvedPayment), money);
         ++at;

@@ -137,7 +137,7 @@ TEST(AmortReport, DetailsOnlyWhenAskedButFooterOnEveryPage) {
 
 TEST(AmortClipboard, FollowsTheTextLayout) {
     auto b = loan(12);
-    b.Settings.PointsHow = 2;
+    b.Settings.PointsHow = static_cast<PointsPaid>(2);
     const std::string t = b.ClipboardText();
     EXPECT_EQ(t.rfind("Basic Amortization Schedule 1\r\n\r\n", 0), 0u);
     // Clipboard labels lose the "&" only.

@@ -138,8 +138,8 @@ TEST(AmortWorkbook, RecalculatesToTheProgramsTotalsRowsAndYears) {
         TbufSimpleAmort b;
         setLoan(b, 250000, 360, 6.5f, ymd(2024, 1, 17), ymd(2024, 3, 1));
         b.Record.Points = 1.5f;
-        b.Settings.AmortMethod = c.method;
-        b.Settings.PointsHow = c.pointsHow;
+        b.Settings.AmortMethod = static_cast<AmortizingMethod>(c.method);
+        b.Settings.PointsHow = static_cast<PointsPaid>(c.pointsHow);
         b.Settings.YearEnding = c.yearEnding;
         b.DatePicture = c.datePicture;
         b.Calculate();

@@ -69,7 +69,7 @@ TEST(TbufSimpleAmort, MethodsChangeTheRecordAsTheCalculationRequires) {
     // Canadian loans are paid monthly and compounded semiannually.
     TbufSimpleAmort canadian;
     setLoan(canadian, 50000, 120, 7, ymd(2004, 1, 1), ymd(2004, 2, 1), 1, 6); // Weekly, Monthly
-    canadian.Settings.AmortMethod = 1;
+    canadian.Settings.AmortMethod = static_cast<AmortizingMethod>(1);
     canadian.Calculate();
     EXPECT_EQ(codes::text(canadian.Record.PYR), "Monthly");
     EXPECT_EQ(codes::text(canadian.Record.CmpPYR), "Semiannually");
@@ -77,7 +77,7 @@ TEST(TbufSimpleAmort, MethodsChangeTheRecordAsTheCalculationRequires) {
     // "No Interest" sets the rate to 0 and charges none.
     TbufSimpleAmort none;
     setLoan(none, 12000, 12, 9, ymd(2004, 1, 1), ymd(2004, 2, 1));
-    none.Settings.AmortMethod = 4;
+    none.Settings.AmortMethod = static_cast<AmortizingMethod>(4);
     none.Calculate();
     EXPECT_EQ(none.Record.Rate, 0);
     EXPECT_EQ(none.Results.FinanceCharge, 0);
@@ -86,7 +86,7 @@ TEST(TbufSimpleAmort, MethodsChangeTheRecordAsTheCalculationRequires) {
     // Optimised payments only for Normal/Canadian with an actual-day basis.
     TbufSimpleAmort actual;
     setLoan(actual, 10000, 12, 6, ymd(2004, 1, 1), ymd(2004, 2, 1));
-    actual.Settings.RateBasisCode = 3;
+    actual.Settings.RateBasisCode = static_cast<RateBasis>(3);
     actual.Calculate();
     EXPECT_TRUE(actual.Settings.OptimizePayments);
 }
@@ -95,14 +95,14 @@ TEST(TbufSimpleAmort, FailedCalculationChangesNothing) {
     auto b = mortgage();
     const auto rows = b.Rows;
     const auto record = b.Record;
-    b.Record.FirstPmtDate = ymd(2003, 1, 1); // before the origination: 218
-    b.Settings.AmortMethod = 1;              // Canadian would rewrite the periods
+    b.Record.FirstPmtDate = ymd(2003, 1, 1);                   // before the origination: 218
+    b.Settings.AmortMethod = static_cast<AmortizingMethod>(1); // Canadian would rewrite the periods
     b.Record.PYR = codes::fromListIndex<PaymentFrequency>(1);
     EXPECT_THROW(b.Calculate(), EScheduleException);
     EXPECT_EQ(b.Rows, rows);
     EXPECT_EQ(codes::listIndex(b.Record.PYR), 1);
 
-    b.Settings.AmortMethod = 9; // no such method
+    b.Settings.AmortMethod = static_cast<AmortizingMethod>(9); // no such method
     b.Record = record;
     try {
         b.Calculate();
@@ -138,7 +138,7 @@ TEST(TbufSimpleAmort, RecalculatingGivesWhatANewBufferGives) {
     };
     auto set = [](TbufSimpleAmort& b, const Loan& l) {
         setLoan(b, l.amount, l.periods, l.rate, l.orig, l.first, l.pyr, l.cmp);
-        b.Settings.AmortMethod = l.method;
+        b.Settings.AmortMethod = static_cast<AmortizingMethod>(l.method);
     };
     TbufSimpleAmort kept;
     TbufSimpleAmort::RowList callers;
@@ -284,7 +284,7 @@ protected:
 TEST_F(TbufSimpleAmortSettings, LastCalculationRoundTripsButNeverChangesTheDates) {
     auto b = mortgage(session.get());
     b.Settings.YearEnding = 6;
-    b.Settings.PointsHow = 3;
+    b.Settings.PointsHow = static_cast<PointsPaid>(3);
     b.Settings.WeekendAdjustment = 2;
     b.Settings.ApplyUSRule = true;
     b.Settings.QuickSaveLoad = false;
@@ -299,7 +299,7 @@ TEST_F(TbufSimpleAmortSettings, LastCalculationRoundTripsButNeverChangesTheDates
     EXPECT_EQ(r.Record.OrgDate, orig);
     EXPECT_EQ(r.Record.FirstPmtDate, first);
     EXPECT_EQ(r.Settings.YearEnding, 6);
-    EXPECT_EQ(r.Settings.PointsHow, 3);
+    EXPECT_EQ(r.Settings.PointsHow, PointsPaid::Amortized);
     EXPECT_EQ(r.Settings.WeekendAdjustment, 2);
     EXPECT_TRUE(r.Settings.ApplyUSRule);
     EXPECT_FALSE(r.Settings.QuickSaveLoad);
@@ -320,9 +320,9 @@ TEST_F(TbufSimpleAmortSettings, DefaultsRoundTripAndLoadIntoTheRecord) {
     EXPECT_FLOAT_EQ(r.Record.Rate, 7.25f);
     EXPECT_FLOAT_EQ(r.Record.Points, 1.5f);
     EXPECT_EQ(codes::text(r.Record.PYR), "Quarterly");
-    EXPECT_EQ(r.Settings.AmortMethod, 2);
-    EXPECT_EQ(r.Settings.RateBasisCode, 4);
-    EXPECT_EQ(r.Settings.PointsHow, 3); // index + 1
+    EXPECT_EQ(r.Settings.AmortMethod, AmortizingMethod::FixedPrincipal);
+    EXPECT_EQ(r.Settings.RateBasisCode, RateBasis::Actual365);
+    EXPECT_EQ(r.Settings.PointsHow, PointsPaid::Amortized); // code 3 in the settings
 }
 
 TEST_F(TbufSimpleAmortSettings, AccountRecordComesFromTheAccountDefaultsCutToItsFields) {

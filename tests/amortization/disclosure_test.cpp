@@ -32,7 +32,7 @@ TEST(ScheduleDisclosure, PointsOddDaysAndFeesRaiseTheRate) {
     TbufSimpleAmort b;
     setLoan(b, 200000, 360, 6.5f, ymd(2026, 1, 15), ymd(2026, 3, 1));
     b.Record.Points = 2;
-    b.Settings.PointsHow = codes::code(PointsPaid::WithOrigination);
+    b.Settings.PointsHow = PointsPaid::WithOrigination;
     b.Calculate();
     const TDisclosure d = b.Disclosure(1500, AprMethod::Us);
     // row 0: 4,000 of points and the interest of 15 January to 1 February

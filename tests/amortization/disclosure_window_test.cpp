@@ -27,7 +27,7 @@ TcalcAmortSimple* openMortgage(TfrmLoanCalcMain& launcher) {
     w->findChild<QDateEdit*>("oedFirstPmtDate")->setDate(QDate(2026, 2, 1));
     w->findChild<TNumericEdit*>("oedPoints")->setText("2");
     w->findChild<TNumericEdit*>("oedFees")->setText("1500");
-    w->amortBuffer().Settings.PointsHow = 1; // with the origination
+    w->amortBuffer().Settings.PointsHow = static_cast<PointsPaid>(1); // with the origination
     return w;
 }
 

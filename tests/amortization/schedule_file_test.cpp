@@ -55,7 +55,7 @@ protected:
         b.SetAccountRecord(&account);
         setLoan(b, 150000, 180, 5.5f, ymd(2005, 6, 10), ymd(2005, 8, 1));
         b.Record.Points = 1.25f;
-        b.Settings.PointsHow = 2;
+        b.Settings.PointsHow = static_cast<PointsPaid>(2);
         b.Settings.WeekendAdjustment = 3;
         b.Settings.TwiceMonthlyDays = 7;
         b.Calculate();

@@ -389,7 +389,7 @@ TEST(OneLoanConsistency, EveryMethodAgreesAcrossLoanRemainingAndSchedule) {
             s.Record.OrgDate = DMYtoDate(1, 1, 2025);
             s.Record.FirstPmtDate = DMYtoDate(1, 2, 2025);
             s.Record.Points = 0;
-            s.Settings.AmortMethod = static_cast<std::uint8_t>(method);
+            s.Settings.AmortMethod = static_cast<AmortizingMethod>(method);
             s.Calculate();
             EXPECT_EQ(cents(s.Results.SolvedPayment), cents(l.Record.Pmt));
             EXPECT_EQ(s.Results.FinanceCharge, MoneyFromFloat(l.Record.Interest));

@@ -62,21 +62,21 @@ TAmortSimpleSettingsForm::TAmortSimpleSettingsForm(QWidget* parent) : QDialog(pa
     layout->addLayout(buttons);
 }
 
-void TAmortSimpleSettingsForm::SetChoices(std::uint8_t method, std::uint8_t pointsHow,
-                                          std::uint8_t rateBasis) {
-    cbxAmortMthd_->setCurrentIndex(method);
-    cbxPointsAre_->setCurrentIndex(pointsHow - 1);
-    cbxRateBasis_->setCurrentIndex(rateBasis);
+void TAmortSimpleSettingsForm::SetChoices(AmortizingMethod method, PointsPaid pointsHow,
+                                          quorvant::RateBasis rateBasis) {
+    cbxAmortMthd_->setCurrentIndex(codes::listIndex(method));
+    cbxPointsAre_->setCurrentIndex(codes::listIndex(pointsHow));
+    cbxRateBasis_->setCurrentIndex(codes::listIndex(rateBasis));
 }
 
-std::uint8_t TAmortSimpleSettingsForm::Method() const {
-    return static_cast<std::uint8_t>(cbxAmortMthd_->currentIndex());
+AmortizingMethod TAmortSimpleSettingsForm::Method() const {
+    return codes::fromListIndex<AmortizingMethod>(cbxAmortMthd_->currentIndex());
 }
-std::uint8_t TAmortSimpleSettingsForm::PointsHow() const {
-    return static_cast<std::uint8_t>(cbxPointsAre_->currentIndex() + 1);
+PointsPaid TAmortSimpleSettingsForm::PointsHow() const {
+    return codes::fromListIndex<PointsPaid>(cbxPointsAre_->currentIndex());
 }
-std::uint8_t TAmortSimpleSettingsForm::RateBasis() const {
-    return static_cast<std::uint8_t>(cbxRateBasis_->currentIndex());
+quorvant::RateBasis TAmortSimpleSettingsForm::RateBasis() const {
+    return codes::fromListIndex<quorvant::RateBasis>(cbxRateBasis_->currentIndex());
 }
 
 } // namespace quorvant

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "core/foundation/loan_codes.h"
 
-#include <cstdint>
+#include <QDialog>
 
 class QComboBox;
 
@@ -15,12 +15,12 @@ class TAmortSimpleSettingsForm : public QDialog {
 public:
     explicit TAmortSimpleSettingsForm(QWidget* parent = nullptr);
 
-    // Before showing; points are paid 1 With Origination .. 3 Amortized.
-    void SetChoices(std::uint8_t method, std::uint8_t pointsHow, std::uint8_t rateBasis);
+    // Before showing.
+    void SetChoices(AmortizingMethod method, PointsPaid pointsHow, quorvant::RateBasis rateBasis);
     // After OK.
-    std::uint8_t Method() const;
-    std::uint8_t PointsHow() const;
-    std::uint8_t RateBasis() const;
+    AmortizingMethod Method() const;
+    PointsPaid PointsHow() const;
+    quorvant::RateBasis RateBasis() const;
 
 private:
     QComboBox* cbxAmortMthd_;

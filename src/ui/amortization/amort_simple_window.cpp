@@ -617,10 +617,12 @@ void TcalcAmortSimple::ShowSchedule(bool visible) {
 
 void TcalcAmortSimple::refreshStatus() {
     const TbufSimpleAmort& b = amortBuffer();
-    status_[0]->setText("Rate basis: " + captionAt(RateBasisCaptions, b.Settings.RateBasisCode));
+    status_[0]->setText("Rate basis: " +
+                        QString::fromStdString(codes::text(b.Settings.RateBasisCode)));
     status_[1]->setText("Amort method: " +
-                        captionAt(AmortizingMethodCaptions, b.Settings.AmortMethod));
-    status_[2]->setText("Points paid: " + captionAt(FeesPaidCaptions, b.Settings.PointsHow - 1));
+                        QString::fromStdString(codes::text(b.Settings.AmortMethod)));
+    status_[2]->setText("Points paid: " +
+                        QString::fromStdString(codes::text(b.Settings.PointsHow)));
     status_[3]->setText("Last: " + QString::number(b.Results.LastRowNo));
     action("mnuQuickSaveLoad")->setChecked(b.Settings.QuickSaveLoad);
     action("mnuSetDbPath")->setEnabled(!b.Settings.QuickSaveLoad);
