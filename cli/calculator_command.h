@@ -9,10 +9,12 @@
 #include "cli/options.h"
 #include "core/foundation/dates.h"
 #include "core/foundation/errors.h"
+#include "core/foundation/text_forms.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -83,27 +85,14 @@ public:
             if (!f.option)
                 continue;
             const std::string name = std::string("--") + f.option;
-            switch (f.kind) {
-            case FieldKind::List:
+            if (f.kind == FieldKind::List)
                 add("[" + name + " " +
                     std::string(listCaptions<R>(f.value)[static_cast<std::size_t>(f.listDefault)]) +
                     "]");
-                break;
-            case FieldKind::Date:
-                add("[" + name + " DATE]");
-                break;
-            case FieldKind::Days:
-                add("[" + name + " N]");
-                break;
-            case FieldKind::Count:
-                add(name + " N");
-                break;
-            case FieldKind::Rate:
-                add(name + " R");
-                break;
-            default:
-                add(name + " X");
-            }
+            else if (f.kind == FieldKind::Date || f.kind == FieldKind::Days)
+                add("[" + name + " " + valueName(f.kind) + "]");
+            else
+                add(name + " " + valueName(f.kind));
         }
         add("[--json]");
         add("[--pdf FILE]");
@@ -122,14 +111,87 @@ public:
 
     // The result as one JSON object, its members in the order the
     // description gives them.
-    static std::string resultJson(const B& buffer) {
+    static std::string resultJson(const B& buffer) { return resultObject(buffer).str(); }
+    static JsonObject resultObject(const B& buffer) {
         JsonObject o;
         for (const Column& c : columns())
             if (c.field)
                 jsonMember(o, buffer.Record, *c.field);
             else
                 o.string("solved_for", solvedName(buffer));
-        return o.str();
+        return o;
+    }
+
+    // The long options of the inputs.
+    static std::set<std::string> inputOptions() {
+        std::set<std::string> names;
+        for (const Field& f : B::Fields().fields)
+            if (f.option)
+                names.insert(f.option);
+        return names;
+    }
+
+    // An input's line of a help that lists the options one a line: the
+    // option, what it takes and, in a column, its help.
+    static std::string optionHelpLine(const Field& f) {
+        std::string line = "  --";
+        line += f.option;
+        line += ' ';
+        line += valueName(f.kind);
+        if (f.optionHelp) {
+            line = padRight(line, 31);
+            line += f.optionHelp;
+        }
+        return line + "\n";
+    }
+
+    // The record's inputs from the command line, each with its option's
+    // default when it is not given.
+    static void fromOptions(B& buffer, const Options& opts) {
+        setInputs(buffer, OptionReader{opts});
+        if (hasTerm()) {
+            const Field& days = *linked(TermLink::Days);
+            const auto start = opts.text(linked(TermLink::Start)->option);
+            const auto end = opts.text(linked(TermLink::End)->option);
+            applyTerm(
+                buffer, opts.text(days.option).has_value(),
+                [&] {
+                    return static_cast<std::int32_t>(opts.integer(days.option, -MaxDate, MaxDate));
+                },
+                start ? std::optional<std::string_view>(*start) : std::nullopt,
+                end ? std::optional<std::string_view>(*end) : std::nullopt, "--");
+        }
+        checkInputs(buffer);
+    }
+
+    // Each case is a new calculation: a buffer that can forget what it
+    // solved last serves every case, any other is made anew for each.
+    static int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
+        const auto& d = B::Fields();
+        std::vector<BatchInput> inputs;
+        for (const Field& f : d.fields)
+            if (f.option)
+                inputs.push_back(batchInput(f));
+        const std::vector<Column> cols = columns();
+        std::vector<std::string> header;
+        for (const Column& c : cols)
+            header.push_back(c.field ? c.field->json : "solved_for");
+        BatchRunner runner(d.command, inputs, header);
+        TSession session;
+        B shared(&session);
+        return runner.run(path, out, err, [&](const BatchRow& row, BatchLine& line) {
+            if constexpr (requires { shared.ForgetUnknown(); }) {
+                shared.ForgetUnknown();
+                fromRow(shared, row);
+                shared.Calculate();
+                toLine(shared, cols, line);
+            } else {
+                B buffer(&session);
+                fromRow(buffer, row);
+                buffer.Calculate();
+                toLine(buffer, cols, line);
+            }
+        });
     }
 
 private:
@@ -179,12 +241,26 @@ private:
             f.value);
     }
 
+    // What an option of the kind takes, as the help names it, by FieldKind:
+    // Money, Rate, Count, List, Result, Date, Days, Text.
+    static const char* valueName(FieldKind kind) {
+        static constexpr const char* names[] = {"X", "R", "N", "LIST", "X", "DATE", "N", "TEXT"};
+        static_assert(std::size(names) == static_cast<std::size_t>(FieldKind::Text) + 1);
+        return names[static_cast<std::size_t>(kind)];
+    }
+
     static std::set<std::string> valuedOptions() {
-        std::set<std::string> names{"batch", "pdf"};
-        for (const Field& f : B::Fields().fields)
-            if (f.option)
-                names.insert(f.option);
+        std::set<std::string> names = inputOptions();
+        names.insert({"batch", "pdf"});
         return names;
+    }
+
+    // A buffer that tells inputs beyond their fields before it calculates
+    // has them refused as the command line's (or the case's) error.
+    static void checkInputs(const B& buffer) {
+        if constexpr (requires { buffer.InputError(); })
+            if (const std::string why = buffer.InputError(); !why.empty())
+                throw UsageError(why);
     }
 
     static bool hasTerm() {
@@ -272,7 +348,9 @@ private:
                     else if constexpr (std::is_same_v<T, float>)
                         v = read.rate(f, at);
                     else if constexpr (std::is_same_v<T, std::string>)
-                        v = read.text(f, at);
+                        v = read.text(f, at).substr(0, f.maxLength > 0
+                                                           ? static_cast<std::size_t>(f.maxLength)
+                                                           : std::string::npos);
                     else
                         v = static_cast<T>(read.count(f, at));
                 },
@@ -306,24 +384,6 @@ private:
         long count(const Field&, std::size_t k) const { return row.count(k); }
     };
 
-    // The record's inputs from the command line, each with its option's
-    // default when it is not given.
-    static void fromOptions(B& buffer, const Options& opts) {
-        setInputs(buffer, OptionReader{opts});
-        if (hasTerm()) {
-            const Field& days = *linked(TermLink::Days);
-            const auto start = opts.text(linked(TermLink::Start)->option);
-            const auto end = opts.text(linked(TermLink::End)->option);
-            applyTerm(
-                buffer, opts.text(days.option).has_value(),
-                [&] {
-                    return static_cast<std::int32_t>(opts.integer(days.option, -MaxDate, MaxDate));
-                },
-                start ? std::optional<std::string_view>(*start) : std::nullopt,
-                end ? std::optional<std::string_view>(*end) : std::nullopt, "--");
-        }
-    }
-
     // The index among the options of the field with `link`.
     static std::size_t optionIndex(TermLink link) {
         std::size_t k = 0;
@@ -347,6 +407,7 @@ private:
                 [&] { return dayCount(*linked(TermLink::Days), *row.given(days), ""); },
                 row.given(optionIndex(TermLink::Start)), row.given(optionIndex(TermLink::End)), "");
         }
+        checkInputs(buffer);
     }
 
     // Appends the result columns of a calculated record to `line`.
@@ -375,36 +436,6 @@ private:
                 },
                 f.value);
         }
-    }
-
-    // Each case is a new calculation: a buffer that can forget what it
-    // solved last serves every case, any other is made anew for each.
-    static int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
-        const auto& d = B::Fields();
-        std::vector<BatchInput> inputs;
-        for (const Field& f : d.fields)
-            if (f.option)
-                inputs.push_back(batchInput(f));
-        const std::vector<Column> cols = columns();
-        std::vector<std::string> header;
-        for (const Column& c : cols)
-            header.push_back(c.field ? c.field->json : "solved_for");
-        BatchRunner runner(d.command, inputs, header);
-        TSession session;
-        B shared(&session);
-        return runner.run(path, out, err, [&](const BatchRow& row, BatchLine& line) {
-            if constexpr (requires { shared.ForgetUnknown(); }) {
-                shared.ForgetUnknown();
-                fromRow(shared, row);
-                shared.Calculate();
-                toLine(shared, cols, line);
-            } else {
-                B buffer(&session);
-                fromRow(buffer, row);
-                buffer.Calculate();
-                toLine(buffer, cols, line);
-            }
-        });
     }
 
     static BatchInput batchInput(const Field& f) {

@@ -1,7 +1,7 @@
 #include "calculators/buf_refinance.h"
 
+#include "calculators/common_fields.h"
 #include "calculators/printer_font.h"
-#include "calculators/record_persistence.h"
 #include "core/advisors/advisor_exception.h"
 #include "core/foundation/atomic_file.h"
 #include "core/foundation/text_forms.h"
@@ -14,12 +14,196 @@
 #include <QString>
 
 #include <algorithm>
-#include <limits>
+#include <type_traits>
+#include <vector>
 
 namespace quorvant {
 
 namespace {
 using R = TRefinanceRecord;
+using D = TRefinanceDefaults;
+
+constexpr int nameLength = static_cast<int>(R::NameLength);
+
+// A name of the advisor's pages: as long as its field, shown in a wider
+// column of the clipboard text.
+constexpr TFieldDef<R> nameField(const char* labelName, const char* controlName, int helpTopic,
+                                 std::string& (*caption)(R&), std::string R::*member,
+                                 const char* option, const char* optionHelp = nullptr) {
+    return {.labelName = labelName,
+            .controlName = controlName,
+            .kind = FieldKind::Text,
+            .helpTopic = helpTopic,
+            .caption = caption,
+            .value = member,
+            .maxLength = nameLength,
+            .clipboard = {.width = 30, .labelWidth = 31},
+            .option = option,
+            .optionHelp = optionHelp};
+}
+
+// An answer of the advisor's pages with its decimals in the clipboard text
+// and in the report (numbers and lists are right-aligned in both).
+template <class M>
+constexpr TFieldDef<R> answerField(const char* labelName, const char* controlName, FieldKind kind,
+                                   int helpTopic, std::string& (*caption)(R&), M R::*member,
+                                   const char* option, const char* optionHelp = nullptr,
+                                   int clipboardDecimals = -1, int reportDecimals = -1) {
+    TFieldDef<R> f{.labelName = labelName,
+                   .controlName = controlName,
+                   .kind = kind,
+                   .helpTopic = helpTopic,
+                   .caption = caption,
+                   .value = member,
+                   .clipboard = {.decimals = clipboardDecimals},
+                   .report = {.decimals = reportDecimals, .width = 16},
+                   .option = option,
+                   .optionHelp = optionHelp};
+    if (kind == FieldKind::Rate)
+        f.maximum = RefinancePercentLimit;
+    else if (kind == FieldKind::Money)
+        f.maximum = RefinanceAmountLimit;
+    else if (kind == FieldKind::List && std::holds_alternative<PaymentFrequency R::*>(f.value))
+        f.listDefault = 5; // Monthly
+    return f;
+}
+
+// A figure of the analysis: shown only in the narrative, given by the
+// command; it has no caption or control of its own.
+template <class M> constexpr TFieldDef<R> figureField(M R::*member, const char* json, int rank) {
+    return resultField<R>(nullptr, nullptr, member, nullptr, json, rank);
+}
+
+// The three question pages in record order, then the figures of the analysis.
+const TFieldDef<R> refinanceFields[] = {
+    // General Information
+    nameField("lAsset", "oedAsset", 244, rowCaption<R, R::lAsset>, &R::Asset, "asset",
+              "what is financed"),
+    answerField("lDeduct", "cbxDeduct", FieldKind::List, 76, rowCaption<R, R::lDeduct>, &R::Deduct,
+                "deductible", "\"Deductible\" or \"Not Deductible\""),
+    answerField("lPntsAre", "cbxPointsAre", FieldKind::List, 78, rowCaption<R, R::lPntsAre>,
+                &R::PointsAre, "points-are", "\"With First\" or \"Amortized\""),
+    answerField("lSldAfter", "oedSoldAfter", FieldKind::Count, 74, rowCaption<R, R::lSldAfter>,
+                &R::SoldAfter, "years-to-sale", "years until the property is sold"),
+    answerField("lProTaxBracket", "oedProTaxBracket", FieldKind::Rate, 82,
+                rowCaption<R, R::lProTaxBracket>, &R::ProTaxBracket, "tax-rate",
+                "projected tax bracket (%)", 2, 2),
+    answerField("lDiscRate", "oedDiscountRate", FieldKind::Rate, 84, rowCaption<R, R::lDiscRate>,
+                &R::DiscountRate, "discount-rate", "discount rate (%), 0 for none", 4, 2),
+    answerField("lInvestDifference", "cbxInvestDifference", FieldKind::List, 31,
+                rowCaption<R, R::lInvestDifference>, &R::InvestDifference, "invest-difference",
+                "\"No\" or \"Yes\""),
+    // Current Financing
+    nameField("lCurrentLender", "oedCurrentLender", 347, rowCaption<R, R::lCurrentLender>,
+              &R::CurrentLender, "current-lender"),
+    answerField("lCurrentloanbalance", "oedCurrentloanbalance", FieldKind::Money, 65,
+                rowCaption<R, R::lCurrentloanbalance>, &R::CurrentLoanBalance, "current-balance"),
+    answerField("lPmtsRem", "oedPmtsRemaining", FieldKind::Count, 63, rowCaption<R, R::lPmtsRem>,
+                &R::PmtsRemaining, "current-term", "periods remaining"),
+    answerField("lCurrentRate", "oedCurrentRate", FieldKind::Rate, 9,
+                rowCaption<R, R::lCurrentRate>, &R::CurrentRate, "current-rate", "annual rate (%)",
+                4, 4),
+    answerField("lCurrentPYR", "cbxCurrentPYR", FieldKind::List, 127, rowCaption<R, R::lCurrentPYR>,
+                &R::CurrentPYR, "current-freq", "payment period (\"Monthly\")"),
+    // Possible Financing
+    nameField("lPossibleLender", "oedPossibleLender", 347, rowCaption<R, R::lPossibleLender>,
+              &R::PossibleLender, "new-lender"),
+    answerField("lNewPV", "oedNewPV", FieldKind::Money, 65, rowCaption<R, R::lNewPV>, &R::NewPV,
+                "new-amount"),
+    answerField("lNumPmts", "oedNumPmts", FieldKind::Count, 157, rowCaption<R, R::lNumPmts>,
+                &R::NumPmts, "new-term", "number of payments"),
+    answerField("lPossibleRate", "oedPossibleRate", FieldKind::Rate, 81,
+                rowCaption<R, R::lPossibleRate>, &R::PossibleRate, "new-rate", "annual rate (%)", 4,
+                4),
+    answerField("lPossiblePYR", "cbxPossiblePYR", FieldKind::List, 127,
+                rowCaption<R, R::lPossiblePYR>, &R::PossiblePYR, "new-freq",
+                "payment period (\"Monthly\")"),
+    answerField("lPoints", "oedPoints", FieldKind::Rate, 70, rowCaption<R, R::lPoints>, &R::Points,
+                "points-pct", "points (% of the new loan)", 4, 2),
+    answerField("lMisc", "oedMisc", FieldKind::Money, 71, rowCaption<R, R::lMisc>, &R::Misc,
+                "closing-costs"),
+    answerField("lPenalty", "oedPenalty", FieldKind::Money, 192, rowCaption<R, R::lPenalty>,
+                &R::Penalty, "prepayment-penalty"),
+    // The figures of the analysis
+    figureField(&R::NetSavings, "net_savings", 1),
+    figureField(&R::CurrentPayment, "current_payment", 2),
+    figureField(&R::NewPayment, "new_payment", 3),
+    figureField(&R::NewApr, "new_apr", 4),
+    figureField(&R::CurrentCost, "current_cost", 5),
+    figureField(&R::NewCost, "new_cost", 6),
+    figureField(&R::PointsCost, "points", 7),
+    figureField(&R::InterestSaving, "interest_saving", 8),
+    figureField(&R::PaymentInvestGain, "payment_invest_gain", 9),
+    figureField(&R::DifferenceInvestGain, "difference_invest_gain", 10),
+    figureField(&R::TaxCost, "tax_cost", 11),
+    figureField(&R::CurrentPrincipalPaid, "current_principal_paid", 12),
+    figureField(&R::NewPrincipalPaid, "new_principal_paid", 13),
+    figureField(&R::Horizon, "horizon", 14),
+};
+
+const TRefinancePage refinancePages[] = {
+    {"pgGeneral", " General Information ", "General Information", "1/3",
+     "General Information: ", "General:", 0, 7},
+    {"pgCurrent", " Current Financing Information ", "Current Financing", "2/3",
+     "Current Financing: ", "Current loan:", 7, 5},
+    {"pgPossible", " Possible Financing ", "Possible Financing", "3/3",
+     "Possible Financing: ", "Possible new loan:", 12, 8},
+};
+
+// The Options page: each default goes to the answer of the same option.
+// The invest-the-difference default is kept, but no new analysis takes it.
+template <class M>
+constexpr TFieldDef<D> defaultField(const char* labelName, const char* controlName, int helpTopic,
+                                    std::string& (*caption)(D&), M D::*member, const char* option,
+                                    GlobalValue global) {
+    TFieldDef<D> f{.labelName = labelName,
+                   .controlName = controlName,
+                   .kind = std::is_same_v<M, float> ? FieldKind::Rate : FieldKind::List,
+                   .helpTopic = helpTopic,
+                   .caption = caption,
+                   .value = member,
+                   .global = global,
+                   .option = option};
+    if (std::is_same_v<M, PaymentFrequency>)
+        f.listDefault = 5; // Monthly
+    return f;
+}
+
+const TFieldDef<D> refinanceDefaultFields[] = {
+    defaultField("lDefaultCurrentPyr", "cbxDefaultCurrentPYR", 127,
+                 rowCaption<D, D::lDefaultCurrentPyr>, &D::CurrentPYR, "current-freq",
+                 GlobalValue::PaymentPeriod),
+    defaultField("lDefaultAnnualRate", "oedDefaultAnnualRate", 9,
+                 rowCaption<D, D::lDefaultAnnualRate>, &D::AnnualRate, "current-rate",
+                 GlobalValue::AnnualRate),
+    defaultField("lDefaultPoints", "oedDefaultPoints", 70, rowCaption<D, D::lDefaultPoints>,
+                 &D::Points, "points-pct", GlobalValue::Points),
+    defaultField("lDefaultDeduct", "cbxDefaultDeduct", 76, rowCaption<D, D::lDefaultDeduct>,
+                 &D::Deduct, "deductible", GlobalValue::InterestAndPointsAre),
+    // Global Options' three choices are mapped by LoadGlobalDefaults
+    defaultField("lDefaultPntsAre", "cbxDefaultPointsAre", 78, rowCaption<D, D::lDefaultPntsAre>,
+                 &D::PointsAre, "points-are", GlobalValue::None),
+    defaultField("lDefaultDiscRate", "OedDefaultDiscRate", 84, rowCaption<D, D::lDefaultDiscRate>,
+                 &D::DiscountRate, "discount-rate", GlobalValue::DiscountRate),
+    defaultField("lDefaultInvestDifference", "cbxDefaultInvestDifference", 31,
+                 rowCaption<D, D::lDefaultInvestDifference>, &D::InvestDifference, nullptr,
+                 GlobalValue::None),
+};
+
+// The answers in the clipboard text and the report: all but whether to
+// invest the difference.
+const int refinanceTextOrder[] = {0,  1,  2,  3,  4,  5,  7,  8,  9, 10,
+                                  11, 12, 13, 14, 15, 16, 17, 18, 19};
+
+const TbufRefinance::Description refinanceDescription{.kindCaption = TbufRefinance::KindCaption,
+                                                      .helpTopic = TbufRefinance::HelpTopic,
+                                                      .fields = refinanceFields,
+                                                      .defaults = refinanceDefaultFields,
+                                                      .clipboardLabelWidth = 45,
+                                                      .reportLabelWidth = 45,
+                                                      .textOrder = refinanceTextOrder,
+                                                      .windowName = "advRefinance",
+                                                      .command = "refinance"};
 
 // The caption at 7542 carries its accelerator on the "t": the '&' of
 // "P&oints? (%):" moves before the fifth character.
@@ -33,13 +217,6 @@ std::string pointsCaption(const std::string& designed) {
     caption.push_back('&');
     caption.append(plain, at, std::string::npos);
     return caption;
-}
-
-// A count read back into 16 bits; other values keep the current one.
-std::int16_t readSigned16(const RegistryStore& store, std::string_view name, std::int16_t current) {
-    const int v = store.ReadInteger(name, current);
-    return v >= 0 && v <= std::numeric_limits<std::int16_t>::max() ? static_cast<std::int16_t>(v)
-                                                                   : current;
 }
 
 // The file's header: string[16] signature "ref", then the version bytes 1 and 0.
@@ -58,83 +235,51 @@ QString qtFileName(const std::string& fileName) {
     return QString::fromStdString(fileName);
 }
 
+// The answers of a page that the texts show, in their order.
+std::vector<const TFieldDef<R>*> pageTextFields(const TRefinancePage& page) {
+    std::vector<const TFieldDef<R>*> shown;
+    for (const int i : refinanceTextOrder)
+        if (const auto at = static_cast<std::size_t>(i);
+            at >= page.first && at < page.first + page.count)
+            shown.push_back(&refinanceFields[at]);
+    return shown;
+}
+
 EQuorvantError fileError(const std::string& fileName, const std::string& why) {
     return EQuorvantError(0, "The analysis file \"" + fileName + "\" " + why + ".");
 }
 } // namespace
 
-TbufRefinance::TbufRefinance(TSession* session) : TRecordBuffer(session) {
+const TbufRefinance::Description& TbufRefinance::Fields() {
+    return refinanceDescription;
+}
+
+std::span<const TRefinancePage> TbufRefinance::Pages() {
+    return refinancePages;
+}
+
+std::span<const TFieldDef<TRefinanceRecord>> TbufRefinance::PageFields(const TRefinancePage& page) {
+    return refinanceDescription.fields.subspan(page.first, page.count);
+}
+
+TbufRefinance::TbufRefinance(TSession* session) : TDescribedBuffer(refinanceDescription, session) {
     ResetRecord();
     ResetDefaultsRecord();
 }
 
 void TbufRefinance::ResetRecord() {
-    auto& r = Record;
-    for (std::size_t i = 0; i < r.captions.size(); ++i)
-        r.captions[i] = R::DefaultCaptions[i];
-    r.captions[R::lPoints] = pointsCaption(R::DefaultCaptions[R::lPoints]);
-    r.Asset.clear();
-    r.Deduct = TaxEffect::Deductible;
-    r.PointsAre = RefinancePoints::WithFirst;
-    r.SoldAfter = 0;
-    r.ProTaxBracket = 0;
-    r.DiscountRate = 0;
-    r.InvestDifference = YesNo::No;
-    r.CurrentLender.clear();
-    r.CurrentLoanBalance = 0;
-    r.PmtsRemaining = 0;
-    r.CurrentRate = 0;
-    r.CurrentPYR = PaymentFrequency::Monthly;
-    r.PossibleLender.clear();
-    r.NewPV = 0;
-    r.NumPmts = 0;
-    r.PossibleRate = 0;
-    r.PossiblePYR = PaymentFrequency::Monthly;
-    r.Points = 0;
-    r.Misc = 0;
-    r.Penalty = 0;
-    r.Narrative.clear();
-}
-
-void TbufRefinance::ResetDefaultsRecord() {
-    auto& d = DefaultsRecord;
-    for (std::size_t i = 0; i < d.captions.size(); ++i)
-        d.captions[i] = TRefinanceDefaults::DefaultCaptions[i];
-    d.CurrentPYR = PaymentFrequency::Monthly;
-    d.AnnualRate = 0;
-    d.Points = 0;
-    d.Deduct = TaxEffect::Deductible;
-    d.PointsAre = RefinancePoints::WithFirst;
-    d.DiscountRate = 0;
-    d.InvestDifference = YesNo::No;
-    d.Start.reset();
+    TDescribedBuffer::ResetRecord();
+    Record.captions[R::lPoints] = pointsCaption(R::DefaultCaptions[R::lPoints]);
+    Record.Narrative.clear();
 }
 
 void TbufRefinance::LoadGlobalDefaults() {
-    const GlobalDefaults& g = Session().Settings().Globals();
-    auto& r = Record;
-    r.Points = g.Points;
+    TDescribedBuffer::LoadGlobalDefaults();
     // The program-wide setting has three choices ("With Origination",
     // "With First", "Amortized"); points paid in cash at origination are
     // paid with the first payment here, and only financed points amortize.
-    r.PointsAre = g.PointsAre == 2 ? RefinancePoints::Amortized : RefinancePoints::WithFirst;
-    if (codes::isListIndex<PaymentFrequency>(g.PaymentPeriod))
-        r.CurrentPYR = codes::fromListIndex<PaymentFrequency>(g.PaymentPeriod);
-    r.DiscountRate = g.DiscountRate;
-    r.CurrentRate = g.AnnualRate;
-    if (codes::isListIndex<TaxEffect>(g.InterestAndPointsAre))
-        r.Deduct = codes::fromListIndex<TaxEffect>(g.InterestAndPointsAre);
-}
-
-void TbufRefinance::LoadLocalDefaults() {
-    const auto& d = DefaultsRecord;
-    auto& r = Record;
-    r.Points = d.Points;
-    r.PointsAre = d.PointsAre;
-    r.CurrentPYR = d.CurrentPYR;
-    r.DiscountRate = d.DiscountRate;
-    r.CurrentRate = d.AnnualRate;
-    r.Deduct = d.Deduct;
+    Record.PointsAre = Session().Settings().Globals().PointsAre == 2 ? RefinancePoints::Amortized
+                                                                     : RefinancePoints::WithFirst;
 }
 
 void TbufRefinance::CopyInputs(const TRefinanceRecord& source, TRefinanceRecord* target) {
@@ -142,114 +287,8 @@ void TbufRefinance::CopyInputs(const TRefinanceRecord& source, TRefinanceRecord*
         throw EAdvisorException(123);
     if (target == &source)
         return;
-    std::vector<std::string> narrative = std::move(target->Narrative);
-    *target = source;
-    target->Narrative = std::move(narrative);
-}
-
-void TbufRefinance::ReadLastCalculation() {
-    TStRegIniEx& store = Session().Settings();
-    store.SetCurrentKey(KindKey(KindCaption));
-    TRefinanceRecord r = Record;
-    const auto& c = r.captions;
-    auto name = [](const std::string& s) { return s.substr(0, R::NameLength); };
-    r.Asset = name(store.ReadString(c[R::lAsset], r.Asset));
-    readChoice(store, c[R::lDeduct], r.Deduct);
-    readChoice(store, c[R::lPntsAre], r.PointsAre);
-    r.SoldAfter = readSigned16(store, c[R::lSldAfter], r.SoldAfter);
-    r.ProTaxBracket = readRate(store, c[R::lProTaxBracket], r.ProTaxBracket);
-    r.DiscountRate = readRate(store, c[R::lDiscRate], r.DiscountRate);
-    readChoice(store, c[R::lInvestDifference], r.InvestDifference);
-    r.CurrentLender = name(store.ReadString(c[R::lCurrentLender], r.CurrentLender));
-    r.CurrentLoanBalance = readMoney(store, c[R::lCurrentloanbalance], r.CurrentLoanBalance);
-    r.PmtsRemaining = readSigned16(store, c[R::lPmtsRem], r.PmtsRemaining);
-    r.CurrentRate = readRate(store, c[R::lCurrentRate], r.CurrentRate);
-    readChoice(store, c[R::lCurrentPYR], r.CurrentPYR);
-    r.PossibleLender = name(store.ReadString(c[R::lPossibleLender], r.PossibleLender));
-    r.NewPV = readMoney(store, c[R::lNewPV], r.NewPV);
-    r.NumPmts = readSigned16(store, c[R::lNumPmts], r.NumPmts);
-    r.PossibleRate = readRate(store, c[R::lPossibleRate], r.PossibleRate);
-    readChoice(store, c[R::lPossiblePYR], r.PossiblePYR);
-    r.Points = readRate(store, c[R::lPoints], r.Points);
-    r.Misc = readMoney(store, c[R::lMisc], r.Misc);
-    r.Penalty = readMoney(store, c[R::lPenalty], r.Penalty);
-    // values stored beyond their fields keep the record's own
-    const TRefinanceRecord before = Record;
-    auto keep = [](auto& value, const auto& old, double limit) {
-        if (!(value <= limit))
-            value = old;
-    };
-    keep(r.ProTaxBracket, before.ProTaxBracket, RefinancePercentLimit);
-    keep(r.DiscountRate, before.DiscountRate, RefinancePercentLimit);
-    keep(r.CurrentRate, before.CurrentRate, RefinancePercentLimit);
-    keep(r.PossibleRate, before.PossibleRate, RefinancePercentLimit);
-    keep(r.Points, before.Points, RefinancePercentLimit);
-    keep(r.CurrentLoanBalance, before.CurrentLoanBalance, RefinanceAmountLimit);
-    keep(r.NewPV, before.NewPV, RefinanceAmountLimit);
-    keep(r.Misc, before.Misc, RefinanceAmountLimit);
-    keep(r.Penalty, before.Penalty, RefinanceAmountLimit);
-    Record = std::move(r);
-}
-
-void TbufRefinance::WriteLastCalculation() const {
-    TStRegIniEx& store = Session().Settings();
-    store.SetCurrentKey(KindKey(KindCaption));
-    const auto& r = Record;
-    const auto& c = r.captions;
-    store.WriteString(c[R::lAsset], r.Asset);
-    writeChoice(store, c[R::lDeduct], r.Deduct);
-    writeChoice(store, c[R::lPntsAre], r.PointsAre);
-    store.WriteInteger(c[R::lSldAfter], r.SoldAfter);
-    store.WriteFloat(c[R::lProTaxBracket], r.ProTaxBracket);
-    store.WriteFloat(c[R::lDiscRate], r.DiscountRate);
-    writeChoice(store, c[R::lInvestDifference], r.InvestDifference);
-    store.WriteString(c[R::lCurrentLender], r.CurrentLender);
-    store.WriteFloat(c[R::lCurrentloanbalance], r.CurrentLoanBalance);
-    store.WriteInteger(c[R::lPmtsRem], r.PmtsRemaining);
-    store.WriteFloat(c[R::lCurrentRate], r.CurrentRate);
-    writeChoice(store, c[R::lCurrentPYR], r.CurrentPYR);
-    store.WriteString(c[R::lPossibleLender], r.PossibleLender);
-    store.WriteFloat(c[R::lNewPV], r.NewPV);
-    store.WriteInteger(c[R::lNumPmts], r.NumPmts);
-    store.WriteFloat(c[R::lPossibleRate], r.PossibleRate);
-    writeChoice(store, c[R::lPossiblePYR], r.PossiblePYR);
-    store.WriteFloat(c[R::lPoints], r.Points);
-    store.WriteFloat(c[R::lMisc], r.Misc);
-    store.WriteFloat(c[R::lPenalty], r.Penalty);
-    store.Flush();
-}
-
-void TbufRefinance::ReadDefaults() {
-    TStRegIniEx& store = Session().Settings();
-    store.SetCurrentKey(KindKey(KindCaption));
-    auto& d = DefaultsRecord;
-    using D = TRefinanceDefaults;
-    const std::string p = "Default";
-    readChoice(store, p + d.captions[D::lDefaultDeduct], d.Deduct);
-    d.DiscountRate = readRate(store, p + d.captions[D::lDefaultDiscRate], d.DiscountRate);
-    d.AnnualRate = readRate(store, p + d.captions[D::lDefaultAnnualRate], d.AnnualRate);
-    readChoice(store, p + d.captions[D::lDefaultCurrentPyr], d.CurrentPYR);
-    d.Points = readRate(store, p + d.captions[D::lDefaultPoints], d.Points);
-    readChoice(store, p + d.captions[D::lDefaultPntsAre], d.PointsAre);
-    readChoice(store, p + d.captions[D::lDefaultInvestDifference], d.InvestDifference);
-    readStartChoice(store, d.Start);
-}
-
-void TbufRefinance::WriteDefaults() const {
-    TStRegIniEx& store = Session().Settings();
-    store.SetCurrentKey(KindKey(KindCaption));
-    const auto& d = DefaultsRecord;
-    using D = TRefinanceDefaults;
-    const std::string p = "Default";
-    writeChoice(store, p + d.captions[D::lDefaultDeduct], d.Deduct);
-    store.WriteFloat(p + d.captions[D::lDefaultDiscRate], d.DiscountRate);
-    store.WriteFloat(p + d.captions[D::lDefaultAnnualRate], d.AnnualRate);
-    writeChoice(store, p + d.captions[D::lDefaultCurrentPyr], d.CurrentPYR);
-    store.WriteFloat(p + d.captions[D::lDefaultPoints], d.Points);
-    writeChoice(store, p + d.captions[D::lDefaultPntsAre], d.PointsAre);
-    writeChoice(store, p + d.captions[D::lDefaultInvestDifference], d.InvestDifference);
-    writeStartChoice(store, d.Start);
-    store.Flush();
+    TDescribedBuffer::CopyInputs(source, *target, refinanceDescription);
+    target->captions = source.captions;
 }
 
 void TbufRefinance::Calculate() {
@@ -278,7 +317,23 @@ void TbufRefinance::Calculate() {
                        .CurrentFreq = r.CurrentPYR,
                        .InvestDifference = r.InvestDifference,
                        .Format = Session().Format()});
-    Record.Narrative = analysis_.Narrative();
+    const TRefinanceAnalysis& e = analysis_;
+    auto& out = Record;
+    out.NetSavings = e.NetSavings();
+    out.CurrentPayment = e.CurrentPayment();
+    out.NewPayment = e.NewPayment();
+    out.NewApr = static_cast<double>(e.NewApr());
+    out.CurrentCost = e.CurrentCost();
+    out.NewCost = e.NewCost();
+    out.PointsCost = e.Points();
+    out.InterestSaving = e.InterestSaving();
+    out.PaymentInvestGain = e.PaymentInvestGain();
+    out.DifferenceInvestGain = e.DifferenceInvestGain();
+    out.TaxCost = e.TaxCost();
+    out.CurrentPrincipalPaid = e.CurrentPrincipalPaid();
+    out.NewPrincipalPaid = e.NewPrincipalPaid();
+    out.Horizon = e.Horizon();
+    out.Narrative = e.Narrative();
 }
 
 std::string TbufRefinance::SummaryText() const {
@@ -292,43 +347,18 @@ std::string TbufRefinance::SummaryText() const {
 }
 
 std::string TbufRefinance::ClipboardText() const {
-    const auto& r = Record;
-    auto caption = [&](int row) {
-        const std::string stripped = StripChar('&', r.captions[static_cast<std::size_t>(row)]);
-        return row == R::lDeduct ? StripChar('&', stripped) : stripped;
-    };
     std::string text = title_ + "\r\n\r\n";
-    auto nameLine = [&](int row, const std::string& value) {
-        text += padRight(caption(row), 31) + " " + padLeft(value, 30) + "\r\n";
-    };
-    auto line = [&](int row, const std::string& value) {
-        text += padRight(caption(row), 45) + " " + padLeft(value, 16) + "\r\n";
-    };
-    text += "General Information: \r\n\r\n";
-    nameLine(R::lAsset, r.Asset);
-    line(R::lDeduct, codes::text(r.Deduct));
-    line(R::lPntsAre, codes::text(r.PointsAre));
-    line(R::lSldAfter, formatInteger(r.SoldAfter));
-    line(R::lProTaxBracket, Session().Format().fixed(r.ProTaxBracket, 2));
-    line(R::lDiscRate, Session().Format().fixed(r.DiscountRate, 4));
-    text += "\r\nCurrent Financing: \r\n\r\n";
-    nameLine(R::lCurrentLender, r.CurrentLender);
-    line(R::lCurrentloanbalance, Session().Format().money(r.CurrentLoanBalance, 2));
-    line(R::lPmtsRem, formatInteger(r.PmtsRemaining));
-    line(R::lCurrentRate, Session().Format().fixed(r.CurrentRate, 4));
-    line(R::lCurrentPYR, codes::text(r.CurrentPYR));
-    text += "\r\nPossible Financing: \r\n\r\n";
-    nameLine(R::lPossibleLender, r.PossibleLender);
-    line(R::lNewPV, Session().Format().money(r.NewPV, 2));
-    line(R::lNumPmts, formatInteger(r.NumPmts));
-    line(R::lPossibleRate, Session().Format().fixed(r.PossibleRate, 4));
-    line(R::lPossiblePYR, codes::text(r.PossiblePYR));
-    line(R::lPoints, Session().Format().fixed(r.Points, 4));
-    line(R::lMisc, Session().Format().money(r.Misc, 2));
-    line(R::lPenalty, Session().Format().money(r.Penalty, 2));
+    for (const TRefinancePage& page : refinancePages) {
+        if (page.first > 0)
+            text += "\r\n";
+        text += page.heading;
+        text += "\r\n\r\n";
+        for (const auto* f : pageTextFields(page))
+            text += FieldLabel(*f, false) + " " + FieldValue(*f, false) + "\r\n";
+    }
     text += "\r\n";
     // each paragraph of the narrative on one line, a blank line between paragraphs
-    for (const auto& l : r.Narrative)
+    for (const auto& l : Record.Narrative)
         text += l.empty() ? std::string("\r\n\r\n") : l + " ";
     return text;
 }
@@ -341,7 +371,6 @@ TReportMargins TbufRefinance::ReportMargins() const {
 }
 
 void TbufRefinance::PrintReport(TReportCanvas& canvas) const {
-    const auto& r = Record;
     constexpr double centre = 4.25;
     const TReportFont font = reportFont(Session());
     canvas.SetFont(font.name, font.size);
@@ -352,45 +381,17 @@ void TbufRefinance::PrintReport(TReportCanvas& canvas) const {
     canvas.Bold(false);
     canvas.NewLine();
     canvas.NewLine();
-    auto caption = [&](int row) {
-        const std::string stripped = StripChar('&', r.captions[static_cast<std::size_t>(row)]);
-        return row == R::lDeduct ? StripChar('&', stripped) : stripped;
-    };
-    auto line = [&](int row, const std::string& value) {
-        canvas.PrintCenter(padRight(caption(row), 45) + " " + padLeft(value, 16), centre);
-        canvas.NewLine();
-    };
-    auto heading = [&](const char* text) {
-        canvas.PrintLeft(text, 1.65);
+    for (const TRefinancePage& page : refinancePages) {
+        canvas.PrintLeft(page.heading, 1.65);
         canvas.NewLine();
         canvas.NewLine();
-    };
-    heading("General Information: ");
-    line(R::lAsset, r.Asset);
-    line(R::lDeduct, codes::text(r.Deduct));
-    line(R::lPntsAre, codes::text(r.PointsAre));
-    line(R::lSldAfter, formatInteger(r.SoldAfter));
-    line(R::lProTaxBracket, Session().Format().fixed(r.ProTaxBracket, 2));
-    line(R::lDiscRate, Session().Format().fixed(r.DiscountRate, 2));
-    canvas.NewLine();
-    heading("Current Financing: ");
-    line(R::lCurrentLender, r.CurrentLender);
-    line(R::lCurrentloanbalance, Session().Format().money(r.CurrentLoanBalance, 2));
-    line(R::lPmtsRem, formatInteger(r.PmtsRemaining));
-    line(R::lCurrentRate, Session().Format().fixed(r.CurrentRate, 4));
-    line(R::lCurrentPYR, codes::text(r.CurrentPYR));
-    canvas.NewLine();
-    heading("Possible Financing: ");
-    line(R::lPossibleLender, r.PossibleLender);
-    line(R::lNewPV, Session().Format().money(r.NewPV, 2));
-    line(R::lNumPmts, formatInteger(r.NumPmts));
-    line(R::lPossibleRate, Session().Format().fixed(r.PossibleRate, 4));
-    line(R::lPossiblePYR, codes::text(r.PossiblePYR));
-    line(R::lPoints, Session().Format().fixed(r.Points, 2));
-    line(R::lMisc, Session().Format().money(r.Misc, 2));
-    line(R::lPenalty, Session().Format().money(r.Penalty, 2));
-    canvas.NewLine();
-    for (const auto& l : r.Narrative) {
+        for (const auto* f : pageTextFields(page)) {
+            canvas.PrintCenter(FieldLabel(*f, true) + " " + FieldValue(*f, true), centre);
+            canvas.NewLine();
+        }
+        canvas.NewLine();
+    }
+    for (const auto& l : Record.Narrative) {
         canvas.PrintLeft(l, 0.5);
         canvas.NewLine();
     }

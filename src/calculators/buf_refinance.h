@@ -1,13 +1,15 @@
 #pragma once
 
-#include "calculators/record_buffer.h"
+#include "calculators/described_buffer.h"
 #include "calculators/refinance_record.h"
 #include "core/advisors/refinance_engine.h"
 #include "core/foundation/loan_codes.h"
 #include "reports/report_canvas.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace quorvant {
@@ -43,37 +45,55 @@ struct TRefinanceDefaults {
     TStartChoice Start;
 };
 
+// A question page of the advisor: a run of the description's fields, its
+// place in the window, its heading in the texts and in the command's help.
+struct TRefinancePage {
+    const char* objectName; // the window's page
+    const char* group;      // the frame around its fields
+    const char* tab;        // the page's tab
+    const char* mark;       // where the page stands among the three
+    const char* heading;    // the section of the clipboard text and the report
+    const char* options;    // the group of the command's help
+    std::size_t first;      // the page's fields in the description
+    std::size_t count;
+};
+
 // The Refinance advisor buffer: the answers of the three question pages, the
 // analysis of keeping the current loan against refinancing, its narrative,
 // and the analysis file that saves the answers.
-class TbufRefinance : public TRecordBuffer<TRefinanceRecord, TRefinanceDefaults> {
+class TbufRefinance : public TDescribedBuffer<TRefinanceRecord, TRefinanceDefaults> {
 public:
     // A buffer of the window's session; without one, a session of its own.
     explicit TbufRefinance(TSession* session = nullptr);
 
-    // Analyses the record's answers and replaces the narrative. Answers
-    // beyond their fields are refused with a clear message; errors of the
-    // analysis propagate. The narrative changes only on success.
+    static const Description& Fields();
+    // The three question pages, in order.
+    static std::span<const TRefinancePage> Pages();
+    static std::span<const TFieldDef<TRefinanceRecord>> PageFields(const TRefinancePage& page);
+
+    // Analyses the record's answers and replaces the narrative and the
+    // figures. Answers beyond their fields are refused with a clear message;
+    // errors of the analysis propagate. The record changes only on success.
     void Calculate() override;
     // The analysis of the last Calculate, for its figures.
     const TRefinanceAnalysis& Analysis() const { return analysis_; }
+    // Why the answers cannot be analysed (RefinanceRangeError), or empty.
+    std::string InputError() const { return RefinanceRangeError(Record); }
 
+    // The described reset, with the accelerator of the points caption moved
+    // and no narrative.
     void ResetRecord() override;
-    void ResetDefaultsRecord() override;
-    void LoadLocalDefaults() override;
+    // The described Global Options defaults; the points are paid with the
+    // first payment unless Global Options finances them.
     void LoadGlobalDefaults() override;
     // Copies every answer and caption; the target keeps its own narrative.
     // Raises EAdvisorException 123 when there is no target.
     static void CopyInputs(const TRefinanceRecord& source, TRefinanceRecord* target);
 
-    void ReadLastCalculation() override;
-    void WriteLastCalculation() const override;
-    void ReadDefaults() override;
-    void WriteDefaults() const override;
-
     // The title, the bottom line ("Net Savings:") and the narrative as it
     // is shown, line by line: the summary of the last analysis.
     std::string SummaryText() const;
+    // The answers page by page, then the narrative a paragraph a line.
     std::string ClipboardText() const override;
     // Straight to the application printer, margins 0.3 inch left and 0.2 right.
     TReportMargins ReportMargins() const override;
@@ -97,7 +117,6 @@ public:
     static constexpr int OptionsHelpTopic = 301;
     static constexpr const char* KindCaption = "Refinance Advisor";
 
-protected:
     void CopyInputsFrom(const TRefinanceRecord& latest) override { CopyInputs(latest, &Record); }
 
 private:

@@ -66,8 +66,8 @@ public:
             const TFieldDef<R>* f = fieldOfOption(d.option);
             if (!f || d.global == GlobalValue::None)
                 continue;
-            if (d.global == GlobalValue::AnnualRate)
-                Record.*std::get<float R::*>(f->value) = g.AnnualRate;
+            if (const float* rate = globalRate(g, d.global))
+                Record.*std::get<float R::*>(f->value) = *rate;
             else if (const int index = globalIndex(g, d.global);
                      listCaptions<R>(f->value).size() > static_cast<std::size_t>(index))
                 setListIndex<R>(f->value, Record, index);
@@ -122,17 +122,15 @@ public:
         std::string text = this->title_ + "\r\n\r\n";
         for (const TFieldDef<R>* field : textFields()) {
             const TFieldDef<R>& f = *field;
-            const std::string label = StripChar('&', f.caption(const_cast<R&>(Record)));
             if (f.kind == FieldKind::Date) {
+                const std::string label = ShownCaption(f.caption(const_cast<R&>(Record)));
                 const Date date = Record.*std::get<std::int32_t R::*>(f.value);
                 text += padRight(label, f.clipboard.labelWidth >= 0 ? f.clipboard.labelWidth : 24) +
                         " " + padLeft(f.dayName ? Record.*f.dayName : std::string(), 15) + " " +
                         padLeft(DateText(date), 10) + "\r\n";
                 continue;
             }
-            const int width = f.clipboard.labelWidth >= 0 ? f.clipboard.labelWidth
-                                                          : description_.clipboardLabelWidth;
-            text += padRight(label, width) + " " + valueText(f, f.clipboard, false) + "\r\n";
+            text += FieldLabel(f, false) + " " + FieldValue(f, false) + "\r\n";
         }
         return text;
     }
@@ -143,8 +141,8 @@ public:
         beginLabelValueReport(canvas, this->title_, font.name, font.size, ReportCentreLine());
         for (const TFieldDef<R>* field : textFields()) {
             const TFieldDef<R>& f = *field;
-            const std::string label = StripChar('&', f.caption(const_cast<R&>(Record)));
             if (f.kind == FieldKind::Date) {
+                const std::string label = ShownCaption(f.caption(const_cast<R&>(Record)));
                 // caption and weekday name in the label column, the date as the value
                 const Date date = Record.*std::get<std::int32_t R::*>(f.value);
                 printLabelValue(canvas,
@@ -153,13 +151,29 @@ public:
                                 padLeft(DateText(date), 10));
                 continue;
             }
-            const int width =
-                f.report.labelWidth >= 0 ? f.report.labelWidth : description_.reportLabelWidth;
-            printLabelValue(canvas, padRight(label, width), valueText(f, f.report, true));
+            printLabelValue(canvas, FieldLabel(f, true), FieldValue(f, true));
         }
     }
 
     void CopyInputsFrom(const R& latest) override { CopyInputs(latest, Record, description_); }
+
+    // A field's line of the clipboard text (report: of the printed report):
+    // its caption padded to the label column, and its value.
+    std::string FieldLabel(const TFieldDef<R>& f, bool report) const {
+        const TValueForm& form = report ? f.report : f.clipboard;
+        const int width = form.labelWidth >= 0 ? form.labelWidth
+                          : report             ? description_.reportLabelWidth
+                                               : description_.clipboardLabelWidth;
+        return padRight(ShownCaption(f.caption(const_cast<R&>(Record))), width);
+    }
+    std::string FieldValue(const TFieldDef<R>& f, bool report) const {
+        return valueText(f, report ? f.report : f.clipboard, report);
+    }
+    // A caption as the texts show it: without its accelerator, and "&&" as "&".
+    static std::string ShownCaption(const std::string& caption) {
+        const std::string shown = StripChar('&', caption);
+        return shown.find("&&") == std::string::npos ? shown : StripChar('&', shown);
+    }
 
     // A date as the calculator's texts show it.
     virtual std::string DateText(Date) const { return std::string(); }
@@ -220,8 +234,24 @@ private:
                    source);
     }
 
+    // The rate a default takes from Global Options; nullptr for a list.
+    static const float* globalRate(const GlobalDefaults& g, GlobalValue value) {
+        switch (value) {
+        case GlobalValue::AnnualRate:
+            return &g.AnnualRate;
+        case GlobalValue::Points:
+            return &g.Points;
+        case GlobalValue::DiscountRate:
+            return &g.DiscountRate;
+        default:
+            return nullptr;
+        }
+    }
+
     static int globalIndex(const GlobalDefaults& g, GlobalValue value) {
         switch (value) {
+        case GlobalValue::InterestAndPointsAre:
+            return g.InterestAndPointsAre;
         case GlobalValue::PaymentPeriod:
             return g.PaymentPeriod;
         case GlobalValue::Compounding:
@@ -245,9 +275,13 @@ private:
                 if constexpr (codes::Coded<T>) {
                     readChoice(store, name, v);
                 } else if constexpr (std::is_same_v<T, double>) {
-                    v = readMoney(store, name, v);
+                    const double read = readMoney(store, name, v);
+                    if (f.maximum <= 0 || read <= f.maximum)
+                        v = read;
                 } else if constexpr (std::is_same_v<T, float>) {
-                    v = readRate(store, name, v);
+                    const float read = readRate(store, name, v);
+                    if (f.maximum <= 0 || read <= f.maximum)
+                        v = read;
                 } else if constexpr (std::is_same_v<T, std::int16_t>) {
                     v = readCount(store, name, v);
                 } else if constexpr (std::is_same_v<T, std::int32_t>) {
@@ -257,6 +291,8 @@ private:
                         v = read;
                 } else {
                     v = store.ReadString(name, v);
+                    if (f.maxLength > 0 && v.size() > static_cast<std::size_t>(f.maxLength))
+                        v.resize(static_cast<std::size_t>(f.maxLength));
                 }
             },
             f.value);

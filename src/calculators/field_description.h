@@ -23,7 +23,17 @@ enum class FieldKind { Money, Rate, Count, List, Result, Date, Days, Text };
 enum class TermLink { None, Days, Start, End };
 
 // The Global Options value a calculator's default is taken from.
-enum class GlobalValue { None, AnnualRate, PaymentPeriod, Compounding, PaymentMethod, AmortMethod };
+enum class GlobalValue {
+    None,
+    AnnualRate,
+    PaymentPeriod,
+    Compounding,
+    PaymentMethod,
+    AmortMethod,
+    Points,
+    DiscountRate,
+    InterestAndPointsAre
+};
 
 // How a value is written in the clipboard text or in the printed report:
 // its decimals (money and rates) and the width it is right-aligned in (0:
@@ -105,8 +115,11 @@ template <class R> struct TFieldDef {
     std::string R::*dayName = nullptr;
     const char* dayControlName = nullptr;
     TermLink link = TermLink::None;
-    // The longest text a Text field takes.
+    // The longest text a Text field takes (a longer one read back or given
+    // to the command is cut), and the largest number a Money or Rate field
+    // keeps when it is read back (0: its kind's own).
     int maxLength = 0;
+    double maximum = 0;
 
     // The record: the list item Reset selects.
     int listDefault = 0;
@@ -128,6 +141,8 @@ template <class R> struct TFieldDef {
     int jsonRank = 0;
     // The largest count an option takes (counts only).
     long optionMax = 32767;
+    // What the option takes, for a command's help (nullptr: the usage line only).
+    const char* optionHelp = nullptr;
 };
 
 // A calculator described once: its fields, its Options page and the parts

@@ -12,7 +12,8 @@
 namespace quorvant {
 
 // The Refinance advisor's record, in transfer order: the captions and notes of
-// its three question pages, the answers, and the narrative of the last analysis.
+// its three question pages, the answers, and the figures and narrative of the
+// last analysis.
 struct TRefinanceRecord {
     static constexpr std::array<const char*, 28> DefaultCaptions{
         // General Information
@@ -88,6 +89,21 @@ struct TRefinanceRecord {
     float Points = 0; // percent of the new loan
     double Misc = 0;
     double Penalty = 0;
+    // The figures of the last analysis (TRefinanceAnalysis); never stored.
+    double NetSavings = 0;
+    double CurrentPayment = 0;
+    double NewPayment = 0;
+    double NewApr = 0; // percent
+    double CurrentCost = 0;
+    double NewCost = 0;
+    double PointsCost = 0;
+    double InterestSaving = 0;
+    double PaymentInvestGain = 0;
+    double DifferenceInvestGain = 0;
+    double TaxCost = 0;
+    double CurrentPrincipalPaid = 0;
+    double NewPrincipalPaid = 0;
+    std::int16_t Horizon = 0; // years
     // The narrative of the last analysis; never stored.
     std::vector<std::string> Narrative;
 };

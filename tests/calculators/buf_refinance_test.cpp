@@ -434,3 +434,76 @@ TEST_F(TbufRefinanceStore, LastCalculationUnderTheRecordsCaptions) {
     EXPECT_EQ(d.Record.Points, 2.0f);
     EXPECT_EQ(codes::listIndex(d.Record.PointsAre), 1);
 }
+
+// Settings as the advisor has always written them: each answer under its
+// caption in the advisor's key, a list as its index, a count as an integer,
+// a rate or an amount as a float. A fresh buffer reads every one back; a
+// name longer than its field is cut, and a number beyond its field keeps the
+// buffer's own value.
+TEST_F(TbufRefinanceStore, SettingsOfEarlierRunsAreReadBack) {
+    TStRegIniEx& store = settings();
+    store.SetCurrentKey(KindKey("Refinance Advisor"));
+    store.WriteString("Asset &being financed?:", "Lake house");
+    store.WriteInteger("I&nterest && Points are?:", 1);
+    store.WriteInteger("Points &are?:", 1);
+    store.WriteInteger("Property &Sold After? (Yrs):", 7);
+    store.WriteFloat("Projected &Tax Bracket?:", 28);
+    store.WriteFloat("&Discount Rate? (%):", 5.5);
+    store.WriteInteger("If proposed financing is greater, invest the difference?:", 1);
+    store.WriteString("Current &lender?:", "First Savings");
+    store.WriteFloat("Current loan &balance?:", 95000.25);
+    store.WriteInteger("Perio&ds remaining until paid off?:", 300);
+    store.WriteFloat("Annual &Rate? (%):", 9.25);
+    store.WriteInteger("Current P&ayment Period ", 4);
+    store.WriteString("Po&ssible lender?:", "Second Federal");
+    store.WriteFloat("New &Loan Amount?:", 100000);
+    store.WriteInteger("&Number of payments due?:", 180);
+    store.WriteFloat("Anticipated Annual &Rate? (%):", 7.125);
+    store.WriteInteger("Possi&ble Payment Period", 3);
+    store.WriteFloat("Poin&ts? (%):", 1.5);
+    store.WriteFloat("Misc. Closin&g Costs?:", 1250.5);
+    store.WriteFloat("Prepay&ment Penalty?:", 300);
+    // the Options page's defaults
+    store.WriteInteger("DefaultCurrent P&ayment Period ", 7);
+    store.WriteFloat("DefaultAnnual &Rate? (%):", 6.5);
+    store.WriteFloat("DefaultP&oints? (%):", 2);
+    store.WriteInteger("DefaultI&nterest && Points are?:", 1);
+    store.WriteInteger("DefaultPoints &are?:", 1);
+    store.WriteFloat("Default&Discount Rate? (%):", 4.25);
+    store.WriteInteger("DefaultInvest difference if 2nd loan greater?:", 1);
+    store.Flush();
+
+    TbufRefinance expected(&session());
+    fillAnswers(expected.Record);
+    TbufRefinance b(&session());
+    b.ReadLastCalculation();
+    EXPECT_EQ(EncodeRefinanceRecord(b.Record), EncodeRefinanceRecord(expected.Record));
+
+    b.ReadDefaults();
+    const TRefinanceDefaults& d = b.DefaultsRecord;
+    EXPECT_EQ(codes::listIndex(d.CurrentPYR), 7);
+    EXPECT_EQ(d.AnnualRate, 6.5f);
+    EXPECT_EQ(d.Points, 2.0f);
+    EXPECT_EQ(codes::listIndex(d.Deduct), 1);
+    EXPECT_EQ(codes::listIndex(d.PointsAre), 1);
+    EXPECT_EQ(d.DiscountRate, 4.25f);
+    EXPECT_EQ(codes::listIndex(d.InvestDifference), 1);
+
+    // what does not fit its field
+    const std::string longName(40, 'n');
+    store.WriteString("Current &lender?:", longName);
+    store.WriteFloat("Poin&ts? (%):", 150);
+    store.WriteFloat("New &Loan Amount?:", 9.5e14);
+    store.WriteInteger("&Number of payments due?:", 40000);
+    store.Flush();
+    TbufRefinance cut(&session());
+    cut.Record.Points = 3;
+    cut.Record.NewPV = 5000;
+    cut.Record.NumPmts = 12;
+    cut.ReadLastCalculation();
+    EXPECT_EQ(cut.Record.CurrentLender, longName.substr(0, TRefinanceRecord::NameLength));
+    EXPECT_EQ(cut.Record.Points, 3.0f);
+    EXPECT_EQ(cut.Record.NewPV, 5000);
+    EXPECT_EQ(cut.Record.NumPmts, 12);
+    EXPECT_EQ(cut.Record.PossibleRate, 7.125f);
+}

@@ -298,3 +298,69 @@ TEST(BatchEveryCommand, ARefinanceLineHoldsTheFiguresOfItsAnalysis) {
 }
 
 } // namespace quorvant::cli::test
+
+namespace quorvant::cli::test {
+
+// A table of refinance cases, its columns in an order of their own and some
+// left out (their options' defaults): each good case's line holds the
+// figures the same options give one at a time; a case that cannot be
+// analysed, or whose answer is beyond its field or not of its kind, has its
+// own error on its line and the others go on.
+TEST(BatchEveryCommand, RefinanceCasesGiveTheirFiguresOrTheirOwnError) {
+    // the long options without their dashes
+    const std::string header = "new-rate,new-amount,current-rate,current-balance,new-term,"
+                               "current-term,years-to-sale,tax-rate,asset,points-pct";
+    const struct {
+        const char* row;
+        const char* error; // nullptr: the figures of the single command
+    } cases[] = {
+        {"6.25,150000,8.5,150000,360,300,7,28,House,1.5", nullptr},
+        {"5,100000,7,100000,360,300,5,0,A name longer than thirty characters,0", nullptr},
+        {"6.25,150000,8.5,150000,360,300,7,150,House,1.5",
+         "the projected tax bracket is not a number within its field's range"},
+        {"6.25,150000,8.5,150000,360,300,0,28,House,1.5",
+         "'Property will be sold after? (Yrs):' can't be zero."},
+        {"6.25,150000,8.5,150000,40000,300,7,28,House,1.5",
+         "new_term: '40000' is not a whole number up to 32767"},
+        {"6.25,150000,8.5,abc,360,300,7,28,House,1.5",
+         "current_balance: 'abc' is not a non-negative number"},
+    };
+    const std::string path = tempPath("refinance_table.csv");
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << header << "\n";
+        for (const auto& c : cases)
+            file << c.row << "\n";
+    }
+    const test::Run r = run({"refinance", "--batch", path});
+    std::remove(path.c_str());
+    ASSERT_EQ(r.code, exitOk) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), std::size(cases) + 1) << r.out;
+    const auto columns = splitCsv(out[0]);
+    ASSERT_EQ(columns.back(), "error");
+    const auto names = splitCsv(header);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto values = splitCsv(out[i + 1]);
+        ASSERT_EQ(values.size(), columns.size()) << out[i + 1];
+        if (cases[i].error) {
+            EXPECT_EQ(values.front(), "") << cases[i].row;
+            EXPECT_EQ(values.back(), cases[i].error) << cases[i].row;
+            continue;
+        }
+        std::vector<std::string> args{"refinance", "--json"};
+        const auto given = splitCsv(cases[i].row);
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            args.push_back("--" + names[k]);
+            args.push_back(given[k]);
+        }
+        const test::Run one = run(args);
+        ASSERT_EQ(one.code, exitOk) << one.err;
+        const auto json = jsonMembers(one.out.substr(0, one.out.find(",\"narrative\"")) + "}");
+        EXPECT_EQ(values.back(), "") << cases[i].row;
+        for (std::size_t k = 0; k + 1 < columns.size(); ++k)
+            EXPECT_EQ(values[k], json.at(columns[k])) << cases[i].row << ": " << columns[k];
+    }
+}
+
+} // namespace quorvant::cli::test

@@ -21,87 +21,27 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <span>
+
 namespace quorvant {
 
 namespace {
 
 using R = TRefinanceRecord;
-using D = TRefinanceDefaults;
 
-template <std::size_t Row> std::string& caption(R& r) {
-    return r.captions[Row];
-}
-template <std::size_t Row> std::string& defaultCaption(D& d) {
-    return d.captions[Row];
-}
-
-constexpr int nameLength = static_cast<int>(R::NameLength);
+using Note = std::pair<const char*, std::string& (*)(R&)>;
 
 // The notes of the question pages: captions of the record shown across the page.
-const std::pair<const char*, std::string& (*)(R&)> generalNotes[] = {
-    {"lGenInfo1", caption<R::lGenInfo1>},
-    {"lGenInfo2", caption<R::lGenInfo2>},
-    {"lGenInfo3", caption<R::lGenInfo3>},
-    {"lGenInfo4", caption<R::lGenInfo4>}};
-const std::pair<const char*, std::string& (*)(R&)> currentNotes[] = {
-    {"lLeaseInfo1", caption<R::lLeaseInfo1>}, {"lLeaseInfo2", caption<R::lLeaseInfo2>}};
-const std::pair<const char*, std::string& (*)(R&)> possibleNotes[] = {
-    {"lPurchaseInfo1", caption<R::lPurchaseInfo1>}, {"lPurchaseInfo2", caption<R::lPurchaseInfo2>}};
-
-const TFieldDef<R> generalFields[] = {
-    {"lAsset", "oedAsset", FieldKind::Text, 244, caption<R::lAsset>, &R::Asset, nullptr, 0, nullptr,
-     nullptr, nullptr, TermLink::None, nameLength},
-    {"lDeduct", "cbxDeduct", FieldKind::List, 76, caption<R::lDeduct>, &R::Deduct},
-    {"lPntsAre", "cbxPointsAre", FieldKind::List, 78, caption<R::lPntsAre>, &R::PointsAre},
-    {"lSldAfter", "oedSoldAfter", FieldKind::Count, 74, caption<R::lSldAfter>, &R::SoldAfter},
-    {"lProTaxBracket", "oedProTaxBracket", FieldKind::Rate, 82, caption<R::lProTaxBracket>,
-     &R::ProTaxBracket},
-    {"lDiscRate", "oedDiscountRate", FieldKind::Rate, 84, caption<R::lDiscRate>, &R::DiscountRate},
-    {"lInvestDifference", "cbxInvestDifference", FieldKind::List, 31, caption<R::lInvestDifference>,
-     &R::InvestDifference},
-};
-
-const TFieldDef<R> currentFields[] = {
-    {"lCurrentLender", "oedCurrentLender", FieldKind::Text, 347, caption<R::lCurrentLender>,
-     &R::CurrentLender, nullptr, 0, nullptr, nullptr, nullptr, TermLink::None, nameLength},
-    {"lCurrentloanbalance", "oedCurrentloanbalance", FieldKind::Money, 65,
-     caption<R::lCurrentloanbalance>, &R::CurrentLoanBalance},
-    {"lPmtsRem", "oedPmtsRemaining", FieldKind::Count, 63, caption<R::lPmtsRem>, &R::PmtsRemaining},
-    {"lCurrentRate", "oedCurrentRate", FieldKind::Rate, 9, caption<R::lCurrentRate>,
-     &R::CurrentRate},
-    {"lCurrentPYR", "cbxCurrentPYR", FieldKind::List, 127, caption<R::lCurrentPYR>, &R::CurrentPYR},
-};
-
-const TFieldDef<R> possibleFields[] = {
-    {"lPossibleLender", "oedPossibleLender", FieldKind::Text, 347, caption<R::lPossibleLender>,
-     &R::PossibleLender, nullptr, 0, nullptr, nullptr, nullptr, TermLink::None, nameLength},
-    {"lNewPV", "oedNewPV", FieldKind::Money, 65, caption<R::lNewPV>, &R::NewPV},
-    {"lNumPmts", "oedNumPmts", FieldKind::Count, 157, caption<R::lNumPmts>, &R::NumPmts},
-    {"lPossibleRate", "oedPossibleRate", FieldKind::Rate, 81, caption<R::lPossibleRate>,
-     &R::PossibleRate},
-    {"lPossiblePYR", "cbxPossiblePYR", FieldKind::List, 127, caption<R::lPossiblePYR>,
-     &R::PossiblePYR},
-    {"lPoints", "oedPoints", FieldKind::Rate, 70, caption<R::lPoints>, &R::Points},
-    {"lMisc", "oedMisc", FieldKind::Money, 71, caption<R::lMisc>, &R::Misc},
-    {"lPenalty", "oedPenalty", FieldKind::Money, 192, caption<R::lPenalty>, &R::Penalty},
-};
-
-const TFieldDef<D> defaultFields[] = {
-    {"lDefaultCurrentPyr", "cbxDefaultCurrentPYR", FieldKind::List, 127,
-     defaultCaption<D::lDefaultCurrentPyr>, &D::CurrentPYR},
-    {"lDefaultAnnualRate", "oedDefaultAnnualRate", FieldKind::Rate, 9,
-     defaultCaption<D::lDefaultAnnualRate>, &D::AnnualRate},
-    {"lDefaultPoints", "oedDefaultPoints", FieldKind::Rate, 70, defaultCaption<D::lDefaultPoints>,
-     &D::Points},
-    {"lDefaultDeduct", "cbxDefaultDeduct", FieldKind::List, 76, defaultCaption<D::lDefaultDeduct>,
-     &D::Deduct},
-    {"lDefaultPntsAre", "cbxDefaultPointsAre", FieldKind::List, 78,
-     defaultCaption<D::lDefaultPntsAre>, &D::PointsAre},
-    {"lDefaultDiscRate", "OedDefaultDiscRate", FieldKind::Rate, 84,
-     defaultCaption<D::lDefaultDiscRate>, &D::DiscountRate},
-    {"lDefaultInvestDifference", "cbxDefaultInvestDifference", FieldKind::List, 31,
-     defaultCaption<D::lDefaultInvestDifference>, &D::InvestDifference},
-};
+const Note generalNotes[] = {{"lGenInfo1", rowCaption<R, R::lGenInfo1>},
+                             {"lGenInfo2", rowCaption<R, R::lGenInfo2>},
+                             {"lGenInfo3", rowCaption<R, R::lGenInfo3>},
+                             {"lGenInfo4", rowCaption<R, R::lGenInfo4>}};
+const Note currentNotes[] = {{"lLeaseInfo1", rowCaption<R, R::lLeaseInfo1>},
+                             {"lLeaseInfo2", rowCaption<R, R::lLeaseInfo2>}};
+const Note possibleNotes[] = {{"lPurchaseInfo1", rowCaption<R, R::lPurchaseInfo1>},
+                              {"lPurchaseInfo2", rowCaption<R, R::lPurchaseInfo2>}};
+// Each question page's notes, in the order of the pages.
+const std::span<const Note> pageNotes[] = {generalNotes, currentNotes, possibleNotes};
 
 // A note: a caption of the record across its page, never read back.
 TFieldBinding bindNote(const char* name, std::string& (*captionOf)(R&), R& record,
@@ -174,29 +114,17 @@ TadvRefinance::TadvRefinance(TSession& session, QWidget* parent)
     R& r = b.Record;
 
     QGridLayout* grid = nullptr;
-    QWidget* general = makePage("pgGeneral", " General Information ", "1/3", grid);
-    for (const auto& [name, captionOf] : generalNotes)
-        addFieldTo(general, grid, bindNote(name, captionOf, r, general));
-    for (const auto& def : generalFields)
-        addFieldTo(general, grid, bindField(def, r, buffer().Session().Format(), general));
-    grid->setRowStretch(grid->rowCount(), 1);
-    addPage(general, "General Information");
-
-    QWidget* current = makePage("pgCurrent", " Current Financing Information ", "2/3", grid);
-    for (const auto& [name, captionOf] : currentNotes)
-        addFieldTo(current, grid, bindNote(name, captionOf, r, current));
-    for (const auto& def : currentFields)
-        addFieldTo(current, grid, bindField(def, r, buffer().Session().Format(), current));
-    grid->setRowStretch(grid->rowCount(), 1);
-    addPage(current, "Current Financing");
-
-    QWidget* possible = makePage("pgPossible", " Possible Financing ", "3/3", grid);
-    for (const auto& [name, captionOf] : possibleNotes)
-        addFieldTo(possible, grid, bindNote(name, captionOf, r, possible));
-    for (const auto& def : possibleFields)
-        addFieldTo(possible, grid, bindField(def, r, buffer().Session().Format(), possible));
-    grid->setRowStretch(grid->rowCount(), 1);
-    addPage(possible, "Possible Financing");
+    const auto pages = TbufRefinance::Pages();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const TRefinancePage& p = pages[i];
+        QWidget* page = makePage(p.objectName, p.group, p.mark, grid);
+        for (const auto& [name, captionOf] : pageNotes[i])
+            addFieldTo(page, grid, bindNote(name, captionOf, r, page));
+        for (const auto& def : TbufRefinance::PageFields(p))
+            addFieldTo(page, grid, bindField(def, r, buffer().Session().Format(), page));
+        grid->setRowStretch(grid->rowCount(), 1);
+        addPage(page, p.tab);
+    }
 
     QWidget* results = makePage("pgResults", " Results ", QString(), grid);
     memo_ = new QPlainTextEdit(results);
@@ -221,7 +149,7 @@ TadvRefinance::TadvRefinance(TSession& session, QWidget* parent)
     }
     addPage(results, "Results");
 
-    for (const auto& def : defaultFields) {
+    for (const auto& def : TbufRefinance::Fields().defaults) {
         TFieldBinding field = bindField(def, b.DefaultsRecord, buffer().Session().Format(), this);
         // "Points &are?:" has Alt+A on this page: the payment period shows
         // Alt+Y (its caption, which names the stored value, stays)
