@@ -181,13 +181,6 @@ QString moneyText(const TNumberFormat& format, Money value) {
     return QString::fromStdString(format.money(MoneyToExtended(value), 2, 16)).trimmed();
 }
 
-QString captionAt(CaptionList list, int index) {
-    if (index < 0 || index >= static_cast<int>(list.size()))
-        return {};
-    const auto c = list[static_cast<std::size_t>(index)];
-    return QString::fromUtf8(c.data(), static_cast<int>(c.size()));
-}
-
 } // namespace
 
 TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
