@@ -462,7 +462,9 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         QAction* a = toolbar_->addAction(icon, text);
         a->setObjectName(name);
         a->setToolTip(hint);
-        toolbar_->widgetForAction(a)->setObjectName(name);
+        QWidget* button = toolbar_->widgetForAction(a);
+        button->setObjectName(name);
+        button->setAccessibleName(spokenName(hint));
         connect(a, &QAction::triggered, this, [run] { run(); });
         return a;
     };
@@ -472,7 +474,9 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         a->setIcon(icon);
         a->setToolTip(hint);
         toolbar_->addAction(a);
-        toolbar_->widgetForAction(a)->setObjectName(buttonName);
+        QWidget* button = toolbar_->widgetForAction(a);
+        button->setObjectName(buttonName);
+        button->setAccessibleName(spokenName(hint));
     };
     tool("btnFirst", "First", "First Year or All", toolbarIcon("go-first", ToolGlyph::First),
          [this] { btnFirstClick(); });
