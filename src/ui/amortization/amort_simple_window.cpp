@@ -323,6 +323,7 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // room for a total of a million in the font in use
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance("$9,999,999.99") + 4);
+        l->setProperty("result", true); // shown on the results' colour
         tg->addWidget(l, 1 + i / 3, 1 + i % 3);
         totalLabels_.push_back(l);
     }
@@ -342,6 +343,7 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance("$9,999,999.99") + 4);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         l->setAccessibleName(disclosureCaptions[i]);
+        l->setProperty("result", true);
         dg->addWidget(l, i, 1);
         disclosureLabels_.push_back(l);
     }
