@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -85,8 +86,15 @@ public:
             auto* w = static_cast<QWidget*>(watched);
             // calculator windows fit themselves, with a scrolling page
             if (w->isWindow() && !w->inherits("quorvant::TCalcForm") &&
-                !(w->windowFlags() & Qt::Popup) && w->windowType() != Qt::ToolTip)
+                !(w->windowFlags() & Qt::Popup) && w->windowType() != Qt::ToolTip) {
                 fitWindowInArea(w, availableArea(w));
+                // a size changed while the window is being shown may not
+                // reach the window manager (X11): once more when it is shown
+                QTimer::singleShot(0, w, [w] {
+                    if (w->isVisible())
+                        fitWindowInArea(w, availableArea(w));
+                });
+            }
         }
         return QObject::eventFilter(watched, event);
     }
