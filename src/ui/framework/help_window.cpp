@@ -1,7 +1,5 @@
 #include "ui/framework/help_window.h"
 
-#include "ui/framework/screen_fit.h"
-
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDirIterator>
@@ -208,10 +206,6 @@ void THelpWindow::showTopic(int topic) {
     if (parentWidget() != modal)
         setParent(modal, windowFlags() | Qt::Window);
     browser_->setSource(QUrl(pageOf(topic)));
-    // fitted before the window is made: a size changed while it is being
-    // shown does not reach the window manager
-    if (!isVisible())
-        fitWindowInArea(this, availableArea(this));
     show();
     raise();
     activateWindow();
