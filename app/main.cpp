@@ -8,14 +8,18 @@
 #include "ui/calculators/calculator_windows.h"
 #include "ui/calculators/refinance_window.h"
 #include "ui/framework/error_box.h"
+#include "ui/framework/help_window.h"
 #include "ui/framework/launcher.h"
 #include "ui/framework/locale_setup.h"
 #include "ui/framework/main_form.h"
+#include "ui/framework/palettes.h"
+#include "ui/framework/report_setup_dialog.h"
 #include "ui/framework/screen_fit.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QPrintPreviewDialog>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,6 +52,38 @@ void screenshot(QWidget* window, const QString& file) {
         const bool ok = window->grab().save(file);
         std::cerr << (ok ? "saved " : "could not save ") << file.toStdString() << "\n";
         QApplication::exit(ok ? 0 : 1);
+    });
+}
+
+// Saves a picture of the Report Preview once it shows: the Report Setup
+// before it is answered as Enter answers it (the preview), and the preview
+// is given time to draw its pages.
+void screenshotOfPreview(const QString& file) {
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, watch, [watch, file] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (auto* setup = dynamic_cast<quorvant::TReportSetupDialog*>(w)) {
+                setup->accept();
+                return;
+            }
+            if (qobject_cast<QPrintPreviewDialog*>(w)) {
+                watch->stop();
+                QTimer::singleShot(800, w, [w, file] {
+                    const bool ok = w->grab().save(file);
+                    std::cerr << (ok ? "saved " : "could not save ") << file.toStdString() << "\n";
+                    QApplication::exit(ok ? 0 : 1);
+                });
+                return;
+            }
+        }
+    });
+    watch->start(100);
+    // a preview that never comes (an error box instead) ends the run
+    QTimer::singleShot(20000, qApp, [] {
+        std::cerr << "quorvant: no Report Preview to save\n";
+        QApplication::exit(1);
     });
 }
 
@@ -168,7 +204,8 @@ int main(int argc, char** argv) {
     QCommandLineOption shot("screenshot", "Save a picture of the window to FILE and exit.", "FILE");
     QCommandLineOption open("open",
                             "Open a calculator at start (loan, accelerated, balloon, remaining, "
-                            "interest, amortization, refinance); given again, one more window.",
+                            "interest, amortization, refinance), or the help window (help); "
+                            "given again, one more window.",
                             "KIND");
     QCommandLineOption demo("demo", "With --open: enter a sample and calculate it.");
     QCommandLineOption options("options", "With --open: show the calculator's Options page.");
@@ -182,12 +219,32 @@ int main(int argc, char** argv) {
     QCommandLineOption changes("changes", "With --open amortization --demo: add sample changes "
                                           "(an extra payment, a lump sum, a new rate) and show "
                                           "the Changes page.");
-    parser.addOptions({shot, open, demo, options, chart, hoverRow, saved, changes});
+    QCommandLineOption preview("preview", "With --open KIND --demo: show the calculation's "
+                                          "Report Preview (its Report Setup answered).");
+    QCommandLineOption topic("topic", "With --open help: the help topic number to show.", "N");
+    QCommandLineOption palette("palette",
+                               "Show the windows in the palette NAME instead of the desktop's: "
+                               "dark, high-contrast (white on black) or high-contrast-light "
+                               "(black on white).",
+                               "NAME");
+    parser.addOptions(
+        {shot, open, demo, options, chart, hoverRow, saved, changes, preview, topic, palette});
     parser.addPositionalArgument("FILE",
                                  "A saved schedule (.amo) or refinance analysis (.ref) "
                                  "to open; each in a window of its own.",
                                  "[FILE...]");
     parser.process(app);
+    if (parser.isSet(palette)) {
+        const auto named = quorvant::namedPalette(parser.value(palette).toLower());
+        if (!named) {
+            std::cerr << "quorvant: unknown palette '" << parser.value(palette).toStdString()
+                      << "' (" << quorvant::paletteNames().join(", ").toStdString() << ")\n";
+            return 2;
+        }
+        // a style that draws with the palette's colours alone
+        QApplication::setStyle(quorvant::paletteStyle());
+        QApplication::setPalette(*named);
+    }
 
     // With --screenshot nobody is there to close a message box: a failure
     // goes to standard error alone, and the program ends with status 1.
@@ -273,6 +330,12 @@ int main(int argc, char** argv) {
                 target = window ? window : target;
                 if (amort && parser.isSet(demo) && parser.isSet(saved))
                     target = showSavedSchedulesDemo(amort, demoDatabase.path().toStdString());
+            } else if (kind == "help") {
+                auto& help = quorvant::THelpWindow::instance();
+                help.showTopic(parser.isSet(topic) ? parser.value(topic).toInt()
+                                                   : quorvant::HelpTopic::Contents);
+                help.show();
+                target = &help;
             } else if (const char* caption = calculatorCaption(kind)) {
                 auto* window = mainForm.launcher()->OpenCalculator(caption);
                 if (window && parser.isSet(demo)) {
@@ -307,8 +370,15 @@ int main(int argc, char** argv) {
             else
                 reportFailure(why.toStdString());
         }
-        if (parser.isSet(shot))
+        auto* calculator = dynamic_cast<quorvant::TCalcForm*>(target);
+        if (parser.isSet(preview) && calculator) {
+            // the preview is a dialog of its own: once the program runs
+            QTimer::singleShot(0, calculator, [calculator] { calculator->printPreview(); });
+            if (parser.isSet(shot))
+                screenshotOfPreview(parser.value(shot));
+        } else if (parser.isSet(shot)) {
             screenshot(target, parser.value(shot));
+        }
         result = app.exec();
     }
     // settings that cannot be written (a read-only folder, a full disk) are

@@ -5,6 +5,7 @@
 #include "ui/amortization/schedule_models.h"
 #include "ui/framework/error_box.h"
 #include "ui/framework/help_window.h"
+#include "ui/framework/screen_fit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -154,7 +155,12 @@ TfrmAmortDb::TfrmAmortDb(std::filesystem::path databaseFolder, QWidget* parent)
     bottom->addWidget(cancel);
     bottom->addWidget(help);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pages_);
+    // a short screen scrolls the pages, never the buttons below them
+    auto* scroll = new TFitScrollArea(this);
+    scroll->setObjectName("sbxPages");
+    scroll->setAccessibleName("Pages");
+    scroll->setWidget(pages_);
+    layout->addWidget(scroll);
     layout->addLayout(bottom);
     resize(640, 520);
 }

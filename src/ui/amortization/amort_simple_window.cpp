@@ -250,6 +250,7 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // room for a total of a million in the font in use
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance("$9,999,999.99") + 4);
+        l->setProperty("result", true); // shown on the results' colour
         tg->addWidget(l, 1 + i / 3, 1 + i % 3);
         totalLabels_.push_back(l);
     }
@@ -269,6 +270,7 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance("$9,999,999.99") + 4);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         l->setAccessibleName(disclosureCaptions[i]);
+        l->setProperty("result", true);
         dg->addWidget(l, i, 1);
         disclosureLabels_.push_back(l);
     }
@@ -391,7 +393,9 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         QAction* a = toolbar_->addAction(icon, text);
         a->setObjectName(name);
         a->setToolTip(hint);
-        toolbar_->widgetForAction(a)->setObjectName(name);
+        QWidget* button = toolbar_->widgetForAction(a);
+        button->setObjectName(name);
+        button->setAccessibleName(spokenName(hint));
         connect(a, &QAction::triggered, this, [run] { run(); });
         return a;
     };
@@ -401,7 +405,9 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
         a->setIcon(icon);
         a->setToolTip(hint);
         toolbar_->addAction(a);
-        toolbar_->widgetForAction(a)->setObjectName(buttonName);
+        QWidget* button = toolbar_->widgetForAction(a);
+        button->setObjectName(buttonName);
+        button->setAccessibleName(spokenName(hint));
     };
     tool("btnFirst", "First", "First Year or All", toolbarIcon("go-first", ToolGlyph::First),
          [this] { btnFirstClick(); });

@@ -7,6 +7,7 @@
 #include "ui/framework/error_box.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/locale_setup.h"
+#include "ui/framework/palettes.h"
 #include "ui/framework/report_system.h"
 #include "ui/framework/screen_fit.h"
 
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -822,19 +824,35 @@ void TCalcForm::showEvent(QShowEvent* event) {
             fitToScreen(availableArea(this).size());
         if (placedFromStore_)
             keepFrameAt(this, storedCorner_);
+        shadeReadOnlyFields(); // those made after the fields too
         FormShow();
     }
 }
 
 void TCalcForm::shadeReadOnlyFields() {
     const QPalette& own = palette();
-    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
-        if (!edit->isReadOnly() || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
-            continue;
-        QPalette pal = edit->palette();
+    const auto shade = [&own](QWidget* w) {
+        QPalette pal = w->palette();
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            pal.setBrush(group, QPalette::Base, own.brush(group, QPalette::Window));
-        edit->setPalette(pal);
+            pal.setColor(group, QPalette::Base, resultBackground(own, group));
+        w->setPalette(pal);
+    };
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        if (edit->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+            shade(edit);
+    // a text of results (the Refinance analysis)
+    for (QPlainTextEdit* text : findChildren<QPlainTextEdit*>())
+        if (text->isReadOnly())
+            shade(text);
+    // results shown as labels (a schedule's totals) stand on the same colour
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (!w->property("result").toBool())
+            continue;
+        QPalette pal = w->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            pal.setColor(group, QPalette::Window, resultBackground(own, group));
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
     }
 }
 

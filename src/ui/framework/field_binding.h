@@ -7,6 +7,7 @@
 #include "core/foundation/loan_codes.h"
 #include "core/foundation/text_helpers.h"
 #include "ui/framework/numeric_edit.h"
+#include "ui/framework/palettes.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -126,9 +127,7 @@ TFieldBinding bindField(const TFieldDef<R>& def, R& record, const TNumberFormat&
             day->setReadOnly(true);
             day->setFocusPolicy(Qt::NoFocus);
             day->setMaxLength(15);
-            QPalette pal = day->palette();
-            pal.setColor(QPalette::Base, pal.color(QPalette::Window));
-            day->setPalette(pal);
+            day->setPalette(resultPalette(day->palette()));
             b.companion = day;
             QObject::connect(edit, &QDateEdit::dateChanged, day, [day](const QDate& d) {
                 day->setText(QString::fromStdString(weekdayName(dateOf(d))));
@@ -198,9 +197,7 @@ TFieldBinding bindField(const TFieldDef<R>& def, R& record, const TNumberFormat&
         if (def.kind == FieldKind::Result) {
             // a result: shown on the window's own colour, reached by mouse only
             edit->setFocusPolicy(Qt::ClickFocus);
-            QPalette pal = edit->palette();
-            pal.setColor(QPalette::Base, pal.color(QPalette::Window));
-            edit->setPalette(pal);
+            edit->setPalette(resultPalette(edit->palette()));
         }
         b.control = edit;
         std::visit(

@@ -140,6 +140,9 @@ TfrmGlobalSettings::TfrmGlobalSettings(TStRegIniEx& store, const TNumberFormat& 
         edit->setMaxLength(static_cast<int>(TGlobalOptionsRecord::PathLength));
         auto* browse = new QToolButton;
         browse->setText("...");
+        // said as what it does, with the field it fills
+        browse->setAccessibleName("Choose folder for " + accessibleCaption(caption));
+        browse->setToolTip("Choose a folder");
         auto* row = new QWidget;
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);

@@ -65,6 +65,20 @@ void fitWindowInArea(QWidget* window, const QRect& area) {
     if (chrome.width() <= 0 && chrome.height() <= 0)
         chrome = FrameAllowance;
     const QSize room = area.size() - chrome;
+    // a window with a scrolling page (its buttons outside it) gives up from
+    // the page what the screen lacks
+    auto* scroll = window->findChild<TFitScrollArea*>();
+    if (QLayout* layout = window->layout(); scroll && layout) {
+        scroll->setLimit(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        layout->invalidate();
+        layout->activate();
+        const QSize over = (layout->totalMinimumSize() - room).expandedTo(QSize(0, 0));
+        if (over.width() > 0 || over.height() > 0) {
+            scroll->setLimit((scroll->minimumSizeHint() - over).expandedTo(QSize(160, 120)));
+            layout->invalidate();
+            layout->activate();
+        }
+    }
     const QSize wished = window->minimumSize();
     if (wished.width() > room.width() || wished.height() > room.height())
         window->setMinimumSize(fitSize(wished, room));
@@ -84,8 +98,10 @@ public:
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             // calculator windows fit themselves, with a scrolling page
+            // (a window's type, not its flags: every window's flags hold the
+            // bit of Qt::Window that Qt::Popup holds too)
             if (w->isWindow() && !w->inherits("quorvant::TCalcForm") &&
-                !(w->windowFlags() & Qt::Popup) && w->windowType() != Qt::ToolTip)
+                w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
                 fitWindowInArea(w, availableArea(w));
         }
         return QObject::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <QRegularExpression>
 
 namespace quorvant {
 
@@ -151,6 +152,17 @@ private:
 
 QIcon toolbarIcon(const QString& themeName, ToolGlyph glyph) {
     return QIcon::fromTheme(themeName, QIcon(new TGlyphIconEngine(glyph)));
+}
+
+QString spokenName(const QString& hint) {
+    QString name = hint;
+    // the keys: "[Ctrl][PgUp]", "[F1]"
+    static const QRegularExpression keys(R"(\s*(\[[^\]]*\])+)");
+    name.remove(keys);
+    name = name.trimmed();
+    while (name.endsWith('.'))
+        name.chop(1);
+    return name;
 }
 
 } // namespace quorvant

@@ -27,4 +27,8 @@ enum class ToolGlyph {
 // colour so that it shows on a dark style too.
 QIcon toolbarIcon(const QString& themeName, ToolGlyph glyph);
 
+// What a screen reader says for a toolbar button of hint `hint`: the hint
+// without its keys and its full stop ("Save data [Ctrl][S]" is "Save data").
+QString spokenName(const QString& hint);
+
 } // namespace quorvant

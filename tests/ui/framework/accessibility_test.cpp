@@ -12,6 +12,7 @@
 #include "ui/framework/launcher.h"
 #include "ui/framework/report_setup_dialog.h"
 #include "ui/framework/small_dialogs.h"
+#include "ui/framework/toolbar_icons.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -20,6 +21,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <functional>
@@ -43,25 +48,41 @@ QString nameOf(const QWidget* w) {
     return QString("%1 %2").arg(w->metaObject()->className(), w->objectName());
 }
 
+// A toolbar's button: reached by the pointer and by a screen reader's
+// review alone, never by the keyboard's focus.
+bool toolbarButton(const QWidget* w) {
+    return qobject_cast<const QToolButton*>(w) && qobject_cast<QToolBar*>(w->parentWidget());
+}
+
+// A name a screen reader can say: a word, not "|<" or "<<".
+bool sayable(const QString& name) {
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.isLetter(); });
+}
+
 // What a screen reader would find wrong with `window`: every widget that
-// takes the keyboard focus needs a name, and a field or button of the
-// window framework (those with a help topic) a description too.
+// takes the keyboard focus, and every toolbar button, needs a name that is
+// words, and a field or button of the window framework (those with a help
+// topic) a description too.
 std::string faults(QWidget* window) {
     QStringList found;
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (QWidget* w : widgets) {
         // hidden (the schedule before Calc) or handing its focus on
-        if (w->isHidden() || w->focusPolicy() == Qt::NoFocus || w->focusProxy() ||
-            partOfAControl(w) || (w->isWindow() && w != window))
+        if (w->isHidden() || (w->focusPolicy() == Qt::NoFocus && !toolbarButton(w)) ||
+            w->focusProxy() || partOfAControl(w) || (w->isWindow() && w != window))
             continue;
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
         if (!a) {
             found << nameOf(w) + ": no accessible interface";
             continue;
         }
-        if (w != window && a->text(QAccessible::Name).trimmed().isEmpty())
+        const QString name = a->text(QAccessible::Name).trimmed();
+        if (w != window && name.isEmpty())
             found << nameOf(w) + ": no name";
+        // (a list box says its value, "=" as well: its label names it)
+        else if (w != window && !qobject_cast<QComboBox*>(w) && !sayable(name))
+            found << nameOf(w) + ": a name of no words (" + name + ")";
         if (w->property("helpTopic").isValid() &&
             a->text(QAccessible::Description).trimmed().isEmpty())
             found << nameOf(w) + " (" + a->text(QAccessible::Name) + "): no description";
@@ -161,5 +182,46 @@ TEST_F(ShellTest, FieldsAreNamedByTheirCaptionsAndTheScheduleGridByItsHeaders) {
     // deletes them
     for (QAccessibleInterface* h : header)
         QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(h));
+    w->close();
+}
+
+// The schedule window's toolbar buttons are drawn pictures: each is named by
+// what its hint says, and keeps its keys in the hint.
+TEST_F(ShellTest, ToolbarButtonsAreNamedByTheirHints) {
+    TfrmLoanCalcMain launcher(session());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(TbufSimpleAmort::KindCaption));
+    ASSERT_TRUE(w);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"btnFirst", "First Year or All"},
+        {"btnPrev", "Goto Prior Year"},
+        {"btnNext", "Goto Next Year"},
+        {"btnLast", "Goto Last Year"},
+        {"tbCalc", "Calculate"},
+        {"btnSave", "Save data"},
+        {"btnOpen", "Load data from disk"},
+        {"tbPrint", "Print schedule"},
+        {"tbCopy", "Copy to clipboard"},
+        {"tbReset", "Set to application's defaults"},
+        {"tbUndo", "Undo changes since last calculation"},
+        {"tbHelp", "Help"},
+        {"tbClose", "Close"},
+    };
+    auto* bar = w->findChild<QToolBar*>("tbAmort");
+    ASSERT_TRUE(bar);
+    QStringList all;
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+        if (!b->objectName().startsWith("qt_"))
+            all << b->objectName();
+    EXPECT_EQ(all.size(), std::size(buttons)) << all.join(' ').toStdString();
+    for (const auto& [button, name] : buttons) {
+        auto* b = bar->findChild<QToolButton*>(button);
+        ASSERT_TRUE(b) << button;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+        ASSERT_TRUE(a) << button;
+        EXPECT_EQ(a->text(QAccessible::Name), name) << button;
+    }
+    EXPECT_EQ(bar->findChild<QToolButton*>("tbCalc")->toolTip(), "Calculate [F9]");
+    EXPECT_EQ(spokenName("Goto Prior Year [Ctrl][PgUp]"), "Goto Prior Year");
+    EXPECT_EQ(spokenName("Copy to clipboard."), "Copy to clipboard");
     w->close();
 }

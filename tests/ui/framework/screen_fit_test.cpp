@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 using namespace quorvant;
 using namespace quorvant::test;
@@ -87,4 +88,23 @@ TEST(ScreenFit, ALargeDialogShrinksOntoTheScreen) {
     EXPECT_LE(dialog.width() + FrameAllowance.width(), smallScreen.width());
     EXPECT_LE(dialog.height() + FrameAllowance.height(), smallScreen.height());
     EXPECT_EQ(dialog.pos(), QPoint(0, 0));
+}
+
+// A dialog whose pages alone cannot shrink enough scrolls them: it fits the
+// screen with its buttons below the pages.
+TEST(ScreenFit, ADialogWithAScrollingPageGivesUpThePagesHeight) {
+    QWidget dialog(nullptr, Qt::Dialog);
+    auto* scroll = new TFitScrollArea;
+    auto* page = new QWidget;
+    page->setMinimumSize(500, 900);
+    scroll->setWidget(page);
+    auto* button = new QPushButton("Close");
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(scroll);
+    layout->addWidget(button);
+    dialog.resize(520, 960);
+    fitWindowInArea(&dialog, QRect(QPoint(0, 0), smallScreen));
+    EXPECT_LE(dialog.height() + FrameAllowance.height(), smallScreen.height());
+    EXPECT_LE(dialog.minimumHeight() + FrameAllowance.height(), smallScreen.height());
+    EXPECT_GE(dialog.width(), 500); // the page's width, not given up
 }
