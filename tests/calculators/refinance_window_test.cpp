@@ -103,6 +103,22 @@ TEST_F(RefinanceWindowTest, LauncherOpensTheAdvisorOnItsFirstPage) {
     EXPECT_TRUE(launcher.kindSlots(Refinance)[1]);
 }
 
+// The narrative has no caption: the question pages' caption column does
+// not push it to the right, where its lines were cut off.
+TEST_F(RefinanceWindowTest, TheNarrativeTakesTheResultsPagesWholeWidth) {
+    TfrmLoanCalcMain launcher(session());
+    TadvRefinance* w = open(launcher);
+    ASSERT_TRUE(w);
+    w->show();
+    w->pageControl()->setCurrentIndex(TadvRefinance::pgResults);
+    QApplication::processEvents();
+    auto* narrative = w->findChild<QPlainTextEdit*>("Memo1");
+    QWidget* box = narrative->parentWidget();
+    const int left = narrative->mapTo(box, QPoint(0, 0)).x();
+    const int right = box->width() - (left + narrative->width());
+    EXPECT_LT(left, right + 40) << "left " << left << ", right " << right;
+}
+
 TEST_F(RefinanceWindowTest, NextWalksThePagesAndCalcShowsTheNarrative) {
     TfrmLoanCalcMain launcher(session());
     TadvRefinance* w = open(launcher);

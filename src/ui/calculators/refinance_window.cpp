@@ -127,6 +127,7 @@ TadvRefinance::TadvRefinance(TSession& session, QWidget* parent)
     }
 
     QWidget* results = makePage("pgResults", " Results ", QString(), grid);
+    resultsGrid_ = grid;
     memo_ = new QPlainTextEdit(results);
     memo_->setObjectName("Memo1");
     memo_->setReadOnly(true);
@@ -221,8 +222,10 @@ void TadvRefinance::alignCaptionColumns() {
     for (const auto& f : fields())
         if (f.control && f.label && f.kind != FieldKind::Result)
             widest = std::max(widest, f.label->sizeHint().width());
+    // (the narrative has no caption: it takes the page's whole width)
     for (QGridLayout* grid : grids_)
-        grid->setColumnMinimumWidth(0, widest);
+        if (grid != resultsGrid_)
+            grid->setColumnMinimumWidth(0, widest);
 }
 
 void TadvRefinance::showPage(int page) {

@@ -56,6 +56,7 @@ private:
 
     // The question pages' grids: one caption column width for them all.
     std::vector<QGridLayout*> grids_;
+    QGridLayout* resultsGrid_ = nullptr;
     QPushButton* btnPrior_;
     QPushButton* btnNext_;
     QPlainTextEdit* memo_;
