@@ -93,12 +93,6 @@ std::string label(std::string_view caption) {
     return StripChar('?', StripChar('&', caption));
 }
 
-std::string captionOf(CaptionList list, int index) {
-    return index >= 0 && index < static_cast<int>(list.size())
-               ? std::string(list[static_cast<std::size_t>(index)])
-               : std::string();
-}
-
 // The money format of the session's conventions: the currency symbol where
 // its texts put it; the separators are the reader's.
 std::string currencyFormat(const TNumberFormat& format) {
