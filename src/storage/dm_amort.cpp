@@ -1189,13 +1189,12 @@ bool TdmAmort::stageChanges(const std::string& loanNo, const TScheduleChanges& c
     return true;
 }
 
-bool TdmAmort::restoreChanges(const std::string& loanNo, const TScheduleChanges& changes) {
+void TdmAmort::restoreChanges(const std::string& loanNo, const TScheduleChanges& changes) {
     try {
         if (stageChanges(loanNo, changes))
             changes_.commitBatch();
-        return true;
     } catch (...) {
-        return false; // the save's own failure is the one to report
+        // the save's own failure is the one to report
     }
 }
 

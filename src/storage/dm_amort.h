@@ -199,8 +199,9 @@ private:
     bool stageChanges(const std::string& loanNo, const TScheduleChanges& changes);
     TScheduleChanges readChanges(const std::string& loanNo);
     // Puts a loan's changes back as they were after a save that failed
-    // once its changes were written; true when it did.
-    bool restoreChanges(const std::string& loanNo, const TScheduleChanges& changes);
+    // once its changes were written (as far as it can: the save's failure
+    // is the one reported).
+    void restoreChanges(const std::string& loanNo, const TScheduleChanges& changes);
     // The tables a pack or an index rebuild goes through: the five and the
     // changes table when the folder has it.
     std::vector<const dbase::TableLayout*> maintainedTables() const;

@@ -107,6 +107,13 @@ TScheduleChanges oneLump(double amount) {
     return c;
 }
 
+// An account for the loans of a test.
+std::string addSmith(ScheduleStore& store) {
+    StoredAccount smith;
+    smith.LASTNAME = "Smith";
+    return store.AddAccount(smith);
+}
+
 std::size_t physicalChangeRecords(const Folder& folder) {
     dbase::DbfTable t;
     t.open(folder.path / "Changes.dbf", dbase::DbfTable::OpenMode::ReadOnly, false);
@@ -118,9 +125,7 @@ std::size_t physicalChangeRecords(const Folder& folder) {
 TEST(ScheduleStoreChanges, TheChangesGoInAndComeBackInTheirOrder) {
     Folder folder;
     ScheduleStore store(folder.path);
-    StoredAccount smith;
-    smith.LASTNAME = "Smith";
-    const std::string account = store.AddAccount(smith);
+    const std::string account = addSmith(store);
     const TScheduleChanges changes = everyKind();
     const std::string loan = store.SaveSchedule(account, record(), rows(), changes).loanNo;
 
@@ -141,9 +146,7 @@ TEST(ScheduleStoreChanges, TheChangesGoInAndComeBackInTheirOrder) {
 TEST(ScheduleStoreChanges, ReplacingOrRemovingTheLoanReplacesOrRemovesItsChanges) {
     Folder folder;
     ScheduleStore store(folder.path);
-    StoredAccount smith;
-    smith.LASTNAME = "Smith";
-    const std::string account = store.AddAccount(smith);
+    const std::string account = addSmith(store);
     const std::string loan = store.SaveSchedule(account, record(), rows(), everyKind()).loanNo;
     const std::string other = store.SaveSchedule(account, record(), rows(), oneLump(50)).loanNo;
 
@@ -164,9 +167,7 @@ TEST(ScheduleStoreChanges, ADatabaseOfAnEarlierReleaseGainsTheTableWithItsFirstC
     Folder folder;
     folder.dropChangesTable();
     ScheduleStore store(folder.path);
-    StoredAccount smith;
-    smith.LASTNAME = "Smith";
-    const std::string account = store.AddAccount(smith);
+    const std::string account = addSmith(store);
     EXPECT_TRUE(dbase::checkDatabase(folder.path).ok()); // whole without it
 
     // loans without changes leave the folder as it was
@@ -194,7 +195,7 @@ TEST(ScheduleStoreChanges, ADatabaseOfAnEarlierReleaseGainsTheTableWithItsFirstC
     Folder other;
     other.dropChangesTable();
     ScheduleStore early(other.path);
-    const std::string a = early.AddAccount(smith);
+    const std::string a = addSmith(early);
     ScheduleStore(other.path).SaveSchedule(a, record(), rows(), oneLump(7));
     const std::string mine = early.SaveSchedule(a, record(), rows(), oneLump(8)).loanNo;
     EXPECT_EQ(ScheduleStore(other.path).Changes(mine), oneLump(8));
@@ -251,9 +252,7 @@ TEST(ScheduleStoreChanges, AChangeThatCannotBeUsedIsReportedNotDropped) {
         std::string loan;
         {
             ScheduleStore store(folder.path);
-            StoredAccount smith;
-            smith.LASTNAME = "Smith";
-            const std::string account = store.AddAccount(smith);
+            const std::string account = addSmith(store);
             TScheduleChanges changes = everyKind();
             changes.List.resize(2); // the lump sum and the extra
             loan = store.SaveSchedule(account, record(), rows(), changes).loanNo;
