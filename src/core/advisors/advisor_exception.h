@@ -4,11 +4,7 @@
 
 namespace quorvant {
 
-struct AdvisorMessages {
-    static std::string message(int code);
-};
-
 // The numbered errors of the advisors (101 to 125).
-using EAdvisorException = ENumberedException<AdvisorMessages>;
+using EAdvisorException = ENumberedException<ErrorFamily::Advisor>;
 
 } // namespace quorvant

@@ -6,14 +6,11 @@
 
 namespace quorvant {
 
-struct ScheduleMessages {
-    static std::string message(int code);
-};
-
 // The numbered errors of the schedule engines (201 to 239).
-using EScheduleException = ENumberedException<ScheduleMessages>;
+using EScheduleException = ENumberedException<ErrorFamily::Schedule>;
 
-// The last day a schedule may carry a payment on: 1 January of this year.
+// The last day a schedule may carry a payment on: 1 January of this year
+// (message 221 quotes it).
 inline constexpr int ScheduleYearLimit = 2079;
 // The number of tries quoted by message 230.
 inline constexpr int ScheduleTryLimit = 1000;

@@ -4,11 +4,7 @@
 
 namespace quorvant {
 
-struct LoanMessages {
-    static std::string message(int code);
-};
-
 // The numbered errors of the loan equations (701 to 718).
-using ELoanException = ENumberedException<LoanMessages>;
+using ELoanException = ENumberedException<ErrorFamily::Loan>;
 
 } // namespace quorvant

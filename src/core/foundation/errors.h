@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/foundation/error_texts.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -28,10 +30,10 @@ public:
     static EMathError overflow() { return EMathError("Floating point overflow."); }
 };
 
-// Base for the exceptions whose message is chosen by number from a fixed table.
-template <class Table> class ENumberedException : public EQuorvantError {
+// Base for the exceptions whose message is chosen by number from the fixed table.
+template <ErrorFamily Family> class ENumberedException : public EQuorvantError {
 public:
-    explicit ENumberedException(int code) : EQuorvantError(code, Table::message(code)) {}
+    explicit ENumberedException(int code) : EQuorvantError(code, NumberedMessage(Family, code)) {}
 };
 
 } // namespace quorvant

@@ -4,11 +4,7 @@
 
 namespace quorvant {
 
-struct FinanceMessages {
-    static std::string message(int code);
-};
-
 // The numbered errors of the finance equations (401 to 421).
-using EFinanceException = ENumberedException<FinanceMessages>;
+using EFinanceException = ENumberedException<ErrorFamily::Finance>;
 
 } // namespace quorvant
