@@ -262,11 +262,6 @@ std::span<const TFieldDef<TRefinanceRecord>> TbufRefinance::PageFields(const TRe
     return refinanceDescription.fields.subspan(page.first, page.count);
 }
 
-TbufRefinance::TbufRefinance(TSession* session) : TDescribedBuffer(refinanceDescription, session) {
-    ResetRecord();
-    ResetDefaultsRecord();
-}
-
 void TbufRefinance::ResetRecord() {
     TDescribedBuffer::ResetRecord();
     Record.captions[R::lPoints] = pointsCaption(R::DefaultCaptions[R::lPoints]);
@@ -317,29 +312,30 @@ void TbufRefinance::Calculate() {
                        .CurrentFreq = r.CurrentPYR,
                        .InvestDifference = r.InvestDifference,
                        .Format = Session().Format()});
-    const TRefinanceAnalysis& e = analysis_;
+    const TRefinanceResults& e = analysis_.Results();
     auto& out = Record;
-    out.NetSavings = e.NetSavings();
-    out.CurrentPayment = e.CurrentPayment();
-    out.NewPayment = e.NewPayment();
-    out.NewApr = static_cast<double>(e.NewApr());
-    out.CurrentCost = e.CurrentCost();
-    out.NewCost = e.NewCost();
-    out.PointsCost = e.Points();
-    out.InterestSaving = e.InterestSaving();
-    out.PaymentInvestGain = e.PaymentInvestGain();
-    out.DifferenceInvestGain = e.DifferenceInvestGain();
-    out.TaxCost = e.TaxCost();
-    out.CurrentPrincipalPaid = e.CurrentPrincipalPaid();
-    out.NewPrincipalPaid = e.NewPrincipalPaid();
-    out.Horizon = e.Horizon();
-    out.Narrative = e.Narrative();
+    out.NetSavings = e.NetSavings;
+    out.CurrentPayment = e.CurrentPayment;
+    out.NewPayment = e.NewPayment;
+    out.NewApr = static_cast<double>(e.NewApr);
+    out.CurrentCost = e.CurrentCost;
+    out.NewCost = e.NewCost;
+    out.PointsCost = e.Points;
+    out.InterestSaving = e.InterestSaving;
+    out.PaymentInvestGain = e.PaymentInvestGain;
+    out.DifferenceInvestGain = e.DifferenceInvestGain;
+    out.TaxCost = e.TaxCost;
+    out.CurrentPrincipalPaid = e.CurrentPrincipalPaid;
+    out.NewPrincipalPaid = e.NewPrincipalPaid;
+    out.Horizon = e.Horizon;
+    out.Narrative = e.Narrative;
 }
 
 std::string TbufRefinance::SummaryText() const {
     std::string text =
         title_ + "\r\n\r\n" +
-        labelValueLine("Net Savings:", Session().Format().money(analysis_.NetSavings(), 2, 16)) +
+        labelValueLine("Net Savings:",
+                       Session().Format().money(analysis_.Results().NetSavings, 2, 16)) +
         "\r\n\r\n";
     for (const auto& line : Record.Narrative)
         text += line + "\r\n";

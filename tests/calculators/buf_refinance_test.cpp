@@ -136,9 +136,9 @@ TEST(TbufRefinance, CalculateFillsTheNarrativeAndKeepsItOnError) {
     sameLoans(b.Record);
     b.Calculate();
     // Identical loans: the two costs are equal, so nothing is saved.
-    EXPECT_DOUBLE_EQ(b.Analysis().NetSavings(), 0);
+    EXPECT_DOUBLE_EQ(b.Analysis().Results().NetSavings, 0);
     ASSERT_FALSE(b.Record.Narrative.empty());
-    EXPECT_EQ(b.Record.Narrative, b.Analysis().Narrative());
+    EXPECT_EQ(b.Record.Narrative, b.Analysis().Results().Narrative);
     const auto before = b.Record.Narrative;
 
     const struct {

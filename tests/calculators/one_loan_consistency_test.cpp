@@ -259,9 +259,9 @@ TEST(OneLoanConsistency, AmortizationAndRefinanceAgreeWithTheLoan) {
         r.Misc = 0;
         r.Penalty = 0;
         rf.Calculate();
-        EXPECT_EQ(cents(rf.Analysis().CurrentPayment()), cents(l.Record.Pmt));
-        EXPECT_EQ(cents(rf.Analysis().CurrentCost()), cents(l.Record.Interest));
-        EXPECT_EQ(cents(rf.Analysis().NetSavings()), 0);
+        EXPECT_EQ(cents(rf.Analysis().Results().CurrentPayment), cents(l.Record.Pmt));
+        EXPECT_EQ(cents(rf.Analysis().Results().CurrentCost), cents(l.Record.Interest));
+        EXPECT_EQ(cents(rf.Analysis().Results().NetSavings), 0);
     }
 }
 

@@ -11,13 +11,14 @@
 
 namespace quorvant {
 
-// The quantity a balloon solve finds.
+// The quantity a balloon solve finds: the loan's own unknowns by the loan
+// equation's numbers, and the due period and the balloon.
 enum BalloonUnknown : int {
-    buNone = 0,
-    buAmount = 1,
-    buTerm = 2,
-    buRate = 3,
-    buPayment = 4,
+    buNone = luNone,
+    buAmount = luAmount,
+    buTerm = luTerm,
+    buRate = luRate,
+    buPayment = luPayment,
     buDuePeriod = 9,
     buBalloon = 10,
 };

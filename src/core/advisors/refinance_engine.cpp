@@ -44,42 +44,25 @@ long double fraction(float percent) {
 } // namespace
 
 void TRefinanceAnalysis::Analyse(const TRefinanceInputs& in) {
-    format_ = in.Format;
-    asset_ = cut30(in.Asset);
-    deductible_ = in.Deductible;
-    pointsAre_ = in.PointsAre;
-    yearsToSale_ = in.YearsToSale;
-    taxRate_ = in.TaxRate;
-    discountRate_ = in.DiscountRate;
-    newLender_ = cut30(in.NewLender);
-    newAmount_ = in.NewAmount;
-    newAmountEntered_ = in.NewAmount;
-    newTerm_ = in.NewTerm;
-    newRate_ = in.NewRate;
-    newFreq_ = in.NewFreq;
-    pointsPct_ = in.PointsPct;
-    closingCosts_ = in.ClosingCosts;
-    prepaymentPenalty_ = in.PrepaymentPenalty;
-    currentLender_ = cut30(in.CurrentLender);
-    currentBalance_ = in.CurrentBalance;
-    currentTerm_ = in.CurrentTerm;
-    currentRate_ = in.CurrentRate;
-    currentFreq_ = in.CurrentFreq;
-    investDifference_ = in.InvestDifference;
+    in_ = in;
+    in_.Asset = cut30(in.Asset);
+    in_.NewLender = cut30(in.NewLender);
+    in_.CurrentLender = cut30(in.CurrentLender);
+    out_.NewAmount = in.NewAmount;
 
     validate();
-    points_ = 0;
-    currentPayment_ = newPayment_ = 0;
-    newApr_ = 0;
-    currentCost_ = newCost_ = sameAmountCost_ = interestSaving_ = 0;
-    paymentInvestGain_ = differenceInvestGain_ = taxCost_ = 0;
-    currentPrincipalPaid_ = newPrincipalPaid_ = netSavings_ = 0;
+    out_.Points = 0;
+    out_.CurrentPayment = out_.NewPayment = 0;
+    out_.NewApr = 0;
+    out_.CurrentCost = out_.NewCost = out_.SameAmountCost = out_.InterestSaving = 0;
+    out_.PaymentInvestGain = out_.DifferenceInvestGain = out_.TaxCost = 0;
+    out_.CurrentPrincipalPaid = out_.NewPrincipalPaid = out_.NetSavings = 0;
 
-    const int ppy = PeriodsPerYear(codes::code(currentFreq_));
-    int horizon = std::max<int>(currentTerm_, newTerm_);
-    if (ppy * yearsToSale_ < horizon)
-        horizon = ppy * yearsToSale_;
-    horizon_ = static_cast<std::int16_t>(horizon);
+    const int ppy = PeriodsPerYear(codes::code(in_.CurrentFreq));
+    int horizon = std::max<int>(in_.CurrentTerm, in_.NewTerm);
+    if (ppy * in_.YearsToSale < horizon)
+        horizon = ppy * in_.YearsToSale;
+    out_.Horizon = static_cast<std::int16_t>(horizon);
 
     guardedCalculation([this] {
         loanCosts();
@@ -97,43 +80,43 @@ void TRefinanceAnalysis::newLoanApr() {
     // apart.
     TAprInputs in;
     in.start = DMYtoDate(1, 1, 2001);
-    in.unitPeriod = newFreq_;
-    in.amountFinanced = static_cast<long double>(newAmountEntered_) - closingCosts_;
+    in.unitPeriod = in_.NewFreq;
+    in.amountFinanced = static_cast<long double>(in_.NewAmount) - in_.ClosingCosts;
     const long double points =
-        pointsAre_ == PointsPaid::WithFirst ? cents(fraction(pointsPct_) * newAmountEntered_) : 0;
+        in_.PointsAre == PointsPaid::WithFirst ? cents(fraction(in_.PointsPct) * in_.NewAmount) : 0;
     TcalcDateMath dates;
     Date date = in.start;
-    for (int k = 0; k < newTerm_; ++k) {
-        date = dates.NextPaymentDate(codes::code(newFreq_), date, NoAdjustment, 1);
+    for (int k = 0; k < in_.NewTerm; ++k) {
+        date = dates.NextPaymentDate(codes::code(in_.NewFreq), date, NoAdjustment, 1);
         if (k == 0)
             dates.SetFirstPaymentDate(date);
-        in.payments.push_back({date, newPayment_ + (k == 0 ? points : 0)});
+        in.payments.push_back({date, out_.NewPayment + (k == 0 ? points : 0)});
     }
     try {
-        newApr_ = RoundAtDigit(3, SolveApr(in).annualRate);
+        out_.NewApr = RoundAtDigit(3, SolveApr(in).annualRate);
     } catch (const EQuorvantError&) {
-        newApr_ = 0; // a loan with no rate (nothing financed): no line for it
+        out_.NewApr = 0; // a loan with no rate (nothing financed): no line for it
     }
 }
 
 void TRefinanceAnalysis::validate() const {
-    const int currentPpy = PeriodsPerYear(codes::code(currentFreq_));
-    const int newPpy = PeriodsPerYear(codes::code(newFreq_));
-    if (currentTerm_ / currentPpy > 40)
+    const int currentPpy = PeriodsPerYear(codes::code(in_.CurrentFreq));
+    const int newPpy = PeriodsPerYear(codes::code(in_.NewFreq));
+    if (in_.CurrentTerm / currentPpy > 40)
         throw EAdvisorException(114);
-    if (newTerm_ / newPpy > 40)
+    if (in_.NewTerm / newPpy > 40)
         throw EAdvisorException(115);
     if (currentPpy != newPpy)
         throw EAdvisorException(116);
-    if (currentTerm_ == 0)
+    if (in_.CurrentTerm == 0)
         throw EAdvisorException(117);
-    if (newTerm_ == 0)
+    if (in_.NewTerm == 0)
         throw EAdvisorException(118);
-    if (currentRate_ == 0)
+    if (in_.CurrentRate == 0)
         throw EAdvisorException(119);
-    if (newRate_ == 0)
+    if (in_.NewRate == 0)
         throw EAdvisorException(120);
-    if (yearsToSale_ < 1)
+    if (in_.YearsToSale < 1)
         throw EAdvisorException(121);
 }
 
@@ -153,8 +136,8 @@ void TRefinanceAnalysis::runSchedule(double amount, double payment, float annual
 // after its last row: the interest within k periods is then all of it.
 double TRefinanceAnalysis::interestWithin(int k) {
     const int i = std::min(k - 1, schedule_.LastIndex());
-    if (discountRate_ > 0) {
-        schedule_.DiscountRate = static_cast<double>(RateFromFloat(discountRate_));
+    if (in_.DiscountRate > 0) {
+        schedule_.DiscountRate = static_cast<double>(RateFromFloat(in_.DiscountRate));
         return cents(schedule_.PVOfInterest(i));
     }
     return schedule_.CumInterestAt(i);
@@ -165,98 +148,103 @@ double TRefinanceAnalysis::balanceAfter(int k) const {
 }
 
 void TRefinanceAnalysis::loanCosts() {
-    const double t = static_cast<double>(1.0L - fraction(taxRate_));
+    const double t = static_cast<double>(1.0L - fraction(in_.TaxRate));
     // the current loan
-    const long double r1 = rateConv_.PeriodicRate(
-        codes::code(currentFreq_), codes::code(currentFreq_), rateBasis_, fraction(currentRate_));
-    currentPayment_ = MoneyToFloat(LevelPayment(currentTerm_, r1, MoneyFromFloat(currentBalance_)));
-    runSchedule(currentBalance_, currentPayment_, currentRate_, currentTerm_, currentFreq_);
-    const int k1 = std::min<int>(currentTerm_, horizon_);
-    currentCost_ = interestWithin(k1);
-    interestSaving_ = currentCost_;
+    const long double r1 =
+        rateConv_.PeriodicRate(codes::code(in_.CurrentFreq), codes::code(in_.CurrentFreq),
+                               rateBasis_, fraction(in_.CurrentRate));
+    out_.CurrentPayment =
+        MoneyToFloat(LevelPayment(in_.CurrentTerm, r1, MoneyFromFloat(in_.CurrentBalance)));
+    runSchedule(in_.CurrentBalance, out_.CurrentPayment, in_.CurrentRate, in_.CurrentTerm,
+                in_.CurrentFreq);
+    const int k1 = std::min<int>(in_.CurrentTerm, out_.Horizon);
+    out_.CurrentCost = interestWithin(k1);
+    out_.InterestSaving = out_.CurrentCost;
     const double b1 = balanceAfter(k1);
     if (isDeductible())
-        currentCost_ = cents(currentCost_ * t);
-    currentPrincipalPaid_ = cents(currentBalance_ - b1);
+        out_.CurrentCost = cents(out_.CurrentCost * t);
+    out_.CurrentPrincipalPaid = cents(in_.CurrentBalance - b1);
 
     // the new loan
-    points_ = cents(fraction(pointsPct_) * newAmount_);
-    const long double r2 = rateConv_.PeriodicRate(codes::code(newFreq_), codes::code(newFreq_),
-                                                  rateBasis_, fraction(newRate_));
-    if (pointsAre_ == PointsPaid::Amortized)
-        newAmount_ += points_;
-    newPayment_ = MoneyToFloat(LevelPayment(newTerm_, r2, MoneyFromFloat(newAmount_)));
-    runSchedule(newAmount_, newPayment_, newRate_, newTerm_, newFreq_);
-    const int k2 = std::min<int>(newTerm_, horizon_);
-    newCost_ = interestWithin(k2);
-    interestSaving_ = cents(interestSaving_ - newCost_);
+    out_.Points = cents(fraction(in_.PointsPct) * out_.NewAmount);
+    const long double r2 = rateConv_.PeriodicRate(
+        codes::code(in_.NewFreq), codes::code(in_.NewFreq), rateBasis_, fraction(in_.NewRate));
+    if (in_.PointsAre == PointsPaid::Amortized)
+        out_.NewAmount += out_.Points;
+    out_.NewPayment = MoneyToFloat(LevelPayment(in_.NewTerm, r2, MoneyFromFloat(out_.NewAmount)));
+    runSchedule(out_.NewAmount, out_.NewPayment, in_.NewRate, in_.NewTerm, in_.NewFreq);
+    const int k2 = std::min<int>(in_.NewTerm, out_.Horizon);
+    out_.NewCost = interestWithin(k2);
+    out_.InterestSaving = cents(out_.InterestSaving - out_.NewCost);
     const double b2 = balanceAfter(k2);
     if (isDeductible())
-        newCost_ = cents(newCost_ * t);
+        out_.NewCost = cents(out_.NewCost * t);
 
     // points after tax: paid with the first payment they are deducted at
     // once; financed, the share deducted within the horizon
     auto pointsAfterTax = [&](double points) {
         if (!isDeductible())
             return points;
-        if (pointsAre_ == PointsPaid::WithFirst)
+        if (in_.PointsAre == PointsPaid::WithFirst)
             return cents(points * t);
-        return cents(static_cast<long double>(points) * k2 / newTerm_ * t);
+        return cents(static_cast<long double>(points) * k2 / in_.NewTerm * t);
     };
-    points_ = pointsAfterTax(points_);
-    newCost_ += closingCosts_;
-    if (pointsAre_ != PointsPaid::Amortized)
-        newCost_ += points_;
-    if (k2 < newTerm_)
-        newCost_ += prepaymentPenalty_; // the new loan is still running at the sale
-    newCost_ = cents(newCost_);
-    newPrincipalPaid_ = cents(newAmount_ - b2);
+    out_.Points = pointsAfterTax(out_.Points);
+    out_.NewCost += in_.ClosingCosts;
+    if (in_.PointsAre != PointsPaid::Amortized)
+        out_.NewCost += out_.Points;
+    if (k2 < in_.NewTerm)
+        out_.NewCost += in_.PrepaymentPenalty; // the new loan is still running at the sale
+    out_.NewCost = cents(out_.NewCost);
+    out_.NewPrincipalPaid = cents(out_.NewAmount - b2);
 
     // a new loan of just the current balance, costed as the new loan is
-    if (currentBalance_ < newAmountEntered_) {
-        double g = pointsAre_ == PointsPaid::Amortized
-                       ? cents(fraction(pointsPct_) * currentBalance_)
+    if (in_.CurrentBalance < in_.NewAmount) {
+        double g = in_.PointsAre == PointsPaid::Amortized
+                       ? cents(fraction(in_.PointsPct) * in_.CurrentBalance)
                        : 0.0;
-        sameAmountPayment_ =
-            MoneyToFloat(LevelPayment(newTerm_, r2, MoneyFromFloat(currentBalance_ + g)));
-        runSchedule(currentBalance_ + g, sameAmountPayment_, newRate_, newTerm_, newFreq_);
-        g = cents(fraction(pointsPct_) * currentBalance_);
+        out_.SameAmountPayment =
+            MoneyToFloat(LevelPayment(in_.NewTerm, r2, MoneyFromFloat(in_.CurrentBalance + g)));
+        runSchedule(in_.CurrentBalance + g, out_.SameAmountPayment, in_.NewRate, in_.NewTerm,
+                    in_.NewFreq);
+        g = cents(fraction(in_.PointsPct) * in_.CurrentBalance);
         double interest = interestWithin(k2);
         if (isDeductible())
             interest = cents(interest * t);
-        sameAmountCost_ = cents(interest + closingCosts_ + pointsAfterTax(g));
+        out_.SameAmountCost = cents(interest + in_.ClosingCosts + pointsAfterTax(g));
     }
-    if (isDeductible() && taxRate_ != 0)
-        taxCost_ = cents(fraction(taxRate_) * interestSaving_);
+    if (isDeductible() && in_.TaxRate != 0)
+        out_.TaxCost = cents(fraction(in_.TaxRate) * out_.InterestSaving);
 }
 
 void TRefinanceAnalysis::paymentInvestment() {
-    const double d = std::fabs(currentPayment_ - newPayment_);
+    const double d = std::fabs(out_.CurrentPayment - out_.NewPayment);
     if (d < 0.01)
         return;
-    const int m1 = std::min<int>(horizon_, currentTerm_);
-    const int m2 = std::min<int>(horizon_, newTerm_);
-    const double i = static_cast<double>(rateConv_.PeriodicRate(
-        codes::code(currentFreq_), codes::code(currentFreq_), rateBasis_, fraction(discountRate_)));
+    const int m1 = std::min<int>(out_.Horizon, in_.CurrentTerm);
+    const int m2 = std::min<int>(out_.Horizon, in_.NewTerm);
+    const double i = static_cast<double>(
+        rateConv_.PeriodicRate(codes::code(in_.CurrentFreq), codes::code(in_.CurrentFreq),
+                               rateBasis_, fraction(in_.DiscountRate)));
     auto fv = [&](int n, long double x) { return futureValue_.FVLumpSum(n, false, x, i); };
     auto pv = [&](int n, long double x) { return TequPV::PVLumpSum(n, false, x, i); };
     // the gain in whole cents, so that no gain is exactly 0
     // Investing the difference gains when the new payment is the smaller.
-    const long double sign = newPayment_ > currentPayment_ ? -1.0L : 1.0L;
+    const long double sign = out_.NewPayment > out_.CurrentPayment ? -1.0L : 1.0L;
     long double gain = 0;
     if (m1 == m2) {
         long double s = 0, a = d;
         for (int j = 1; j <= m1; ++j) {
             s += fv(m1 - j, d);
-            if (isDeductible() && taxRate_ > 0) {
-                s -= (s - a) * fraction(taxRate_);
+            if (isDeductible() && in_.TaxRate > 0) {
+                s -= (s - a) * fraction(in_.TaxRate);
                 a = s + d;
             }
         }
-        if (horizon_ > m1)
-            s = fv(horizon_ - m1, s);
+        if (out_.Horizon > m1)
+            s = fv(out_.Horizon - m1, s);
         gain = cents(s - m1 * static_cast<long double>(d));
-        if (discountRate_ > 0)
+        if (in_.DiscountRate > 0)
             gain = pv(m1, gain);
         gain *= sign;
     } else if (m1 < m2) {
@@ -268,46 +256,47 @@ void TRefinanceAnalysis::paymentInvestment() {
         for (int j = 1; j <= m1; ++j)
             both += fv(m2 - j, d);
         for (int j = m1 + 1; j <= m2; ++j)
-            after += fv(m2 - j, newPayment_);
+            after += fv(m2 - j, out_.NewPayment);
         both -= m1 * static_cast<long double>(d);
-        after -= (m2 - m1) * static_cast<long double>(newPayment_);
+        after -= (m2 - m1) * static_cast<long double>(out_.NewPayment);
         gain = cents(sign * both - after);
-        if (discountRate_ > 0)
+        if (in_.DiscountRate > 0)
             gain = pv(m2, gain);
     } else {
         long double s = 0;
         for (int j = 1; j <= m2; ++j)
             s += fv(m2 - j, d);
         gain = cents(s - m2 * static_cast<long double>(d));
-        if (discountRate_ > 0)
+        if (in_.DiscountRate > 0)
             gain = pv(m2, gain);
         gain *= sign;
     }
-    paymentInvestGain_ = cents(checkedFinite(gain));
+    out_.PaymentInvestGain = cents(checkedFinite(gain));
 }
 
 void TRefinanceAnalysis::differenceInvestment() {
-    const double a = std::fabs(currentBalance_ - newAmountEntered_);
+    const double a = std::fabs(in_.CurrentBalance - in_.NewAmount);
     if (a < 0.01)
         return;
-    const double c = static_cast<double>(rateConv_.PeriodicRate(
-        codes::code(newFreq_), codes::code(newFreq_), rateBasis_, fraction(discountRate_)));
-    long double g = futureValue_.FVLumpSum(horizon_, false, a, c) - a;
-    if (discountRate_ > 0)
-        g = TequPV::PVLumpSum(horizon_, false, g, c);
-    if (currentBalance_ - newAmount_ > 0)
+    const double c = static_cast<double>(
+        rateConv_.PeriodicRate(codes::code(in_.NewFreq), codes::code(in_.NewFreq), rateBasis_,
+                               fraction(in_.DiscountRate)));
+    long double g = futureValue_.FVLumpSum(out_.Horizon, false, a, c) - a;
+    if (in_.DiscountRate > 0)
+        g = TequPV::PVLumpSum(out_.Horizon, false, g, c);
+    if (in_.CurrentBalance - out_.NewAmount > 0)
         g = -g;
-    if (investDifference_ == YesNo::No && g > 0)
+    if (in_.InvestDifference == YesNo::No && g > 0)
         g = 0;
-    differenceInvestGain_ = cents(checkedFinite(g));
+    out_.DifferenceInvestGain = cents(checkedFinite(g));
 }
 
 // Both costs are after tax already: the lost deduction is not counted again.
 void TRefinanceAnalysis::bottomLine() {
     const double amortizedPoints =
-        points_ > 0 && pointsAre_ == PointsPaid::Amortized ? points_ : 0.0;
-    netSavings_ = cents(static_cast<long double>(currentCost_) - newCost_ - amortizedPoints +
-                        paymentInvestGain_ + differenceInvestGain_);
+        out_.Points > 0 && in_.PointsAre == PointsPaid::Amortized ? out_.Points : 0.0;
+    out_.NetSavings = cents(static_cast<long double>(out_.CurrentCost) - out_.NewCost -
+                            amortizedPoints + out_.PaymentInvestGain + out_.DifferenceInvestGain);
 }
 
 void TRefinanceAnalysis::buildNarrative() {
@@ -321,17 +310,17 @@ void TRefinanceAnalysis::buildNarrative() {
     add(paragraph2());
     lines.emplace_back();
     add(paragraph3());
-    narrative_ = std::move(lines);
+    out_.Narrative = std::move(lines);
 }
 
 std::string TRefinanceAnalysis::paragraph1() const {
-    std::string p = "     By the time you sell after " + std::to_string(yearsToSale_) +
-                    " years, you'll have paid down " + M(currentPrincipalPaid_) +
-                    " under your current loan, or " + M(newPrincipalPaid_) +
+    std::string p = "     By the time you sell after " + std::to_string(in_.YearsToSale) +
+                    " years, you'll have paid down " + M(out_.CurrentPrincipalPaid) +
+                    " under your current loan, or " + M(out_.NewPrincipalPaid) +
                     " under the possible refinancing. ";
-    if (discountRate_ > 0) {
+    if (in_.DiscountRate > 0) {
         char rate[64];
-        std::snprintf(rate, sizeof rate, "%.f", static_cast<double>(discountRate_));
+        std::snprintf(rate, sizeof rate, "%.f", static_cast<double>(in_.DiscountRate));
         p += "The amounts used in this analysis are discounted to today's dollars. The assumed "
              "discount rate is ";
         p += rate;
@@ -340,9 +329,9 @@ std::string TRefinanceAnalysis::paragraph1() const {
         p += "The amounts used in this analysis are NOT discounted since no discount rate was "
              "entered. ";
     }
-    if (newApr_ > 0) {
+    if (out_.NewApr > 0) {
         char apr[64];
-        std::snprintf(apr, sizeof apr, "%.3f", static_cast<double>(newApr_));
+        std::snprintf(apr, sizeof apr, "%.3f", static_cast<double>(out_.NewApr));
         p += std::string(p.back() == ' ' ? "" : " ") +
              "The annual percentage rate of the possible refinancing, with its points and "
              "closing costs, is " +
@@ -352,85 +341,89 @@ std::string TRefinanceAnalysis::paragraph1() const {
 }
 
 std::string TRefinanceAnalysis::paragraph2() const {
-    const bool taxed = isDeductible() && taxRate_ != 0;
-    const bool amortizedPoints = points_ > 0 && pointsAre_ == PointsPaid::Amortized;
+    const bool taxed = isDeductible() && in_.TaxRate != 0;
+    const bool amortizedPoints = out_.Points > 0 && in_.PointsAre == PointsPaid::Amortized;
     const std::string taxSentence = ". However, the interest savings will increase "
                                     "your taxes by " +
-                                    M(taxCost_) + " due to the lost deduction. ";
+                                    M(out_.TaxCost) + " due to the lost deduction. ";
     std::string p;
-    if (currentBalance_ >= newAmountEntered_ && currentCost_ >= newCost_) {
-        p = "     Your current financing will cost you " + M(currentCost_) +
-            ". The possible refinancing will cost you " + M(newCost_) + ".";
-        if (points_ > 0 && pointsAre_ == PointsPaid::WithFirst && closingCosts_ > 0)
-            p += " The cost for the possible financing includes " + M(points_) +
-                 " for points and " + M(closingCosts_) + " in miscellaneous closing costs.";
-        else if (points_ > 0 && pointsAre_ == PointsPaid::WithFirst)
-            p += " The cost for the possible financing includes " + M(points_) + " for points.";
-        else if (closingCosts_ > 0)
-            p += " The cost for the possible financing includes " + M(closingCosts_) +
+    if (in_.CurrentBalance >= in_.NewAmount && out_.CurrentCost >= out_.NewCost) {
+        p = "     Your current financing will cost you " + M(out_.CurrentCost) +
+            ". The possible refinancing will cost you " + M(out_.NewCost) + ".";
+        if (out_.Points > 0 && in_.PointsAre == PointsPaid::WithFirst && in_.ClosingCosts > 0)
+            p += " The cost for the possible financing includes " + M(out_.Points) +
+                 " for points and " + M(in_.ClosingCosts) + " in miscellaneous closing costs.";
+        else if (out_.Points > 0 && in_.PointsAre == PointsPaid::WithFirst)
+            p += " The cost for the possible financing includes " + M(out_.Points) + " for points.";
+        else if (in_.ClosingCosts > 0)
+            p += " The cost for the possible financing includes " + M(in_.ClosingCosts) +
                  " in miscellaneous closing costs.";
         if (taxed)
             p += " (After tax considerations.)";
         p += " So considering just the differences between the two loans: after tax "
              "considerations, and other related closing costs you will ";
         if (taxed) {
-            p += "SAVE " + M(currentCost_ - newCost_) + taxSentence;
+            p += "SAVE " + M(out_.CurrentCost - out_.NewCost) + taxSentence;
         } else {
-            p += "SAVE " + M(currentCost_ - newCost_) + ".";
+            p += "SAVE " + M(out_.CurrentCost - out_.NewCost) + ".";
             if (amortizedPoints)
                 p += " However, the points which are being amortized will reduce the savings by "
                      "another " +
-                     M(points_) + ". So net savings after amortized points will be " +
-                     M(currentCost_ - (newCost_ + points_)) + ".";
+                     M(out_.Points) + ". So net savings after amortized points will be " +
+                     M(out_.CurrentCost - (out_.NewCost + out_.Points)) + ".";
         }
-    } else if (currentBalance_ >= newAmountEntered_) {
-        p = "     Your current financing will cost you " + M(currentCost_) +
-            ". The possible refinancing will cost you " + M(newCost_) + ".  You will LOSE " +
-            M(currentCost_ - newCost_) + ". ";
-        if (points_ > 0 && pointsAre_ == PointsPaid::WithFirst)
-            p += " This includes " + M(points_) +
+    } else if (in_.CurrentBalance >= in_.NewAmount) {
+        p = "     Your current financing will cost you " + M(out_.CurrentCost) +
+            ". The possible refinancing will cost you " + M(out_.NewCost) + ".  You will LOSE " +
+            M(out_.CurrentCost - out_.NewCost) + ". ";
+        if (out_.Points > 0 && in_.PointsAre == PointsPaid::WithFirst)
+            p += " This includes " + M(out_.Points) +
                  " in points, payable at the time you refinance the loan. ";
-        else if (points_ > 0)
-            p += " To this, you must add " + M(points_) +
+        else if (out_.Points > 0)
+            p += " To this, you must add " + M(out_.Points) +
                  " in points which are being amortized for a total loss of " +
-                 M(currentCost_ - (newCost_ + points_)) + ". ";
-        if (isDeductible() && taxRate_ > 0)
+                 M(out_.CurrentCost - (out_.NewCost + out_.Points)) + ". ";
+        if (isDeductible() && in_.TaxRate > 0)
             p += "(These values are after the impact of taxes.) ";
     } else {
         p = "     Looking at just the difference between the two loans, your current financing "
             "will cost you " +
-            M(currentCost_) + ". The possible refinancing will cost you " + M(newCost_) + ".";
-        if (currentCost_ > newCost_) {
+            M(out_.CurrentCost) + ". The possible refinancing will cost you " + M(out_.NewCost) +
+            ".";
+        if (out_.CurrentCost > out_.NewCost) {
             p += " Therefore, with no other considerations, the possible refinancing will cost " +
-                 M(currentCost_ - newCost_) +
+                 M(out_.CurrentCost - out_.NewCost) +
                  " less than the current financing. This is even considering that you would be "
                  "borrowing " +
-                 M(newAmount_ - currentBalance_) + " more under the proposed financing.";
-            if (investDifference_ == YesNo::Yes)
+                 M(out_.NewAmount - in_.CurrentBalance) + " more under the proposed financing.";
+            if (in_.InvestDifference == YesNo::Yes)
                 p += " You have selected to invest the additional amount borrowed. This will "
                      "give you a gain of " +
-                     M(differenceInvestGain_);
+                     M(out_.DifferenceInvestGain);
             else
                 p += " You have choosen not to invest the additional amount borrowed.";
         } else {
             p += " Therefore, with no other considerations, the possible refinancing will cost " +
-                 M(newCost_ - currentCost_) + " more than the current financing";
+                 M(out_.NewCost - out_.CurrentCost) + " more than the current financing";
             if (amortizedPoints)
-                p += " plus the " + M(points_) +
+                p += " plus the " + M(out_.Points) +
                      " in points which were being amortized as part of the possible "
                      "financing. So the possible financing PLUS the amortized points will cost " +
-                     M(newCost_ - currentCost_ + points_) + " more than the current financing";
+                     M(out_.NewCost - out_.CurrentCost + out_.Points) +
+                     " more than the current financing";
             p += ".";
-            if (sameAmountCost_ > currentCost_)
-                p += " Furthermore, even looking at just the " + M(currentBalance_) +
-                     " that your current mortgage covers, you'd be paying " + M(sameAmountCost_) +
-                     ". This is still a loss of " + M(sameAmountCost_ - currentCost_) + ".";
+            if (out_.SameAmountCost > out_.CurrentCost)
+                p += " Furthermore, even looking at just the " + M(in_.CurrentBalance) +
+                     " that your current mortgage covers, you'd be paying " +
+                     M(out_.SameAmountCost) + ". This is still a loss of " +
+                     M(out_.SameAmountCost - out_.CurrentCost) + ".";
             else
-                p += " However, if you refinance: looking at just the " + M(currentBalance_) +
-                     " that your current mortgage covers, you'd be paying " + M(sameAmountCost_) +
+                p += " However, if you refinance: looking at just the " + M(in_.CurrentBalance) +
+                     " that your current mortgage covers, you'd be paying " +
+                     M(out_.SameAmountCost) +
                      ", after allowing for taxes and closing costs.  Therefore, when comparing "
                      "the same amount of financing, you will save " +
-                     M(currentCost_ - sameAmountCost_) +
+                     M(out_.CurrentCost - out_.SameAmountCost) +
                      " as a result of taking out the proposed "
                      "loan.";
         }
@@ -439,40 +432,41 @@ std::string TRefinanceAnalysis::paragraph2() const {
     }
 
     // continued in every case: what investing the differences earns
-    if (paymentInvestGain_ >= 0 && discountRate_ > 0 && newPayment_ < currentPayment_)
+    if (out_.PaymentInvestGain >= 0 && in_.DiscountRate > 0 &&
+        out_.NewPayment < out_.CurrentPayment)
         p += " Now, since the payments are LESS under the proposed refinancing than it is under "
              "the current financing, you could invest this difference. If the difference in the "
              "payments is invested, you will have an estimated gain of " +
-             M(paymentInvestGain_) + " from the additional investment income.";
-    else if (discountRate_ > 0 && currentPayment_ < newPayment_)
+             M(out_.PaymentInvestGain) + " from the additional investment income.";
+    else if (in_.DiscountRate > 0 && out_.CurrentPayment < out_.NewPayment)
         p += " Now, since the payments are GREATER under the  proposed refinancing than they are "
              "under the current financing, you will LOSE an investment opportunity. That is, "
              "rather than pay a higher payment, you could forgo the refinancing and invest the "
              "difference. As a result of paying the higher amount, you will give up an "
              "estimated " +
-             M(std::fabs(paymentInvestGain_)) + " in investment income.";
-    if (newAmount_ < currentBalance_ && discountRate_ > 0)
+             M(std::fabs(out_.PaymentInvestGain)) + " in investment income.";
+    if (out_.NewAmount < in_.CurrentBalance && in_.DiscountRate > 0)
         p += " By taking out a smaller loan, you are in effect, spending an extra " +
-             M(currentBalance_ - newAmount_) +
+             M(in_.CurrentBalance - out_.NewAmount) +
              " up front to pay down your balance. If you had invested this money, it would have "
              "earned you in today's dollars: " +
-             M(std::fabs(differenceInvestGain_)) + ".";
-    else if (newAmount_ > currentBalance_ && differenceInvestGain_ != 0) {
+             M(std::fabs(out_.DifferenceInvestGain)) + ".";
+    else if (out_.NewAmount > in_.CurrentBalance && out_.DifferenceInvestGain != 0) {
         p += " By taking out a larger loan, you are borrowing extra capital that may be "
              "invested. Discounted to today's dollars, you will have a ";
-        if (differenceInvestGain_ >= 0)
-            p += "GAIN of " + M(differenceInvestGain_) +
+        if (out_.DifferenceInvestGain >= 0)
+            p += "GAIN of " + M(out_.DifferenceInvestGain) +
                  " from the extra amount borrowed. (This may or may not be enough to cover the "
                  "incremental borrowing costs.)";
         else
-            p += "LOSS of " + M(differenceInvestGain_);
+            p += "LOSS of " + M(out_.DifferenceInvestGain);
     }
     return p;
 }
 
 // Differences below a cent are no difference.
 std::string TRefinanceAnalysis::paragraph3() const {
-    const double n = netSavings_;
+    const double n = out_.NetSavings;
     if (n >= 500)
         return "     Bottom line? Your total net SAVINGS will be " + M(n) +
                ". Why are you waiting? ";

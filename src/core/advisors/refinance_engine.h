@@ -39,6 +39,32 @@ struct TRefinanceInputs {
     TNumberFormat Format;
 };
 
+// What the analysis gives. Money in currency units.
+struct TRefinanceResults {
+    // The amount borrowed, with financed points, and the points.
+    double NewAmount = 0;
+    double Points = 0;
+    // The annual percentage rate of the possible loan (US actuarial method,
+    // percent): its payments against the amount less the closing costs, with
+    // points paid with the first payment in that payment; 0 when it has none.
+    long double NewApr = 0;
+    std::int16_t Horizon = 0; // periods until the property is sold
+    double CurrentPayment = 0;
+    double NewPayment = 0;
+    double SameAmountPayment = 0;
+    double CurrentCost = 0;
+    double NewCost = 0;
+    double SameAmountCost = 0;
+    double InterestSaving = 0;
+    double PaymentInvestGain = 0;
+    double DifferenceInvestGain = 0;
+    double TaxCost = 0;
+    double CurrentPrincipalPaid = 0;
+    double NewPrincipalPaid = 0;
+    double NetSavings = 0;
+    std::vector<std::string> Narrative;
+};
+
 // The refinance analysis: keeping the current loan against taking a proposed
 // new one, over the periods until the property is sold (the horizon). Costs
 // are the interest within the horizon (after tax when it is deductible,
@@ -56,52 +82,11 @@ public:
     // loan equation and the schedule engine propagate.
     void Analyse(const TRefinanceInputs& in);
 
-    // Inputs as stored.
-    const std::string& Asset() const { return asset_; }
-    TaxEffect Deductible() const { return deductible_; }
-    PointsPaid PointsAre() const { return pointsAre_; }
-    std::int16_t YearsToSale() const { return yearsToSale_; }
-    float TaxRate() const { return taxRate_; }
-    float DiscountRate() const { return discountRate_; }
-    const std::string& NewLender() const { return newLender_; }
-    double NewAmount() const { return newAmount_; }
-    double NewAmountEntered() const { return newAmountEntered_; }
-    // The annual percentage rate of the possible loan (US actuarial method,
-    // percent): its payments against the amount less the closing costs, with
-    // points paid with the first payment in that payment; 0 when it has none.
-    long double NewApr() const { return newApr_; }
-    std::int16_t NewTerm() const { return newTerm_; }
-    float NewRate() const { return newRate_; }
-    PaymentFrequency NewFreq() const { return newFreq_; }
-    float PointsPct() const { return pointsPct_; }
-    double Points() const { return points_; }
-    double ClosingCosts() const { return closingCosts_; }
-    double PrepaymentPenalty() const { return prepaymentPenalty_; }
-    const std::string& CurrentLender() const { return currentLender_; }
-    double CurrentBalance() const { return currentBalance_; }
-    std::int16_t CurrentTerm() const { return currentTerm_; }
-    float CurrentRate() const { return currentRate_; }
-    PaymentFrequency CurrentFreq() const { return currentFreq_; }
-    YesNo InvestDifference() const { return investDifference_; }
+    // The inputs as stored (names cut to their 30 characters), and the results.
+    const TRefinanceInputs& Inputs() const { return in_; }
+    const TRefinanceResults& Results() const { return out_; }
+    // The rate basis of the schedules (the equations' code).
     int RateBasis() const { return rateBasis_; }
-    std::int16_t Horizon() const { return horizon_; }
-
-    // Results, money units.
-    double CurrentPayment() const { return currentPayment_; }
-    double NewPayment() const { return newPayment_; }
-    double SameAmountPayment() const { return sameAmountPayment_; }
-    double CurrentCost() const { return currentCost_; }
-    double NewCost() const { return newCost_; }
-    double SameAmountCost() const { return sameAmountCost_; }
-    double InterestSaving() const { return interestSaving_; }
-    double PaymentInvestGain() const { return paymentInvestGain_; }
-    double DifferenceInvestGain() const { return differenceInvestGain_; }
-    double TaxCost() const { return taxCost_; }
-    double CurrentPrincipalPaid() const { return currentPrincipalPaid_; }
-    double NewPrincipalPaid() const { return newPrincipalPaid_; }
-    double NetSavings() const { return netSavings_; }
-
-    const std::vector<std::string>& Narrative() const { return narrative_; }
 
 private:
     void newLoanApr();
@@ -115,7 +100,7 @@ private:
     std::string paragraph2() const;
     std::string paragraph3() const;
     // An amount in the narrative's money form, negative amounts included.
-    std::string M(double amount) const { return format_.money(amount, 2); }
+    std::string M(double amount) const { return in_.Format.money(amount, 2); }
 
     void runSchedule(double amount, double payment, float annualPercent, int length,
                      PaymentFrequency freq);
@@ -123,51 +108,13 @@ private:
     // discount rate is given; the balance it leaves, never below 0.
     double interestWithin(int k);
     double balanceAfter(int k) const;
-    bool isDeductible() const { return deductible_ == TaxEffect::Deductible; }
-    double afterTax() const { return 1.0 - taxRate_ / 100.0; }
+    bool isDeductible() const { return in_.Deductible == TaxEffect::Deductible; }
+    double afterTax() const { return 1.0 - in_.TaxRate / 100.0; }
 
-    TNumberFormat format_;
-    std::string asset_;
-    TaxEffect deductible_ = TaxEffect::Deductible;
-    PointsPaid pointsAre_ = PointsPaid::WithFirst;
-    std::int16_t yearsToSale_ = 0;
-    float taxRate_ = 0;
-    float discountRate_ = 0;
-    std::string newLender_;
-    double newAmount_ = 0;
-    double newAmountEntered_ = 0;
-    std::int16_t newTerm_ = 0;
-    float newRate_ = 0;
-    PaymentFrequency newFreq_ = PaymentFrequency::Monthly;
-    float pointsPct_ = 0;
-    double points_ = 0;
-    double closingCosts_ = 0;
-    double prepaymentPenalty_ = 0;
-    std::string currentLender_;
-    double currentBalance_ = 0;
-    std::int16_t currentTerm_ = 0;
-    float currentRate_ = 0;
-    PaymentFrequency currentFreq_ = PaymentFrequency::Monthly;
-    YesNo investDifference_ = YesNo::No;
+    // The inputs as stored (names cut to their 30 characters).
+    TRefinanceInputs in_;
     int rateBasis_ = 0;
-    std::int16_t horizon_ = 0;
-
-    double currentPayment_ = 0;
-    double newPayment_ = 0;
-    long double newApr_ = 0;
-    double sameAmountPayment_ = 0;
-    double currentCost_ = 0;
-    double newCost_ = 0;
-    double sameAmountCost_ = 0;
-    double interestSaving_ = 0;
-    double paymentInvestGain_ = 0;
-    double differenceInvestGain_ = 0;
-    double taxCost_ = 0;
-    double currentPrincipalPaid_ = 0;
-    double newPrincipalPaid_ = 0;
-    double netSavings_ = 0;
-
-    std::vector<std::string> narrative_;
+    TRefinanceResults out_;
     TequRate rateConv_;
     TequFV futureValue_;
     TschSimpleNormalAmort schedule_;

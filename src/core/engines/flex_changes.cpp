@@ -31,17 +31,17 @@ namespace {
 // rate kept the payment or a new payment was set (then the term is what the
 // payment gives).
 void TschFlexAmort::ApplyChanges() {
-    if (AmortMethod == AmortizingMethod::RuleOf78)
+    if (In.AmortMethod == AmortizingMethod::RuleOf78)
         throw EScheduleException(237);
-    if (AmortMethod == AmortizingMethod::NoInterest)
+    if (In.AmortMethod == AmortizingMethod::NoInterest)
         throw EScheduleException(239);
-    CheckScheduleChanges(Changes, OrigDate);
+    CheckScheduleChanges(In.Changes, In.OrigDate);
     const bool level =
-        AmortMethod == AmortizingMethod::Normal || AmortMethod == AmortizingMethod::Canadian;
-    const bool interestOnly = AmortMethod == AmortizingMethod::InterestOnly;
-    for (std::size_t i = 0; i < Changes.List.size(); ++i)
-        if (Changes.List[i].Kind == ChangeKind::PaymentChange && interestOnly)
-            refuse(i, Changes.List[i],
+        In.AmortMethod == AmortizingMethod::Normal || In.AmortMethod == AmortizingMethod::Canadian;
+    const bool interestOnly = In.AmortMethod == AmortizingMethod::InterestOnly;
+    for (std::size_t i = 0; i < In.Changes.List.size(); ++i)
+        if (In.Changes.List[i].Kind == ChangeKind::PaymentChange && interestOnly)
+            refuse(i, In.Changes.List[i],
                    "an interest-only schedule's payment is its interest and cannot be set");
     if (Rows.size() < 2)
         return;
@@ -49,18 +49,18 @@ void TschFlexAmort::ApplyChanges() {
     // The dated changes in date order (a stable sort: the later of two
     // changes on one date wins); recurring extras apart.
     std::vector<std::size_t> dated, recurring;
-    for (std::size_t i = 0; i < Changes.List.size(); ++i)
-        (Changes.List[i].Kind == ChangeKind::Extra ? recurring : dated).push_back(i);
+    for (std::size_t i = 0; i < In.Changes.List.size(); ++i)
+        (In.Changes.List[i].Kind == ChangeKind::Extra ? recurring : dated).push_back(i);
     std::stable_sort(dated.begin(), dated.end(), [this](std::size_t a, std::size_t b) {
-        return Changes.List[a].StartDate < Changes.List[b].StartDate;
+        return In.Changes.List[a].StartDate < In.Changes.List[b].StartDate;
     });
     // The payment number a recurring extra starts with (for a start date,
     // the first payment on or after it, once reached).
-    std::vector<int> firstPayment(Changes.List.size(), 0);
+    std::vector<int> firstPayment(In.Changes.List.size(), 0);
     for (std::size_t i : recurring)
-        firstPayment[i] = Changes.List[i].StartDate == 0 ? Changes.List[i].StartPayment : 0;
+        firstPayment[i] = In.Changes.List[i].StartDate == 0 ? In.Changes.List[i].StartPayment : 0;
 
-    const bool balloon = BalloonTerm > 0 || BalloonAmount > 0;
+    const bool balloon = In.BalloonTerm > 0 || In.BalloonAmount > 0;
     Money payment = LoanPayment;
     Money principalPart = RegularPrincipal();
     bool extending = false;
@@ -69,15 +69,15 @@ void TschFlexAmort::ApplyChanges() {
     std::size_t next = 0; // the first dated change not yet applied
 
     auto noteApplied = [this](std::size_t i, int rowNo) {
-        if (ChangeRows[i] == 0)
-            ChangeRows[i] = rowNo;
+        if (Out.ChangeRows[i] == 0)
+            Out.ChangeRows[i] = rowNo;
     };
     // The dated changes due with `row`; returns the extra they add.
     auto takeDated = [&](TschFlexRow& row) {
         Money extra = 0;
-        while (next < dated.size() && Changes.List[dated[next]].StartDate <= row.Date) {
+        while (next < dated.size() && In.Changes.List[dated[next]].StartDate <= row.Date) {
             const std::size_t i = dated[next++];
-            const TScheduleChange& c = Changes.List[i];
+            const TScheduleChange& c = In.Changes.List[i];
             noteApplied(i, row.RowNo);
             switch (c.Kind) {
             case ChangeKind::LumpSum:
@@ -110,7 +110,7 @@ void TschFlexAmort::ApplyChanges() {
     auto takeRecurring = [&](const TschFlexRow& row) {
         Money extra = 0;
         for (std::size_t i : recurring) {
-            const TScheduleChange& c = Changes.List[i];
+            const TScheduleChange& c = In.Changes.List[i];
             if (firstPayment[i] == 0 && row.Date >= c.StartDate)
                 firstPayment[i] = row.PmtNo;
             const int first = firstPayment[i];
@@ -141,7 +141,7 @@ void TschFlexAmort::ApplyChanges() {
                             .Amount = balance,
                             .Rate = static_cast<double>(r),
                             .Payment = 0,
-                            .Method = AmortMethod});
+                            .Method = In.AmortMethod});
             payment = loan.Payment();
         } else if (!interestOnly) {
             principalPart = RoundToCentMoney(MoneyToExtended(balance) / left);
@@ -165,7 +165,7 @@ void TschFlexAmort::ApplyChanges() {
         return extra;
     };
     auto afterRow = [&](const TschFlexRow& row, Money extra) {
-        if (reamortize || (extra > 0 && Changes.ExtraLowersPayment))
+        if (reamortize || (extra > 0 && In.Changes.ExtraLowersPayment))
             reamortizeAfter(row);
         reamortize = false;
     };
@@ -211,7 +211,8 @@ void TschFlexAmort::ApplyChanges() {
             row.Balance = 0;
         }
         const Money extraPaid = payExtra(row, prev, extra);
-        if (extending && row.PmtNo > IOPeriods && paid + extraPaid <= interest && row.Balance > 0) {
+        if (extending && row.PmtNo > In.IOPeriods && paid + extraPaid <= interest &&
+            row.Balance > 0) {
             throw EQuorvantError(
                 0, std::string("From ") + ChangeDateText(termChangeDate) + " the payment of " +
                        ChangeAmountText(paid) + " does not cover the interest of " +
@@ -223,7 +224,7 @@ void TschFlexAmort::ApplyChanges() {
         if (Rows.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()))
             throw EScheduleException(221);
     }
-    LastLoanYear = Rows.back().LoanYear;
+    Out.LastLoanYear = Rows.back().LoanYear;
     balanceMemo_ = cumPaymentsMemo_ = cumPrincipalMemo_ = cumInterestMemo_ = cumExtraMemo_ =
         MoneyMemo{};
 }

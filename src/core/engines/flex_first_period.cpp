@@ -9,7 +9,7 @@
 namespace quorvant {
 
 void TschFlexAmort::AnalyseFirstPeriod(TschFlexRow& row0) {
-    double periods = DateMath.PeriodsBetween(OrigDate, FirstPmtDate, PaymentFreq);
+    double periods = DateMath.PeriodsBetween(In.OrigDate, In.FirstPmtDate, PaymentFreq);
     int whole = DateMath.WholePeriods;
     int odd = DateMath.OddDays;
     int extra = DateMath.ExtraDays;
@@ -18,7 +18,7 @@ void TschFlexAmort::AnalyseFirstPeriod(TschFlexRow& row0) {
         // payment on its own day, as the payment dates step; the calendar
         // difference would drift for days 29 to 31 (and give 30 January to
         // 28 February a negative odd period).
-        const PeriodSpan span = MonthlyPeriodsBetween(OrigDate, FirstPmtDate, PaymentFreq);
+        const PeriodSpan span = MonthlyPeriodsBetween(In.OrigDate, In.FirstPmtDate, PaymentFreq);
         periods = span.periods;
         whole = span.whole;
         odd = span.oddDays;
@@ -28,42 +28,42 @@ void TschFlexAmort::AnalyseFirstPeriod(TschFlexRow& row0) {
     constexpr std::uint8_t daily = 1;
     if (PaymentFreq == daily) {
         // every day is a whole period: payment 1 accrues the days to it
-        FirstPeriodKind = 1;
-        WholePeriods = whole;
-        OddDays = 0;
-        OddFraction = 0;
-        row0.DaysInPeriod = static_cast<std::int16_t>(FirstPmtDate - OrigDate);
+        Out.FirstPeriodKind = 1;
+        Out.WholePeriods = whole;
+        Out.OddDays = 0;
+        Out.OddFraction = 0;
+        row0.DaysInPeriod = static_cast<std::int16_t>(In.FirstPmtDate - In.OrigDate);
         return;
     }
     if (whole <= 1 && odd == 0) {
-        FirstPeriodKind = 1;
-        OddDays = 0;
-        OddFraction = 0;
-        WholePeriods = whole;
+        Out.FirstPeriodKind = 1;
+        Out.OddDays = 0;
+        Out.OddFraction = 0;
+        Out.WholePeriods = whole;
         if (whole == 1) {
             row0.PeriodFraction = 1.0;
             row0.DaysInPeriod = static_cast<std::int16_t>(
-                RateBasisCode >= 3 ? FirstPmtDate - OrigDate : RegularDays());
+                RateBasisCode >= 3 ? In.FirstPmtDate - In.OrigDate : RegularDays());
         } else {
             // due at origination
             row0.PeriodFraction = 0;
             row0.DaysInPeriod = 0;
         }
     } else if (whole == 0 && odd > 0) {
-        FirstPeriodKind = 0;
-        OddDays = odd;
-        WholePeriods = 0;
-        OddFraction = periods;
+        Out.FirstPeriodKind = 0;
+        Out.OddDays = odd;
+        Out.WholePeriods = 0;
+        Out.OddFraction = periods;
         row0.DaysInPeriod = static_cast<std::int16_t>(odd);
     } else {
-        FirstPeriodKind = 2;
-        OddDays = odd;
-        WholePeriods = whole;
-        OddFraction = periods - whole;
+        Out.FirstPeriodKind = 2;
+        Out.OddDays = odd;
+        Out.WholePeriods = whole;
+        Out.OddFraction = periods - whole;
         row0.DaysInPeriod = static_cast<std::int16_t>(
-            RateBasisCode >= 3 ? PreviousPaymentDate(DateMath, PaymentFreq, FirstPmtDate,
-                                                     WeekendAdjustment, TwiceMonthlyDays) -
-                                     OrigDate
+            RateBasisCode >= 3 ? PreviousPaymentDate(DateMath, PaymentFreq, In.FirstPmtDate,
+                                                     In.WeekendAdjustment, In.TwiceMonthlyDays) -
+                                     In.OrigDate
                                : extra);
         row0.PeriodFraction -= 1;
     }
@@ -73,13 +73,13 @@ void TschFlexAmort::StartSchedule() {
     Rows.clear(); // keeps its storage for the next calculation
     if (LoanTerm > 0)
         Rows.reserve(static_cast<std::size_t>(LoanTerm) + 2);
-    CheckDate(FirstPmtDate);
-    Dates = PaymentDates(FirstPmtDate, PaymentFreq, WeekendAdjustment, TwiceMonthlyDays,
-                         LastDayOfMonth == 1 && TcalcDateMath::IsMonthEnd(FirstPmtDate));
+    CheckDate(In.FirstPmtDate);
+    Dates = PaymentDates(In.FirstPmtDate, PaymentFreq, In.WeekendAdjustment, In.TwiceMonthlyDays,
+                         In.LastDayOfMonth == 1 && TcalcDateMath::IsMonthEnd(In.FirstPmtDate));
     TschFlexRow row0;
     InitRow(row0);
     AnalyseFirstPeriod(row0);
-    row0.Date = OrigDate;
+    row0.Date = In.OrigDate;
     row0.LoanYear = 1;
     row0.RowNo = row0.PmtNo = 0;
     row0.Label = "Init/1";
@@ -90,45 +90,45 @@ void TschFlexAmort::StartSchedule() {
     // up by it, so that payment = interest + principal holds on every row
     // and the totals of the columns add up.
     Money balance = LoanAmount, interest = 0, principal = 0, financed = 0;
-    if (PointsAmount > 0) {
+    if (Out.PointsAmount > 0) {
         if (PointsHow == PointsPaid::WithOrigination) {
-            interest = PointsAmount;
+            interest = Out.PointsAmount;
         } else if (PointsHow == PointsPaid::Amortized) {
-            balance += PointsAmount;
-            interest += PointsAmount;
-            principal -= PointsAmount;
-            financed += PointsAmount;
+            balance += Out.PointsAmount;
+            interest += Out.PointsAmount;
+            principal -= Out.PointsAmount;
+            financed += Out.PointsAmount;
         }
     }
-    OddInterest = OddInterestDue = 0;
-    if (FirstPeriodKind == 2 && OddInterestHow != 0 && row0.AccrualRatePct != 0) {
+    Out.OddInterest = Out.OddInterestDue = 0;
+    if (Out.FirstPeriodKind == 2 && In.OddInterestHow != 0 && row0.AccrualRatePct != 0) {
         const long double rate =
             OwnRate.PeriodicRate(PaymentFreq, CompoundFreq, 0, row0.AccrualRatePct / 100.0L);
         FutureValue.FVLumpSumFractional(false, MoneyToExtended(balance), row0.PeriodFraction,
                                         static_cast<double>(rate));
-        OddInterest = OddInterestDue = MoneyFromFloat(FutureValue.Interest);
+        Out.OddInterest = Out.OddInterestDue = MoneyFromFloat(FutureValue.Interest);
     }
-    if (OddInterestHow == 1) {
-        interest += OddInterest;
-        OddInterestDue = 0;
-    } else if (OddInterestHow == 3) {
-        interest += OddInterest;
-        principal -= OddInterest;
-        financed += OddInterest;
-        balance += OddInterest;
-        OddInterestDue = 0;
-        if (Optimizing == 0 && PaymentSolved && OddInterest != 0) {
+    if (In.OddInterestHow == 1) {
+        interest += Out.OddInterest;
+        Out.OddInterestDue = 0;
+    } else if (In.OddInterestHow == 3) {
+        interest += Out.OddInterest;
+        principal -= Out.OddInterest;
+        financed += Out.OddInterest;
+        balance += Out.OddInterest;
+        Out.OddInterestDue = 0;
+        if (Optimizing == 0 && PaymentSolved && Out.OddInterest != 0) {
             // the payment is solved again for the balance with the odd interest in it
             TequLoan loan;
             loan.SetInputs(
                 {.Term = LoanTerm,
-                 .Timing = AdvanceStart ? PaymentTiming::Advance : PaymentTiming::Arrears,
+                 .Timing = Out.AdvanceStart ? PaymentTiming::Advance : PaymentTiming::Arrears,
                  .Amount = balance,
                  .Rate = static_cast<double>(OwnRate.PeriodicRateOnDate(
                      PaymentFreq, CompoundFreq, YearOf(row0.Date), ConvBasis, LoanRate / 100.0L)),
                  .Payment = 0,
-                 .Method = AmortMethod});
-            loan.SetTerm(LoanTerm - IOPeriods);
+                 .Method = In.AmortMethod});
+            loan.SetTerm(LoanTerm - In.IOPeriods);
             LoanPayment = loan.Payment();
         }
     }
@@ -145,16 +145,16 @@ void TschFlexAmort::StartSchedule() {
 int TschFlexAmort::FullFirstPeriodDays() const {
     if (RateBasisCode < 3)
         return RegularDays();
-    return FirstPmtDate - PreviousPaymentDate(DateMath, PaymentFreq, FirstPmtDate,
-                                              WeekendAdjustment, TwiceMonthlyDays);
+    return In.FirstPmtDate - PreviousPaymentDate(DateMath, PaymentFreq, In.FirstPmtDate,
+                                                 In.WeekendAdjustment, In.TwiceMonthlyDays);
 }
 
 void TschFlexAmort::SetFirstPeriodLength(TschFlexRow& row0, TschFlexRow& row1) {
-    if (FirstPeriodKind == 2) {
+    if (Out.FirstPeriodKind == 2) {
         // the odd part was charged at origination: a full period remains
         row1.PeriodFraction = 1.0;
         row1.DaysInPeriod = static_cast<std::int16_t>(
-            RateBasisCode >= 3 ? FirstPmtDate - OrigDate - row0.DaysInPeriod : RegularDays());
+            RateBasisCode >= 3 ? In.FirstPmtDate - In.OrigDate - row0.DaysInPeriod : RegularDays());
         return;
     }
     row1.PeriodFraction = row0.PeriodFraction;
@@ -178,14 +178,14 @@ void TschFlexAmort::AddFirstPayment() {
     TschFlexRow& row0 = Rows.front();
     TschFlexRow row1;
     InitRow(row1);
-    dateFirstPayment(row1, FirstPmtDate);
-    const Money points = PointsHow == PointsPaid::WithFirst ? PointsAmount : 0;
+    dateFirstPayment(row1, In.FirstPmtDate);
+    const Money points = PointsHow == PointsPaid::WithFirst ? Out.PointsAmount : 0;
     Money payment = LoanPayment + points;
 
     // A short first period: the interest of a full period, to lower payment 1 by
     // the part not incurred.
     Money full = 0;
-    const bool shortPeriod = FirstPeriodKind == 0 && ShortPeriodHow != 0;
+    const bool shortPeriod = Out.FirstPeriodKind == 0 && In.ShortPeriodHow != 0;
     if (shortPeriod) {
         row1.PeriodFraction = 1.0;
         row1.DaysInPeriod = static_cast<std::int16_t>(FullFirstPeriodDays());
@@ -194,20 +194,20 @@ void TschFlexAmort::AddFirstPayment() {
     SetFirstPeriodLength(row0, row1);
     const Money accrued = AccrueUSRule(row0, row1);
     Money interest = accrued + points;
-    if (OddInterestHow == 2 && OddInterestDue > 0) {
-        interest += OddInterestDue;
-        payment += OddInterestDue;
+    if (In.OddInterestHow == 2 && Out.OddInterestDue > 0) {
+        interest += Out.OddInterestDue;
+        payment += Out.OddInterestDue;
     }
-    if (IOPeriods >= 1)
+    if (In.IOPeriods >= 1)
         payment = interest;
-    if (shortPeriod && ShortPeriodHow == 1)
+    if (shortPeriod && In.ShortPeriodHow == 1)
         payment -= full - accrued;
     row1.UnpaidInterest = row0.UnpaidInterest;
     if (payment < interest) {
         row1.Shortfall = D(interest - payment);
         row1.UnpaidInterest = D(M(row0.UnpaidInterest) + interest - payment);
     }
-    FirstPayment = payment;
+    Out.FirstPayment = payment;
     AppendPaymentRow(row1, row0, payment, interest);
 }
 
@@ -217,15 +217,15 @@ void TschFlexAmort::AddFirstPayment() {
 Money TschFlexAmort::FirstPeriodInterest(TschFlexRow& row1) {
     TschFlexRow& row0 = Rows.front();
     InitRow(row1);
-    dateFirstPayment(row1, FirstPmtDate);
+    dateFirstPayment(row1, In.FirstPmtDate);
     SetFirstPeriodLength(row0, row1);
     return AccrueInterest(row0, row1);
 }
 
 Money TschFlexAmort::ChargedWithFirstPayment() const {
-    Money charged = PointsHow == PointsPaid::WithFirst ? PointsAmount : 0;
-    if (OddInterestHow == 2 && OddInterestDue > 0)
-        charged += OddInterestDue;
+    Money charged = PointsHow == PointsPaid::WithFirst ? Out.PointsAmount : 0;
+    if (In.OddInterestHow == 2 && Out.OddInterestDue > 0)
+        charged += Out.OddInterestDue;
     return charged;
 }
 

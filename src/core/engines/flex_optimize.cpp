@@ -31,17 +31,17 @@ void TschFlexAmort::OptimizePayment() {
         std::swap(Rows, spareRows_);
         std::swap(builtFor, spareFor);
         if (spareHeld && builtFor == LoanPayment) {
-            std::swap(LastLoanYear, spareLastYear);
+            std::swap(Out.LastLoanYear, spareLastYear);
             swappedIn = true;
             return;
         }
-        spareLastYear = LastLoanYear;
+        spareLastYear = Out.LastLoanYear;
         spareHeld = true;
         Rebuild();
         builtFor = LoanPayment;
         swappedIn = false;
     };
-    Money best = std::llabs(EndBalance);
+    Money best = std::llabs(Out.EndBalance);
     int used = 0;
     for (const Money step :
          {Money{1000000}, Money{100000}, Money{10000}, Money{1000}, Money{100}}) {
@@ -74,10 +74,10 @@ void TschFlexAmort::OptimizePayment() {
     }
     // A last payment that would rise by more than a cent: one cent more on
     // every payment instead.
-    if (FinalAdjustMode != 0) {
+    if (In.FinalAdjustMode != 0) {
         const TschFlexRow& last = Rows.back();
         const Money x = M(last.Balance);
-        const bool raises = x > 0 && !(FinalAdjustMode == 2 && x <= M(last.Interest));
+        const bool raises = x > 0 && !(In.FinalAdjustMode == 2 && x <= M(last.Interest));
         if (raises && x > MoneyScale / 100) {
             LoanPayment += MoneyScale / 100;
             build();

@@ -8,25 +8,28 @@
 #include "core/engines/sch_rules78_amort.h"
 #include "core/engines/schedule_exception.h"
 
+#include <iterator>
+
 namespace quorvant {
 
+namespace {
+
+template <class Engine> std::unique_ptr<TschFlexAmort> make() {
+    return std::make_unique<Engine>();
+}
+
+// The engines by method code.
+using Maker = std::unique_ptr<TschFlexAmort> (*)();
+constexpr Maker makers[] = {make<TschNormalAmort>,  make<TschCanadianAmort>,
+                            make<TschFixPrinAmort>, make<TschIntOnlyAmort>,
+                            make<TschNoIntAmort>,   make<TschRules78Amort>};
+
+} // namespace
+
 std::unique_ptr<TschFlexAmort> CreateFlexSchedule(int method) {
-    switch (method) {
-    case 0:
-        return std::make_unique<TschNormalAmort>();
-    case 1:
-        return std::make_unique<TschCanadianAmort>();
-    case 2:
-        return std::make_unique<TschFixPrinAmort>();
-    case 3:
-        return std::make_unique<TschIntOnlyAmort>();
-    case 4:
-        return std::make_unique<TschNoIntAmort>();
-    case 5:
-        return std::make_unique<TschRules78Amort>();
-    default:
+    if (method < 0 || method >= static_cast<int>(std::size(makers)))
         throw EScheduleException(215);
-    }
+    return makers[method]();
 }
 
 } // namespace quorvant

@@ -19,7 +19,7 @@ void TschFixPrinAmort::AddFirstPayment() {
     TschFlexRow row1;
     const Money interest = FirstPeriodInterest(row1) + ChargedWithFirstPayment();
     const Money payment = M(FixedPrincipal) + interest;
-    FirstPayment = payment;
+    Out.FirstPayment = payment;
     AppendPaymentRow(row1, Rows.front(), payment, interest);
 }
 

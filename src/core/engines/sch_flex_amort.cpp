@@ -89,36 +89,16 @@ void TschFlexAmort::SetSchedule(const TScheduleInputs& in) {
     // compounding codes grow as compounding gets rarer, as payment codes do
     if (in.USRuleOn && codes::code(in.CompoundFreq) < codes::code(in.PaymentFreq))
         throw EScheduleException(204);
+    In = in;
     LoanTerm = in.LoanTerm;
-    OrigDate = in.OrigDate;
     LoanAmount = in.LoanAmount;
     LoanPayment = in.LoanPayment;
     LoanRate = in.LoanRate;
-    FirstPmtDate = in.FirstPmtDate;
-    BalloonTerm = in.BalloonTerm;
-    BalloonAmount = in.BalloonAmount;
-    IOPeriods = in.IOPeriods;
-    PointsPct = in.PointsPct;
     PaymentFreq = codes::code(in.PaymentFreq);
     CompoundFreq = codes::code(in.CompoundFreq);
-    AmortMethod = in.AmortMethod;
     RateBasisCode = codes::code(in.RateBasisCode);
-    AccelerationMethod = in.AccelerationMethod;
-    FinalAdjustMode = in.FinalAdjustMode;
-    WeekendAdjustment = in.WeekendAdjustment;
-    LastDayOfMonth = in.LastDayOfMonth;
-    OddInterestCalc = in.OddInterestCalc;
-    OddInterestHow = in.OddInterestHow;
     PointsHow = in.PointsHow;
-    ShortPeriodCalc = in.ShortPeriodCalc;
-    ShortPeriodHow = in.ShortPeriodHow;
-    TwiceMonthlyDays = in.TwiceMonthlyDays;
-    USRuleOn = in.USRuleOn ? 1 : 0;
-    ForcePayment = in.ForcePayment ? 1 : 0;
-    OptimizeOn = in.OptimizeOn ? 1 : 0;
-    ReservedWord = in.ReservedWord;
-    Changes = in.Changes;
-    AdvanceStart = OrigDate == FirstPmtDate;
+    Out.AdvanceStart = In.OrigDate == In.FirstPmtDate;
 }
 
 // The annual rate (fraction) whose periodic rate for this schedule is
@@ -136,28 +116,30 @@ double TschFlexAmort::solveAnnualRate(long double periodicRate) const {
 
 void TschFlexAmort::Calculate() {
     guardedCalculation([this] {
-        if (OptimizeOn != 0 && AmortMethod > AmortizingMethod::Canadian)
+        if (In.OptimizeOn != 0 && In.AmortMethod > AmortizingMethod::Canadian)
             throw EScheduleException(228);
-        if ((BalloonTerm > 0 || BalloonAmount > 0) && AmortMethod > AmortizingMethod::Canadian)
+        if ((In.BalloonTerm > 0 || In.BalloonAmount > 0) &&
+            In.AmortMethod > AmortizingMethod::Canadian)
             throw EScheduleException(235);
-        if (AccelerationMethod == 1 && PaymentFreq != 6)
+        if (In.AccelerationMethod == 1 && PaymentFreq != 6)
             throw EScheduleException(216);
-        if (!IsValidDate(OrigDate) || !IsValidDate(FirstPmtDate))
+        if (!IsValidDate(In.OrigDate) || !IsValidDate(In.FirstPmtDate))
             throw EScheduleException(227);
-        if (FirstPmtDate < OrigDate)
+        if (In.FirstPmtDate < In.OrigDate)
             throw EScheduleException(218);
         if (LoanTerm < 0 || LoanTerm > TequLoan::MaxTerm)
             throw EScheduleException(214);
         Today = CurrentDate();
         Optimizing = 0;
-        FinalAdjustAmount = 0;
+        Out.FinalAdjustAmount = 0;
 
         if (LoanAmount < MoneyScale * 9 / 1000)
-            PointsPct = 0;
+            In.PointsPct = 0;
         // the points are money: a whole cent, halves away from zero
-        PointsAmount =
-            PointsPct > 0 ? RoundToCentMoney(PointsPct / 100.0L * MoneyToExtended(LoanAmount)) : 0;
-        DateMath.SetFirstPaymentDate(FirstPmtDate);
+        Out.PointsAmount =
+            In.PointsPct > 0 ? RoundToCentMoney(In.PointsPct / 100.0L * MoneyToExtended(LoanAmount))
+                             : 0;
+        DateMath.SetFirstPaymentDate(In.FirstPmtDate);
         ConvBasis = RateBasisCode == 3 ? 2 : (RateBasisCode >= 4 ? 1 : RateBasisCode);
         const long double r = LoanRate > 0 ? OwnRate.PeriodicRate(PaymentFreq, CompoundFreq,
                                                                   ConvBasis, LoanRate / 100.0L)
@@ -165,42 +147,43 @@ void TschFlexAmort::Calculate() {
 
         // The loan equation solves the unknown; its errors reach the caller.
         TequLoan loan;
-        Unknown = static_cast<std::uint8_t>(loan.SetInputs(
+        Out.Unknown = static_cast<std::uint8_t>(loan.SetInputs(
             {.Term = LoanTerm,
-             .Timing = AdvanceStart ? PaymentTiming::Advance : PaymentTiming::Arrears,
+             .Timing = Out.AdvanceStart ? PaymentTiming::Advance : PaymentTiming::Arrears,
              .Amount = LoanAmount,
              .Rate = static_cast<double>(r),
              .Payment = LoanPayment,
-             .Method = AmortMethod}));
-        if (Unknown != luTerm)
-            loan.SetTerm(LoanTerm - IOPeriods);
-        if (PointsHow == PointsPaid::Amortized && Unknown != luAmount && PointsAmount > 0)
-            loan.SetAmount(LoanAmount + PointsAmount);
+             .Method = In.AmortMethod}));
+        if (Out.Unknown != luTerm)
+            loan.SetTerm(LoanTerm - In.IOPeriods);
+        if (PointsHow == PointsPaid::Amortized && Out.Unknown != luAmount && Out.PointsAmount > 0)
+            loan.SetAmount(LoanAmount + Out.PointsAmount);
         PaymentSolved = false;
-        switch (Unknown) {
+        switch (Out.Unknown) {
         case luAmount:
             LoanAmount = loan.Amount();
             break;
         case luTerm:
-            LoanTerm = loan.Term() + IOPeriods;
+            LoanTerm = loan.Term() + In.IOPeriods;
             break;
         case luRate:
             LoanRate = solveAnnualRate(loan.Rate()) * 100.0;
             break;
         default:
-            if (std::llabs(LoanPayment) < MoneyScale / 100 || ForcePayment != 0) {
+            if (std::llabs(LoanPayment) < MoneyScale / 100 || In.ForcePayment != 0) {
                 LoanPayment = loan.Payment();
                 PaymentSolved = true;
             }
         }
-        FinanceCharge = AmortMethod == AmortizingMethod::NoInterest ? 0 : loan.TotalInterest();
+        Out.FinanceCharge =
+            In.AmortMethod == AmortizingMethod::NoInterest ? 0 : loan.TotalInterest();
 
         Rebuild();
-        EndBalance = M(FinalBalance());
-        if (OptimizeOn != 0 && Rows.size() > 2 && PaymentSolved)
+        Out.EndBalance = M(FinalBalance());
+        if (In.OptimizeOn != 0 && Rows.size() > 2 && PaymentSolved)
             OptimizePayment();
-        ChangeRows.assign(Changes.List.size(), 0);
-        if (!Changes.empty())
+        Out.ChangeRows.assign(In.Changes.List.size(), 0);
+        if (!In.Changes.empty())
             ApplyChanges();
         AdjustFinalPayment();
     });
@@ -251,8 +234,8 @@ bool TschFlexAmort::NextRow(const TschFlexRow& prev, TschFlexRow& row) {
     row.Date = Dates.Next(row.RowNo - 2, prev.Date);
     if (row.Date == BadDate || row.Date > DateLimit)
         return false;
-    if (LoanYears.start() != FirstPmtDate)
-        LoanYears = YearsSince(FirstPmtDate);
+    if (LoanYears.start() != In.FirstPmtDate)
+        LoanYears = YearsSince(In.FirstPmtDate);
     row.LoanYear = static_cast<std::int16_t>(LoanYears.yearsTo(row.Date) + 1);
     setRowLabel(row.Label, row.RowNo, row.LoanYear);
     row.DaysInPeriod =
@@ -340,7 +323,7 @@ Money TschFlexAmort::AccrueInterest(TschFlexRow& prev, const TschFlexRow& row) {
 }
 
 Money TschFlexAmort::AccrueUSRule(TschFlexRow& prev, const TschFlexRow& row) {
-    if (USRuleOn == 0 || std::fabs(prev.UnpaidInterest) < 0.0001)
+    if (In.USRuleOn == 0 || std::fabs(prev.UnpaidInterest) < 0.0001)
         return AccrueInterest(prev, row);
     // interest never accrues on unpaid interest
     const double balance = prev.Balance;
@@ -353,7 +336,7 @@ Money TschFlexAmort::AccrueUSRule(TschFlexRow& prev, const TschFlexRow& row) {
 Money TschFlexAmort::ChargeInterest(TschFlexRow& prev, TschFlexRow& row) {
     const Money interest = AccrueUSRule(prev, row);
     row.Interest = D(interest);
-    if (IOPeriods >= row.PmtNo)
+    if (In.IOPeriods >= row.PmtNo)
         row.Payment = row.Interest;
     const Money unpaid = M(prev.UnpaidInterest);
     const Money d = paymentMemo_.of(row.Payment) + M(row.ExtraPayment) - interest;
@@ -403,7 +386,7 @@ void TschFlexAmort::AdjustFinalPayment() {
     if (Rows.empty())
         throw EScheduleException(214);
     TschFlexRow& last = Rows.back();
-    EndBalance = M(last.Balance);
+    Out.EndBalance = M(last.Balance);
     if (Rows.size() >= 2) {
         const TschFlexRow& prev = Rows[Rows.size() - 2];
         last.PeriodRate = prev.PeriodRate;
@@ -411,65 +394,41 @@ void TschFlexAmort::AdjustFinalPayment() {
     }
     const Money x = M(last.Balance);
     auto add = [](double& field, Money amount) { field = D(M(field) + amount); };
-    if (FinalAdjustMode != 0 && std::llabs(x) >= MoneyScale / 100) {
-        if (x > 0 && FinalAdjustMode == 2 && x <= M(last.Interest)) {
+    if (In.FinalAdjustMode != 0 && std::llabs(x) >= MoneyScale / 100) {
+        if (x > 0 && In.FinalAdjustMode == 2 && x <= M(last.Interest)) {
             add(last.Interest, -x);
             add(last.Principal, x);
             add(last.CumInterest, -x);
             add(last.CumPrincipal, x);
-            FinalAdjustAmount = -x;
+            Out.FinalAdjustAmount = -x;
         } else {
             add(last.Payment, x);
             add(last.Principal, x);
             add(last.CumPayments, x);
             add(last.CumPrincipal, x);
-            FinalAdjustAmount = x;
+            Out.FinalAdjustAmount = x;
         }
         last.Balance = 0;
     }
-    LastRowNo = last.RowNo;
-    LastPmtDate = last.Date;
-    LastLoanYear = last.LoanYear;
-    FinalPayment = M(last.Payment);
-    TotalPayments = M(last.CumPayments);
-    TotalPrincipal = M(last.CumPrincipal);
-    FinanceCharge = M(last.CumInterest);
-    LastInterest = M(last.Interest);
-    LastPrincipal = M(last.Principal);
-    LastPayment = M(last.Payment);
-    DaysToLast = LastPmtDate - OrigDate;
+    Out.LastRowNo = last.RowNo;
+    Out.LastPmtDate = last.Date;
+    Out.LastLoanYear = last.LoanYear;
+    Out.FinalPayment = M(last.Payment);
+    Out.TotalPayments = M(last.CumPayments);
+    Out.TotalPrincipal = M(last.CumPrincipal);
+    Out.FinanceCharge = M(last.CumInterest);
+    Out.LastInterest = M(last.Interest);
+    Out.LastPrincipal = M(last.Principal);
+    Out.LastPayment = M(last.Payment);
+    Out.DaysToLast = Out.LastPmtDate - In.OrigDate;
 }
 
 TScheduleResults TschFlexAmort::Results() const {
-    TScheduleResults r;
+    TScheduleResults r = Out;
     r.LoanTerm = LoanTerm;
     r.LoanAmount = LoanAmount;
     r.LoanPayment = LoanPayment;
     r.LoanRate = LoanRate;
-    r.Unknown = Unknown;
-    r.AdvanceStart = AdvanceStart;
-    r.PointsAmount = PointsAmount;
-    r.FirstPeriodKind = FirstPeriodKind;
-    r.WholePeriods = WholePeriods;
-    r.OddDays = OddDays;
-    r.OddFraction = OddFraction;
-    r.OddInterest = OddInterest;
-    r.OddInterestDue = OddInterestDue;
-    r.FirstPayment = FirstPayment;
-    r.FinanceCharge = FinanceCharge;
-    r.EndBalance = EndBalance;
-    r.FinalAdjustAmount = FinalAdjustAmount;
-    r.FinalPayment = FinalPayment;
-    r.TotalPayments = TotalPayments;
-    r.TotalPrincipal = TotalPrincipal;
-    r.LastInterest = LastInterest;
-    r.LastPrincipal = LastPrincipal;
-    r.LastPayment = LastPayment;
-    r.LastRowNo = LastRowNo;
-    r.LastPmtDate = LastPmtDate;
-    r.LastLoanYear = LastLoanYear;
-    r.DaysToLast = DaysToLast;
-    r.ChangeRows = ChangeRows;
     return r;
 }
 

@@ -100,10 +100,8 @@ protected:
     std::uint8_t CompoundFreq = 6;
     std::uint8_t RateBasisCode = 0;
     PointsPaid PointsHow = PointsPaid::WithOrigination;
-    // Filled in by the engines' first payment.
-    Money PointsAmount = 0;
-    Money FirstPayment = 0;
-    Money FinanceCharge = 0;
+    // The results as they are worked out; Results() adds the loan as solved.
+    TScheduleResults Out;
 
     // The origination row (row 0).
     virtual void StartSchedule();
@@ -196,50 +194,11 @@ protected:
     virtual Money RegularPrincipal() const { return 0; }
 
 private:
-    // The other inputs, as SetSchedule stores them.
-    Date OrigDate = 0;
-    Date FirstPmtDate = 0;
-    int BalloonTerm = 0;
-    Money BalloonAmount = 0;
-    int IOPeriods = 0;
-    double PointsPct = 0;
-    AmortizingMethod AmortMethod = AmortizingMethod::Normal;
-    std::uint8_t AccelerationMethod = 0;
-    std::uint8_t FinalAdjustMode = 1;
-    std::uint8_t WeekendAdjustment = 0;
-    std::uint8_t LastDayOfMonth = 0;
-    std::uint8_t OddInterestCalc = 1;
-    std::uint8_t OddInterestHow = 1;
-    std::uint8_t ShortPeriodCalc = 1;
-    std::uint8_t ShortPeriodHow = 1;
-    std::uint8_t TwiceMonthlyDays = 0;
-    std::uint8_t USRuleOn = 1;
-    std::uint16_t ForcePayment = 0;
-    std::uint16_t OptimizeOn = 0;
-    std::uint16_t ReservedWord = 0;
+    // The inputs as SetSchedule stores them.
+    TScheduleInputs In;
 
-    // Working fields and the results Results() gives.
-    bool AdvanceStart = false;
+    // Working fields.
     std::uint8_t ConvBasis = 0;
-    std::uint8_t FirstPeriodKind = 1; // 0 short, 1 regular, 2 long or irregular
-    int WholePeriods = 0;
-    int OddDays = 0;
-    double OddFraction = 0;
-    Money OddInterest = 0;
-    Money OddInterestDue = 0;
-    std::uint8_t Unknown = 0; // 1 amount, 2 term, 3 rate, 4 payment
-    Money EndBalance = 0;
-    Money FinalAdjustAmount = 0;
-    int LastRowNo = 0;
-    Date LastPmtDate = 0;
-    int LastLoanYear = 0;
-    Money FinalPayment = 0;
-    Money TotalPayments = 0;
-    Money TotalPrincipal = 0;
-    Money LastInterest = 0;
-    Money LastPrincipal = 0;
-    Money LastPayment = 0;
-    int DaysToLast = 0;
     std::uint16_t Optimizing = 0;
     Date DateLimit = 0; // 1 January 2079
     TcalcDateMath DateMath;
@@ -250,10 +209,6 @@ private:
     // The payment was the unknown and was solved (not given).
     bool PaymentSolved = false;
 
-    // The changes, as SetSchedule stores them, and for each the first row
-    // it was applied with.
-    TScheduleChanges Changes;
-    std::vector<int> ChangeRows;
     // Rebuilds the rows of the plain schedule from payment 1 on with the
     // changes (Calculate, before the last payment is settled).
     void ApplyChanges();
@@ -293,7 +248,7 @@ template <class Fill> void TschFlexAmort::BuildWith(Fill fill) {
         }
     }
     if (!Rows.empty())
-        LastLoanYear = Rows.back().LoanYear;
+        Out.LastLoanYear = Rows.back().LoanYear;
 }
 
 } // namespace quorvant

@@ -9,7 +9,7 @@ void TschIntOnlyAmort::AddFirstPayment() {
     const Money interest = M(row1.Interest);
     row1.Shortfall = 0;
     row1.UnpaidInterest = Rows.front().UnpaidInterest;
-    FirstPayment = interest;
+    Out.FirstPayment = interest;
     AppendPaymentRow(row1, Rows.front(), interest, interest);
     if (LoanTerm <= 1)
         SettleBalloon();

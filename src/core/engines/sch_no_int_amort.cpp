@@ -11,9 +11,9 @@ void TschNoIntAmort::AddFirstPayment() {
     ComputeFixedPrincipal();
     TschFlexRow row1;
     FirstPeriodInterest(row1); // dates and period length; nothing accrues at a rate of 0
-    const Money points = PointsHow == PointsPaid::WithFirst ? PointsAmount : 0;
+    const Money points = PointsHow == PointsPaid::WithFirst ? Out.PointsAmount : 0;
     const Money payment = M(FixedPrincipal) + points;
-    FirstPayment = payment;
+    Out.FirstPayment = payment;
     AppendPaymentRow(row1, Rows.front(), payment, points);
 }
 

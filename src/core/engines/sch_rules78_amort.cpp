@@ -16,7 +16,7 @@ void TschRules78Amort::SetSchedule(const TScheduleInputs& in) {
 Money TschRules78Amort::DigitsInterest(int k) const {
     if (LoanTerm <= 0 || k > LoanTerm)
         return 0;
-    return rules78::interestOfPayment(FinanceCharge, LoanTerm, k);
+    return rules78::interestOfPayment(Out.FinanceCharge, LoanTerm, k);
 }
 
 void TschRules78Amort::AddFirstPayment() {
@@ -25,7 +25,7 @@ void TschRules78Amort::AddFirstPayment() {
     const Money charged = ChargedWithFirstPayment();
     const Money interest = DigitsInterest(1) + charged;
     const Money payment = LoanPayment + charged;
-    FirstPayment = payment;
+    Out.FirstPayment = payment;
     AppendPaymentRow(row1, Rows.front(), payment, interest);
 }
 

@@ -25,16 +25,8 @@ AmortizingMethod TequAcceleratedPmt::SetInputs(const TAcceleratedPmtInputs& in) 
     // A start period below 1 or a negative extra amount is no extra payment.
     if (MoneyToExtended(in.Extra) < 0.0001L || in.StartPeriod <= 0)
         throw ELoanException(716);
-    term_ = in.Term;
-    startPeriod_ = in.StartPeriod;
-    method_ = in.Method;
-    timing_ = in.Timing;
-    comp_ = in.CompFreq;
-    freq_ = in.PmtFreq;
-    extra_ = in.Extra;
-    annualRate_ = in.AnnualRate;
-    amount_ = in.Amount;
-    return method_;
+    in_ = in;
+    return in_.Method;
 }
 
 double TequAcceleratedPmt::RegularInterest(std::int32_t term, Money payment, Money amount) {
@@ -49,34 +41,34 @@ void TequAcceleratedPmt::calculate() {
     periodsToPayOff_ = 0;
     interestSaved_ = 0;
     regularPayment_ = 0;
-    if (method_ == AmortizingMethod::RuleOf78)
+    if (in_.Method == AmortizingMethod::RuleOf78)
         throw ELoanException(714);
-    if (method_ > AmortizingMethod::RuleOf78)
+    if (in_.Method > AmortizingMethod::RuleOf78)
         throw ELoanException(701);
 
-    const long double i =
-        rateConv_.PeriodicRate(codes::code(freq_), codes::code(comp_), basis_, annualRate_ / 100.0);
-    const bool advance = timing_ == PaymentTiming::Advance;
+    const long double i = rateConv_.PeriodicRate(
+        codes::code(in_.PmtFreq), codes::code(in_.CompFreq), basis_, in_.AnnualRate / 100.0);
+    const bool advance = in_.Timing == PaymentTiming::Advance;
     // What each period pays besides its interest (Fixed Principal), or in
     // all (the level payments).
     Money principalPart = 0;
     Money payment = 0;
-    switch (method_) {
+    switch (in_.Method) {
     case AmortizingMethod::FixedPrincipal:
     case AmortizingMethod::NoInterest:
-        principalPart = cents(static_cast<long double>(amount_) / term_);
+        principalPart = cents(static_cast<long double>(in_.Amount) / in_.Term);
         break;
     case AmortizingMethod::InterestOnly:
-        payment = cents(static_cast<long double>(amount_) * i);
+        payment = cents(static_cast<long double>(in_.Amount) * i);
         break;
     default:
         // Normal and Canadian: the level payment of the timing chosen
-        loan_.SetInputs({.Term = term_,
-                         .Timing = timing_,
-                         .Amount = amount_,
+        loan_.SetInputs({.Term = in_.Term,
+                         .Timing = in_.Timing,
+                         .Amount = in_.Amount,
                          .Rate = static_cast<double>(i),
                          .Payment = 0,
-                         .Method = method_});
+                         .Method = in_.Method});
         regularPayment_ = loan_.Payment();
         payment = regularPayment_;
         break;
@@ -89,23 +81,23 @@ void TequAcceleratedPmt::calculate() {
     // sets the periods the loan runs.
     auto replay = [&](bool withExtra, std::int32_t& periods) {
         std::int32_t counter = 0;
-        Money balance = amount_;
+        Money balance = in_.Amount;
         Money interest = 0;
         auto applyExtra = [&] {
-            if (withExtra && counter >= startPeriod_)
-                balance -= extra_;
+            if (withExtra && counter >= in_.StartPeriod)
+                balance -= in_.Extra;
         };
         if (advance) {
             // the first payment falls before any interest accrues
             ++counter;
-            balance -= method_ == AmortizingMethod::InterestOnly
+            balance -= in_.Method == AmortizingMethod::InterestOnly
                            ? 0
                            : (principalPart != 0 ? principalPart : payment);
             applyExtra();
         }
-        while (balance > 0 && counter < term_) {
+        while (balance > 0 && counter < in_.Term) {
             ++counter;
-            const Money charged = method_ == AmortizingMethod::NoInterest
+            const Money charged = in_.Method == AmortizingMethod::NoInterest
                                       ? 0
                                       : cents(i * static_cast<long double>(balance));
             const Money paid = principalPart != 0 ? principalPart + charged : payment;

@@ -44,29 +44,14 @@ public:
     // The regular payment of the last calculation (methods with a level payment).
     Money RegularPayment() const { return regularPayment_; }
 
-    Money Amount() const { return amount_; }
-    std::int32_t Term() const { return term_; }
-    double AnnualRate() const { return annualRate_; }
-    std::int32_t StartPeriod() const { return startPeriod_; }
-    Money Extra() const { return extra_; }
-    PaymentFrequency Freq() const { return freq_; }
-    Compounding Comp() const { return comp_; }
-    PaymentTiming Timing() const { return timing_; }
-    AmortizingMethod Method() const { return method_; }
+    // The inputs as stored.
+    const TAcceleratedPmtInputs& Inputs() const { return in_; }
     int Basis() const { return basis_; }
 
 private:
     void calculate();
 
-    Money amount_ = 0;
-    std::int32_t term_ = 0;
-    double annualRate_ = 0;
-    std::int32_t startPeriod_ = 0;
-    Money extra_ = 0;
-    PaymentFrequency freq_ = PaymentFrequency::Monthly;
-    Compounding comp_ = Compounding::Monthly;
-    PaymentTiming timing_ = PaymentTiming::Arrears;
-    AmortizingMethod method_ = AmortizingMethod::Normal;
+    TAcceleratedPmtInputs in_;
     std::int32_t periodsToPayOff_ = 0;
     Money interestSaved_ = 0;
     Money regularPayment_ = 0;

@@ -80,15 +80,15 @@ Result run(const Analysis& a) {
                    r.code = e.code();
                    return r;
                }
-               r.net = engine.NetSavings();
-               r.paymentGain = engine.PaymentInvestGain();
-               r.differenceGain = engine.DifferenceInvestGain();
-               r.currentCost = engine.CurrentCost();
-               r.newCost = engine.NewCost();
-               r.points = engine.Points();
-               r.currentPayment = engine.CurrentPayment();
-               r.newPayment = engine.NewPayment();
-               r.narrative = engine.Narrative();
+               r.net = engine.Results().NetSavings;
+               r.paymentGain = engine.Results().PaymentInvestGain;
+               r.differenceGain = engine.Results().DifferenceInvestGain;
+               r.currentCost = engine.Results().CurrentCost;
+               r.newCost = engine.Results().NewCost;
+               r.points = engine.Results().Points;
+               r.currentPayment = engine.Results().CurrentPayment;
+               r.newPayment = engine.Results().NewPayment;
+               r.narrative = engine.Results().Narrative;
                for (const auto& line : r.narrative)
                    r.text += line + " ";
                return r;
@@ -451,7 +451,7 @@ TEST(RefinanceAnalysis, PossibleLoanApr) {
         a.newTerm = a.currentTerm =
             static_cast<std::int16_t>(PeriodsPerYear(freq) * (freq == 1 ? 5 : 20));
         analyse(engine, a);
-        EXPECT_NEAR(static_cast<double>(engine.NewApr()), 8.0, 0.0015) << freq;
+        EXPECT_NEAR(static_cast<double>(engine.Results().NewApr), 8.0, 0.0015) << freq;
     }
     TRefinanceAnalysis engine;
     Analysis a;
@@ -462,13 +462,13 @@ TEST(RefinanceAnalysis, PossibleLoanApr) {
     analyse(engine, a);
     // an annuity of the payment for 359 months after a first payment of
     // payment + 4,000, against 198,500 received
-    const long double p = engine.NewPayment();
-    const long double i = engine.NewApr() / 1200;
+    const long double p = engine.Results().NewPayment;
+    const long double i = engine.Results().NewApr / 1200;
     const long double pv = (p + 4000) / (1 + i) + p * (1 - std::pow(1 + i, -359.0L)) / i / (1 + i);
     EXPECT_NEAR(static_cast<double>(pv), 198500.0, 10.0); // the rate is rounded to 3 decimals
-    EXPECT_GT(engine.NewApr(), 6.5L);
+    EXPECT_GT(engine.Results().NewApr, 6.5L);
     std::string text;
-    for (const auto& line : engine.Narrative())
+    for (const auto& line : engine.Results().Narrative)
         text += line + " ";
     EXPECT_NE(text.find("annual percentage rate of the possible refinancing"), std::string::npos);
 }
