@@ -57,10 +57,7 @@ public:
             }
             if (!writeReportPdf(d.command, opts, buffer, err))
                 return exitCalcError;
-            if (json)
-                out << resultJson(buffer) << "\n";
-            else
-                out << buffer.ClipboardText();
+            out << (json ? resultJson(buffer) + "\n" : buffer.ClipboardText());
             return exitOk;
         } catch (const UsageError& e) {
             return reportUsageError(d.command, e, json, out, err);

@@ -82,10 +82,7 @@ int runRefinance(const std::vector<std::string>& args, std::ostream& out, std::o
         } catch (const EQuorvantError& e) {
             return reportCalcError(e, json, out, err);
         }
-        if (json)
-            out << resultJson(buffer) << "\n";
-        else
-            out << buffer.SummaryText();
+        out << (json ? resultJson(buffer) + "\n" : buffer.SummaryText());
         return exitOk;
     } catch (const UsageError& e) {
         return reportUsageError("refinance", e, json, out, err);

@@ -153,14 +153,8 @@ int TPainterCanvas::LinesLeft() const {
 }
 
 void TPainterCanvas::DrawRule(double x1, double x2) {
-    if (!drawing())
-        return;
-    QPen pen(Qt::black);
-    pen.setWidthF(dpiY_ / 96.0);
-    painter_.save();
-    painter_.setPen(pen);
-    painter_.drawLine(QPointF(x1 * dpiX_, y_ * dpiY_), QPointF(x2 * dpiX_, y_ * dpiY_));
-    painter_.restore();
+    // a rule is three quarters of a point wide: one pixel at 96 dots an inch
+    DrawLine(x1, y_, x2, y_, 0.75);
 }
 
 void TPainterCanvas::DrawLine(double x1, double y1, double x2, double y2, double points) {

@@ -5,18 +5,25 @@
 
 namespace quorvant {
 
-const std::string* accountValue(const StoredAccount& account, std::string_view column) {
-    for (const AccountColumn& c : AccountColumns)
+namespace {
+
+// The member of `row` that `column` of `columns` names, or null.
+template <class Row, class Columns>
+const std::string* columnValue(const Row& row, const Columns& columns, std::string_view column) {
+    for (const auto& c : columns)
         if (c.name == column)
-            return &(account.*c.member);
+            return &(row.*c.member);
     return nullptr;
 }
 
+} // namespace
+
+const std::string* accountValue(const StoredAccount& account, std::string_view column) {
+    return columnValue(account, AccountColumns, column);
+}
+
 std::string* accountValue(StoredAccount& account, std::string_view column) {
-    for (const AccountColumn& c : AccountColumns)
-        if (c.name == column)
-            return &(account.*c.member);
-    return nullptr;
+    return const_cast<std::string*>(columnValue(account, AccountColumns, column));
 }
 
 std::size_t accountColumnWidth(std::string_view column) {
@@ -24,17 +31,11 @@ std::size_t accountColumnWidth(std::string_view column) {
 }
 
 const std::string* loanPropertyValue(const TScheduleRecord& loan, std::string_view column) {
-    for (const LoanPropertyColumn& c : LoanPropertyColumns)
-        if (c.name == column)
-            return &(loan.*c.member);
-    return nullptr;
+    return columnValue(loan, LoanPropertyColumns, column);
 }
 
 std::string* loanPropertyValue(TScheduleRecord& loan, std::string_view column) {
-    for (const LoanPropertyColumn& c : LoanPropertyColumns)
-        if (c.name == column)
-            return &(loan.*c.member);
-    return nullptr;
+    return const_cast<std::string*>(columnValue(loan, LoanPropertyColumns, column));
 }
 
 std::size_t loanColumnWidth(std::string_view column) {

@@ -4,11 +4,15 @@
 
 namespace quorvant {
 
-void TschCanadianAmort::SetSchedule(const TScheduleInputs& in) {
-    if (in.CompoundFreq != Compounding::Semiannually)
+void CheckCanadianFrequencies(Compounding compounding, PaymentFrequency payments) {
+    if (compounding != Compounding::Semiannually)
         throw EScheduleException(202);
-    if (in.PaymentFreq != PaymentFrequency::Monthly)
+    if (payments != PaymentFrequency::Monthly)
         throw EScheduleException(203);
+}
+
+void TschCanadianAmort::SetSchedule(const TScheduleInputs& in) {
+    CheckCanadianFrequencies(in.CompoundFreq, in.PaymentFreq);
     TschNormalAmort::SetSchedule(in);
 }
 

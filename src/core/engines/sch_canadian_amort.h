@@ -4,6 +4,10 @@
 
 namespace quorvant {
 
+// Raises 202 unless compounding is semiannual, then 203 unless payments are
+// monthly: the frequencies of the Canadian method.
+void CheckCanadianFrequencies(Compounding compounding, PaymentFrequency payments);
+
 // The Canadian method: monthly payments, semiannual compounding.
 class TschCanadianAmort : public TschNormalAmort {
 public:

@@ -1,14 +1,11 @@
 #include "core/engines/sch_simple_canadian_amort.h"
 
-#include "core/engines/schedule_exception.h"
+#include "core/engines/sch_canadian_amort.h"
 
 namespace quorvant {
 
 void TschSimpleCanadianAmort::SetLoan(const TSimpleLoanInputs& in) {
-    if (in.CompFreq != Compounding::Semiannually)
-        throw EScheduleException(202);
-    if (in.PmtFreq != PaymentFrequency::Monthly)
-        throw EScheduleException(203);
+    CheckCanadianFrequencies(in.CompFreq, in.PmtFreq);
     TschSimpleNormalAmort::SetLoan(in);
 }
 

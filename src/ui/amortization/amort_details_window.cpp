@@ -16,14 +16,16 @@ namespace quorvant {
 
 namespace {
 
-struct AccountEdit {
+// An edit of the dialog: its name, caption, length, the member it shows and
+// the stored default it keeps.
+template <class Row> struct DetailEdit {
     const char* name;
     const char* caption;
     int length;
-    std::string TAccountRecord::*member;
+    std::string Row::*member;
     AccountField store;
 };
-const AccountEdit accountEdits[] = {
+const DetailEdit<TAccountRecord> accountEdits[] = {
     {"oedFirstName", "&First Name:", 25, &TAccountRecord::FIRSTNAME, AccountField::FirstName},
     {"oedMI", "MI:", 1, &TAccountRecord::MI, AccountField::Initial},
     {"oedLastName", "&Last Name:", 25, &TAccountRecord::LASTNAME, AccountField::LastName},
@@ -39,14 +41,7 @@ const AccountEdit accountEdits[] = {
     {"oedExt", "E&xt:", 4, &TAccountRecord::PHONE2EXT, AccountField::Extn},
 };
 
-struct LoanEdit {
-    const char* name;
-    const char* caption;
-    int length;
-    std::string TScheduleRecord::*member;
-    AccountField store;
-};
-const LoanEdit loanEdits[] = {
+const DetailEdit<TScheduleRecord> loanEdits[] = {
     {"oedCollateral", "Collateral:", 25, &TScheduleRecord::Collateral,
      AccountField::LoanCollateral},
     {"oedBlockNo", "Block No:", 8, &TScheduleRecord::BlockNo, AccountField::LoanBlockNo},
@@ -138,11 +133,20 @@ std::string cut(const std::string& text, int length) {
     return QString::fromStdString(text).left(length).toStdString();
 }
 
-QLineEdit* makeEdit(const char* name, int length, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(length);
-    return e;
+// The edits in two columns of caption and edit, in the order given.
+template <class Edits> void addEdits(QGroupBox* box, const Edits& edits) {
+    auto* grid = new QGridLayout(box);
+    int i = 0;
+    for (const auto& f : edits) {
+        auto* edit = new QLineEdit(box);
+        edit->setObjectName(f.name);
+        edit->setMaxLength(f.length);
+        auto* label = new QLabel(f.caption, box);
+        label->setBuddy(edit);
+        grid->addWidget(label, i / 2, (i % 2) * 2);
+        grid->addWidget(edit, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
 }
 
 } // namespace
@@ -152,16 +156,7 @@ TfrmAmortDetails::TfrmAmortDetails(TSession& session, QWidget* parent, TAccountR
     setObjectName("frmAmortDetails");
     setWindowTitle("Non Financial Account and Loan Details");
     auto* borrower = new QGroupBox(" Information about the borrower (Account Information): ", this);
-    auto* bg = new QGridLayout(borrower);
-    int i = 0;
-    for (const auto& f : accountEdits) {
-        auto* edit = makeEdit(f.name, f.length, borrower);
-        auto* label = new QLabel(f.caption, borrower);
-        label->setBuddy(edit);
-        bg->addWidget(label, i / 2, (i % 2) * 2);
-        bg->addWidget(edit, i / 2, (i % 2) * 2 + 1);
-        ++i;
-    }
+    addEdits(borrower, accountEdits);
     field("oedState")
         ->setValidator(new QRegularExpressionValidator(QRegularExpression("[A-Za-z]{0,2}"), this));
     connect(field("oedState"), &QLineEdit::textEdited, this,
@@ -172,16 +167,7 @@ TfrmAmortDetails::TfrmAmortDetails(TSession& session, QWidget* parent, TAccountR
         field(phone)->setInputMask("999-999-9999;_");
 
     auto* loan = new QGroupBox(" Other loan details: ", this);
-    auto* lg = new QGridLayout(loan);
-    i = 0;
-    for (const auto& f : loanEdits) {
-        auto* edit = makeEdit(f.name, f.length, loan);
-        auto* label = new QLabel(f.caption, loan);
-        label->setBuddy(edit);
-        lg->addWidget(label, i / 2, (i % 2) * 2);
-        lg->addWidget(edit, i / 2, (i % 2) * 2 + 1);
-        ++i;
-    }
+    addEdits(loan, loanEdits);
     connect(field("oedPropState"), &QLineEdit::textEdited, this,
             [this](const QString& t) { field("oedPropState")->setText(t.toUpper()); });
 

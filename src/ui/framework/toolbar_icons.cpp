@@ -12,6 +12,15 @@ namespace quorvant {
 
 namespace {
 
+void fillTriangle(QPainter& p, const QColor& ink, QPointF a, QPointF b, QPointF c) {
+    QPainterPath t;
+    t.moveTo(a);
+    t.lineTo(b);
+    t.lineTo(c);
+    t.closeSubpath();
+    p.fillPath(t, ink);
+}
+
 class TGlyphIconEngine : public QIconEngine {
 public:
     explicit TGlyphIconEngine(ToolGlyph glyph) : glyph_(glyph) {}
@@ -46,12 +55,8 @@ public:
         p->setPen(pen);
         p->setBrush(Qt::NoBrush);
         auto triangle = [&](double x, bool right) {
-            QPainterPath t;
-            t.moveTo(right ? x : x + 5, 3);
-            t.lineTo(right ? x + 5 : x, 8);
-            t.lineTo(right ? x : x + 5, 13);
-            t.closeSubpath();
-            p->fillPath(t, ink);
+            fillTriangle(*p, ink, {right ? x : x + 5, 3}, {right ? x + 5 : x, 8},
+                         {right ? x : x + 5, 13});
         };
         switch (glyph_) {
         case ToolGlyph::First:
@@ -104,12 +109,7 @@ public:
             break;
         case ToolGlyph::Reset: { // a circular arrow
             p->drawArc(QRectF(3, 3, 10, 10), 100 * 16, 290 * 16);
-            QPainterPath head;
-            head.moveTo(7.5, 0.8);
-            head.lineTo(10.5, 3);
-            head.lineTo(7.5, 5.2);
-            head.closeSubpath();
-            p->fillPath(head, ink);
+            fillTriangle(*p, ink, {7.5, 0.8}, {10.5, 3}, {7.5, 5.2});
             break;
         }
         case ToolGlyph::Undo: { // an arrow bending back
@@ -119,12 +119,7 @@ public:
             a.cubicTo(15, 6.5, 15, 13.5, 10, 13.5);
             a.lineTo(7, 13.5);
             p->drawPath(a);
-            QPainterPath head;
-            head.moveTo(1.5, 6.5);
-            head.lineTo(5.5, 3.5);
-            head.lineTo(5.5, 9.5);
-            head.closeSubpath();
-            p->fillPath(head, ink);
+            fillTriangle(*p, ink, {1.5, 6.5}, {5.5, 3.5}, {5.5, 9.5});
             break;
         }
         case ToolGlyph::Help: {
