@@ -21,25 +21,11 @@ const TFieldDef<R> accPmtFields[] = {
     amountField(&R::PV, rowCaption<R, R::lPV>, 1),
     periodsField(&R::NumPmts, rowCaption<R, R::lNumPmts>, 2),
     rateField(&R::Rate, rowCaption<R, R::lRate>, 81, 3),
-    {.labelName = "lIncAfter",
-     .controlName = "oedIncAfter",
-     .kind = FieldKind::Count,
-     .helpTopic = 395,
-     .caption = rowCaption<R, R::lIncAfter>,
-     .value = &R::IncAfter,
-     .clipboard = {.width = 9},
-     .option = "start-period",
-     .json = "start_period",
-     .jsonRank = 5},
-    {.labelName = "lExtraPd",
-     .controlName = "oedExtraPd",
-     .kind = FieldKind::Money,
-     .helpTopic = 57,
-     .caption = rowCaption<R, R::lExtraPd>,
-     .value = &R::ExtraPd,
-     .option = "extra",
-     .json = "extra",
-     .jsonRank = 4},
+    withForms(inputField<R>({"lIncAfter", "oedIncAfter", "start-period", "start_period"},
+                            FieldKind::Count, 395, rowCaption<R, R::lIncAfter>, &R::IncAfter, 5),
+              {.width = 9}),
+    inputField<R>({"lExtraPd", "oedExtraPd", "extra", "extra"}, FieldKind::Money, 57,
+                  rowCaption<R, R::lExtraPd>, &R::ExtraPd, 4),
     paymentPeriodField(&R::PYR, rowCaption<R, R::lPYR>, 8),
     compoundingField(&R::CmpPYR, rowCaption<R, R::lCmpPYR>, 9),
     timingField(&R::PmtMthd, rowCaption<R, R::lPmtMthd>, 10),
@@ -62,12 +48,6 @@ const TbufAcceleratedPmt::Description accPmtDescription{.kindCaption =
 
 const TbufAcceleratedPmt::Description& TbufAcceleratedPmt::Fields() {
     return accPmtDescription;
-}
-
-TbufAcceleratedPmt::TbufAcceleratedPmt(TSession* session)
-    : TDescribedBuffer(accPmtDescription, session) {
-    ResetRecord();
-    ResetDefaultsRecord();
 }
 
 void TbufAcceleratedPmt::Calculate() {

@@ -62,14 +62,13 @@ using TAccPmtDefaults = TLoanDefaults;
 class TbufAcceleratedPmt : public TDescribedBuffer<TAccPmtRecord, TAccPmtDefaults> {
 public:
     // A buffer of the window's session; without one, a session of its own.
-    explicit TbufAcceleratedPmt(TSession* session = nullptr);
+    explicit TbufAcceleratedPmt(TSession* session = nullptr)
+        : TDescribedBuffer(Fields(), session) {}
 
     static const Description& Fields();
 
     // The record changes only when the calculation succeeds.
     void Calculate() override;
-
-    int SolvedField() const override { return 0; }
 
     static constexpr int HelpTopic = 32;
     static constexpr const char* KindCaption = "Accelerated Payment Calculator";

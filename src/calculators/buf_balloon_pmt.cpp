@@ -18,32 +18,17 @@ const TFieldDef<R> ballPmtFields[] = {
     solvedAs(amountField(&R::PV, rowCaption<R, R::lPV>, 1), "lAsteriskPV", buAmount),
     solvedAs(masked(rateField(&R::Rate, rowCaption<R, R::lRate>, 81, 2), "##.####"),
              "lAsteriskRate", buRate),
-    {.labelName = "lPeriodDue",
-     .controlName = "oedPeriodDue",
-     .kind = FieldKind::Count,
-     .helpTopic = 88,
-     .caption = rowCaption<R, R::lPeriodDue>,
-     .value = &R::PeriodDue,
-     .asteriskName = "lAsteriskPeriodDue",
-     .solvedAs = buDuePeriod,
-     .mask = "ii,iii",
-     .clipboard = {.width = 12, .labelWidth = 28},
-     .report = {.width = 12, .labelWidth = 28},
-     .option = "due-period",
-     .json = "due_period",
-     .jsonRank = 3},
+    solvedAs(
+        withForms(masked(inputField<R>({"lPeriodDue", "oedPeriodDue", "due-period", "due_period"},
+                                       FieldKind::Count, 88, rowCaption<R, R::lPeriodDue>,
+                                       &R::PeriodDue, 3),
+                         "ii,iii"),
+                  {.width = 12, .labelWidth = 28}, {.width = 12, .labelWidth = 28}),
+        "lAsteriskPeriodDue", buDuePeriod),
     solvedAs(paymentField(&R::Pmt, rowCaption<R, R::lPmt>, 271, 4), "lAsteriskPmt", buPayment),
-    {.labelName = "lFV",
-     .controlName = "oedFV",
-     .kind = FieldKind::Money,
-     .helpTopic = 86,
-     .caption = rowCaption<R, R::lFV>,
-     .value = &R::FV,
-     .asteriskName = "lAsteriskFV",
-     .solvedAs = buBalloon,
-     .option = "balloon",
-     .json = "balloon",
-     .jsonRank = 5},
+    solvedAs(inputField<R>({"lFV", "oedFV", "balloon", "balloon"}, FieldKind::Money, 86,
+                           rowCaption<R, R::lFV>, &R::FV, 5),
+             "lAsteriskFV", buBalloon),
     paymentPeriodField(&R::PYR, rowCaption<R, R::lPYR>, 8),
     compoundingField(&R::CmpPYR, rowCaption<R, R::lCmpPYR>, 9),
     timingField(&R::PmtMthd, rowCaption<R, R::lPmtMthd>, 10),
@@ -79,11 +64,6 @@ const TbufBalloonPmt::Description ballPmtDescription{
 
 const TbufBalloonPmt::Description& TbufBalloonPmt::Fields() {
     return ballPmtDescription;
-}
-
-TbufBalloonPmt::TbufBalloonPmt(TSession* session) : TDescribedBuffer(ballPmtDescription, session) {
-    ResetRecord();
-    ResetDefaultsRecord();
 }
 
 void TbufBalloonPmt::Calculate() {

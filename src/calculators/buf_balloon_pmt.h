@@ -69,7 +69,7 @@ struct TBallPmtDefaults {
 class TbufBalloonPmt : public TDescribedBuffer<TBallPmtRecord, TBallPmtDefaults> {
 public:
     // A buffer of the window's session; without one, a session of its own.
-    explicit TbufBalloonPmt(TSession* session = nullptr);
+    explicit TbufBalloonPmt(TSession* session = nullptr) : TDescribedBuffer(Fields(), session) {}
 
     static const Description& Fields();
 

@@ -32,52 +32,20 @@ using D = TInterestDefaults;
 // keep their own masks whatever the locale.
 const TFieldDef<R> interestFields[] = {
     amountField(&R::PV, rowCaption<R, R::lPV>, 8),
-    {.labelName = "lNumDays",
-     .controlName = "oedNumDays",
-     .kind = FieldKind::Days,
-     .helpTopic = 38,
-     .caption = rowCaption<R, R::lNumDays>,
-     .value = &R::NumDays,
-     .mask = "iii,iii",
-     .link = TermLink::Days,
-     .option = "days",
-     .json = "days",
-     .jsonRank = 5},
+    linked(masked(inputField<R>({"lNumDays", "oedNumDays", "days", "days"}, FieldKind::Days, 38,
+                                rowCaption<R, R::lNumDays>, &R::NumDays, 5),
+                  "iii,iii"),
+           TermLink::Days),
     withClipboard(masked(rateField(&R::Rate, rowCaption<R, R::lRate>, 9, 9), "##.####"), 4),
-    {.labelName = "lStartDate",
-     .controlName = "oedStartDate",
-     .kind = FieldKind::Date,
-     .helpTopic = 40,
-     .caption = rowCaption<R, R::lStartDate>,
-     .value = &R::StartDate,
-     .dayName = &R::StartDay,
-     .dayControlName = "StartDay",
-     .link = TermLink::Start,
-     .option = "start",
-     .json = "start",
-     .jsonRank = 6},
-    {.labelName = "lEndDate",
-     .controlName = "oedEndDate",
-     .kind = FieldKind::Date,
-     .helpTopic = 42,
-     .caption = rowCaption<R, R::lEndDate>,
-     .value = &R::EndDate,
-     .dayName = &R::EndDay,
-     .dayControlName = "EndDay",
-     .link = TermLink::End,
-     .option = "end",
-     .json = "end",
-     .jsonRank = 7},
+    linked(inputField<R>({"lStartDate", "oedStartDate", "start", "start"}, FieldKind::Date, 40,
+                         rowCaption<R, R::lStartDate>, &R::StartDate, 6),
+           TermLink::Start, &R::StartDay, "StartDay"),
+    linked(inputField<R>({"lEndDate", "oedEndDate", "end", "end"}, FieldKind::Date, 42,
+                         rowCaption<R, R::lEndDate>, &R::EndDate, 7),
+           TermLink::End, &R::EndDay, "EndDay"),
     compoundingField(&R::CmpPYR, rowCaption<R, R::lCmpPYR>, 10),
-    {.labelName = "lRateBasis",
-     .controlName = "cbxRateBasis",
-     .kind = FieldKind::List,
-     .helpTopic = 44,
-     .caption = rowCaption<R, R::lRateBasis>,
-     .value = &R::RateBasis,
-     .option = "basis",
-     .json = "basis",
-     .jsonRank = 11},
+    inputField<R>({"lRateBasis", "cbxRateBasis", "basis", "basis"}, FieldKind::List, 44,
+                  rowCaption<R, R::lRateBasis>, &R::RateBasis, 11),
     resultField("lInterest", "oedInterest", &R::Interest, rowCaption<R, R::lInterest>, "interest",
                 1),
     resultField("lFV", "oedFV", &R::FV, rowCaption<R, R::lFV>, "future_value", 2),
@@ -95,13 +63,8 @@ const TFieldDef<R> interestFields[] = {
 const TFieldDef<D> interestDefaultFields[] = {
     defaultOf(compoundingField(&D::CmpPYR, rowCaption<D, 0>, 0), "lDefaultCmpPYR",
               "cbxDefaultCmpPYR", GlobalValue::Compounding),
-    {.labelName = "lDefaultRateBasis",
-     .controlName = "cbxDefaultRateBasis",
-     .kind = FieldKind::List,
-     .helpTopic = 44,
-     .caption = rowCaption<D, 1>,
-     .value = &D::RateBasis,
-     .option = "basis"},
+    inputField<D>({"lDefaultRateBasis", "cbxDefaultRateBasis", "basis"}, FieldKind::List, 44,
+                  rowCaption<D, 1>, &D::RateBasis, 0),
     defaultOf(masked(rateField(&D::Rate, rowCaption<D, 2>, 9, 0), "##.####"), "lDefaultRate",
               "oedDefaultRate", GlobalValue::AnnualRate),
 };
@@ -119,11 +82,6 @@ const TbufInterest::Description interestDescription{.kindCaption = TbufInterest:
 
 const TbufInterest::Description& TbufInterest::Fields() {
     return interestDescription;
-}
-
-TbufInterest::TbufInterest(TSession* session) : TDescribedBuffer(interestDescription, session) {
-    ResetRecord();
-    ResetDefaultsRecord();
 }
 
 std::string TbufInterest::DateText(Date date) const {

@@ -73,7 +73,9 @@ class TbufInterest : public TDescribedBuffer<TInterestRecord, TInterestDefaults>
                      public TDateTermLinks {
 public:
     // A buffer of the window's session; without one, a session of its own.
-    explicit TbufInterest(TSession* session = nullptr);
+    explicit TbufInterest(TSession* session = nullptr) : TDescribedBuffer(Fields(), session) {
+        ResetRecord();
+    }
 
     static const Description& Fields();
 
@@ -103,8 +105,6 @@ public:
     void LoadGlobalDefaults() override;
     void ReadLastCalculation() override;
     void WriteLastCalculation() const override;
-
-    int SolvedField() const override { return 0; }
 
     // Rate-basis codes of the two items.
     static constexpr int Actual360 = 3;

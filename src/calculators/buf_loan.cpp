@@ -44,11 +44,6 @@ const TbufLoan::Description& TbufLoan::Fields() {
     return loanDescription;
 }
 
-TbufLoan::TbufLoan(TSession* session) : TDescribedBuffer(loanDescription, session) {
-    ResetRecord();
-    ResetDefaultsRecord();
-}
-
 void TbufLoan::Calculate() {
     // The results land in the record only when every step succeeded; the
     // captions and item lists never change, so only the values are kept aside.

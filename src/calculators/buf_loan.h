@@ -55,7 +55,7 @@ struct TLoanDefaults {
 class TbufLoan : public TequLoan, public TDescribedBuffer<TLoanRecord, TLoanDefaults> {
 public:
     // A buffer of the window's session; without one, a session of its own.
-    explicit TbufLoan(TSession* session = nullptr);
+    explicit TbufLoan(TSession* session = nullptr) : TDescribedBuffer(Fields(), session) {}
 
     static const Description& Fields();
 

@@ -64,7 +64,9 @@ struct TRefinancePage {
 class TbufRefinance : public TDescribedBuffer<TRefinanceRecord, TRefinanceDefaults> {
 public:
     // A buffer of the window's session; without one, a session of its own.
-    explicit TbufRefinance(TSession* session = nullptr);
+    explicit TbufRefinance(TSession* session = nullptr) : TDescribedBuffer(Fields(), session) {
+        ResetRecord();
+    }
 
     static const Description& Fields();
     // The three question pages, in order.
@@ -107,8 +109,6 @@ public:
     // fit, and the record is then exactly as it was.
     void SaveToFile(const std::string& fileName) const;
     void LoadFromFile(const std::string& fileName);
-
-    int SolvedField() const override { return 0; }
 
     static constexpr std::size_t FileHeaderSize = 19;
     static constexpr std::size_t FileSize = FileHeaderSize + RefinanceRecordSize;

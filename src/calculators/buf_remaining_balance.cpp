@@ -24,17 +24,9 @@ const TFieldDef<R> remBalFields[] = {
     compoundingField(&R::CmpPYR, rowCaption<R, R::lCmpPYR>, 8),
     timingField(&R::PmtMthd, rowCaption<R, R::lPmtMthd>, 9),
     amortMethodField(&R::AmortMthd, rowCaption<R, R::lAmortMthd>, 10),
-    {.labelName = "lBalAfter",
-     .controlName = "oedBalAfter",
-     .kind = FieldKind::Count,
-     .helpTopic = 34,
-     .caption = rowCaption<R, R::lBalAfter>,
-     .value = &R::BalAfter,
-     .clipboard = {.width = 12, .labelWidth = 28},
-     .report = {.width = 12, .labelWidth = 28},
-     .option = "after",
-     .json = "after",
-     .jsonRank = 6},
+    withForms(inputField<R>({"lBalAfter", "oedBalAfter", "after", "after"}, FieldKind::Count, 34,
+                            rowCaption<R, R::lBalAfter>, &R::BalAfter, 6),
+              {.width = 12, .labelWidth = 28}, {.width = 12, .labelWidth = 28}),
     resultField("lFV", "oedFV", &R::FV, rowCaption<R, R::lFV>, "remaining_balance", 1),
     resultField("lPmt", "oedPmt", &R::Pmt, rowCaption<R, R::lPmt>, "payment", 2),
 };
@@ -54,12 +46,6 @@ const TbufRemainingBalance::Description remBalDescription{
 
 const TbufRemainingBalance::Description& TbufRemainingBalance::Fields() {
     return remBalDescription;
-}
-
-TbufRemainingBalance::TbufRemainingBalance(TSession* session)
-    : TDescribedBuffer(remBalDescription, session) {
-    ResetRecord();
-    ResetDefaultsRecord();
 }
 
 void TbufRemainingBalance::ResetRecord() {

@@ -54,7 +54,10 @@ using TRemBalDefaults = TLoanDefaults;
 class TbufRemainingBalance : public TDescribedBuffer<TRemBalRecord, TRemBalDefaults> {
 public:
     // A buffer of the window's session; without one, a session of its own.
-    explicit TbufRemainingBalance(TSession* session = nullptr);
+    explicit TbufRemainingBalance(TSession* session = nullptr)
+        : TDescribedBuffer(Fields(), session) {
+        ResetRecord();
+    }
 
     static const Description& Fields();
 
@@ -65,8 +68,6 @@ public:
     // compounding into the record, and the payment is kept once found,
     // even when the schedule then fails.
     void Calculate() override;
-
-    int SolvedField() const override { return 0; }
 
     static constexpr int HelpTopic = 90;
     static constexpr const char* KindCaption = "Remaining Balance Calculator";

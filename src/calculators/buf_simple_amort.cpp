@@ -1,5 +1,7 @@
 #include "calculators/buf_simple_amort.h"
 
+#include "calculators/common_fields.h"
+#include "calculators/field_values.h"
 #include "calculators/record_persistence.h"
 #include "core/engines/flex_schedule_factory.h"
 #include "core/engines/schedule_exception.h"
@@ -27,6 +29,73 @@ E readCoded(const RegistryStore& store, std::string_view name, E current) {
 }
 } // namespace
 
+namespace {
+
+using R = TAmortRecord;
+using D = TAmortDefaults;
+
+std::string& feesCaption(R& r) {
+    return r.feesCaption;
+}
+
+// The Calculator page, in transfer order; the loan settings are the Loan
+// Settings dialog's.
+const TFieldDef<R> amortFields[] = {
+    inputField<R>({"lPV", "oedPV", "amount"}, FieldKind::Money, 1, rowCaption<R, R::lPV>, &R::PV,
+                  0),
+    inputField<R>({"lNumPmts", "oedNumPmts", "periods"}, FieldKind::Count, 411,
+                  rowCaption<R, R::lNumPmts>, &R::NumPmts, 0),
+    inputField<R>({"lRate", "oedRate", "rate"}, FieldKind::Rate, 9, rowCaption<R, R::lRate>,
+                  &R::Rate, 0),
+    inputField<R>({"lOrigDate", "oedOrgDate", "origination"}, FieldKind::Date, 112,
+                  rowCaption<R, R::lOrigDate>, &R::OrgDate, 0),
+    inputField<R>({"lFirstPmtDate", "oedFirstPmtDate", "first-payment"}, FieldKind::Date, 113,
+                  rowCaption<R, R::lFirstPmtDate>, &R::FirstPmtDate, 0),
+    listDefault(inputField<R>({"lPYR", "cbxPYR", "payment-period"}, FieldKind::List, 16,
+                              rowCaption<R, R::lPYR>, &R::PYR, 0),
+                PaymentFrequency::Monthly),
+    listDefault(inputField<R>({"lCmpPYR", "cbxCmpPYR", "compounding"}, FieldKind::List, 13,
+                              rowCaption<R, R::lCmpPYR>, &R::CmpPYR, 0),
+                Compounding::Monthly),
+    inputField<R>({"lPoints", "oedPoints", "points"}, FieldKind::Rate, 114,
+                  rowCaption<R, R::lPoints>, &R::Points, 0),
+    inputField<R>({"lFees", "oedFees", "fees"}, FieldKind::Money, 437, feesCaption, &R::Fees, 0),
+};
+
+// The Options page's defaults.
+const TFieldDef<D> amortDefaultFields[] = {
+    inputField<D>({"lDefaultRate", "oedDefaultRate"}, FieldKind::Rate, 9, rowCaption<D, 0>,
+                  &D::Rate, 0),
+    inputField<D>({"lDefaultPoints", "oedDefaultPoints"}, FieldKind::Rate, 114, rowCaption<D, 1>,
+                  &D::Points, 0),
+    inputField<D>({"lDefaultAmortMthd", "cbxDefaultAmortMthd"}, FieldKind::List, 12,
+                  rowCaption<D, 2>, &D::AmortMthd, 0),
+    listDefault(inputField<D>({"lDefaultPYR", "cbxDefaultPYR"}, FieldKind::List, 16,
+                              rowCaption<D, 3>, &D::PYR, 0),
+                PaymentFrequency::Monthly),
+    listDefault(inputField<D>({"lDefaultCmpPYR", "cbxDefaultCmpPYR"}, FieldKind::List, 13,
+                              rowCaption<D, 4>, &D::CmpPYR, 0),
+                Compounding::Monthly),
+    inputField<D>({"lDefaultRateBasis", "cbxDefaultRateBasis"}, FieldKind::List, 116,
+                  rowCaption<D, 5>, &D::RateBasis, 0),
+    listDefault(inputField<D>({"lDefaultPointsHow", "cbxDefaultPointsHow"}, FieldKind::List, 115,
+                              rowCaption<D, 6>, &D::PointsHow, 0),
+                PointsPaid::WithFirst),
+};
+
+const TbufSimpleAmort::Description amortDescription{.kindCaption = TbufSimpleAmort::KindCaption,
+                                                    .helpTopic = TbufSimpleAmort::HelpTopic,
+                                                    .fields = amortFields,
+                                                    .defaults = amortDefaultFields,
+                                                    .windowName = "calcAmortSimple",
+                                                    .command = "schedule"};
+
+} // namespace
+
+const TbufSimpleAmort::Description& TbufSimpleAmort::Fields() {
+    return amortDescription;
+}
+
 TbufSimpleAmort::TbufSimpleAmort(TSession* session) : TRecordBuffer(session) {
     ResetRecord();
     ResetDefaultsRecord();
@@ -45,17 +114,11 @@ Date TbufSimpleAmort::ResetFirstPaymentDate(Date today) {
 
 void TbufSimpleAmort::ResetRecord() {
     auto& r = Record;
-    for (std::size_t i = 0; i < r.captions.size(); ++i)
-        r.captions[i] = TAmortRecord::DefaultCaptions[i];
-    r.PV = 0;
-    r.NumPmts = 0;
-    r.Rate = 0;
+    resetCaptions(r);
+    for (const auto& f : amortFields)
+        resetValue(r, f);
     r.OrgDate = CurrentDate();
     r.FirstPmtDate = ResetFirstPaymentDate(r.OrgDate);
-    r.PYR = PaymentFrequency::Monthly;
-    r.CmpPYR = Compounding::Monthly;
-    r.Points = 0;
-    r.Fees = 0;
     Settings.YearEnding = 12;
     Settings.ForcePaymentCalc = true;
 }
@@ -63,15 +126,9 @@ void TbufSimpleAmort::ResetRecord() {
 void TbufSimpleAmort::ResetDefaultsRecord() {
     auto& d = DefaultsRecord;
     d.Start.reset();
-    for (std::size_t i = 0; i < d.captions.size(); ++i)
-        d.captions[i] = TAmortDefaults::DefaultCaptions[i];
-    d.Rate = 0;
-    d.Points = 0;
-    d.AmortMthd = AmortizingMethod::Normal;
-    d.PYR = PaymentFrequency::Monthly;
-    d.CmpPYR = Compounding::Monthly;
-    d.RateBasis = RateBasis::Ordinary;
-    d.PointsHow = PointsPaid::WithFirst;
+    resetCaptions(d);
+    for (const auto& f : amortDefaultFields)
+        resetValue(d, f);
 }
 
 void TbufSimpleAmort::LoadLocalDefaults() {
@@ -93,15 +150,8 @@ void TbufSimpleAmort::LoadGlobalDefaults() {
 
 void TbufSimpleAmort::CopyInputs(const TAmortRecord& source, TAmortRecord& target) {
     target.captions = source.captions;
-    target.PV = source.PV;
-    target.NumPmts = source.NumPmts;
-    target.Rate = source.Rate;
-    target.OrgDate = source.OrgDate;
-    target.FirstPmtDate = source.FirstPmtDate;
-    target.PYR = source.PYR;
-    target.CmpPYR = source.CmpPYR;
-    target.Points = source.Points;
-    target.Fees = source.Fees;
+    for (const auto& f : amortFields)
+        copyValue(source, f.value, target, f.value);
 }
 
 const TschFlexRow& TbufSimpleAmort::RowAt(int index) const {
@@ -254,6 +304,30 @@ void TbufSimpleAmort::calculateBaseline() {
 // ---------------------------------------------------------------------------
 // Settings store.
 
+namespace {
+
+// The loan settings kept as stored codes, by value name, with the codes each
+// takes: a code outside them reads as the default.
+struct SettingCode {
+    const char* name;
+    std::uint8_t TAmortSettings::*member;
+    int lowest;
+    int highest;
+};
+constexpr SettingCode settingCodes[] = {
+    {"Loan Acceleration Method?:", &TAmortSettings::AccelerationMethod, 0, 2},
+    {"Last Period Adjusting Method?:", &TAmortSettings::LastPeriodAdjusting, 0, 2},
+    {"Twice Monthly Days?:", &TAmortSettings::TwiceMonthlyDays, 0, 12},
+    {"Weekend Adjustment Method?:", &TAmortSettings::WeekendAdjustment, 0, 3},
+    {"Last Day of Month Adjustment?:", &TAmortSettings::LastDayOfMonth, 0, 1},
+    {"Odd Days Interest Paid When?:", &TAmortSettings::OddDaysPaidWhen, 0, 3},
+    {"Odd Days Interest Calculation?:", &TAmortSettings::OddDaysCalc, 0, 5},
+    {"Short Period Interest Paid How?:", &TAmortSettings::ShortPeriodPaidHow, 0, 2},
+    {"Short Period Interest Calculation?:", &TAmortSettings::ShortPeriodCalc, 1, 3},
+};
+
+} // namespace
+
 void TbufSimpleAmort::ReadLastCalculation() {
     TStRegIniEx& store = Session().Settings();
     store.SetCurrentKey(KindKey(KindCaption));
@@ -279,21 +353,10 @@ void TbufSimpleAmort::ReadLastCalculation() {
     s.ForcePaymentCalc = store.ReadBoolean("Force Payment Calculation:", d.ForcePaymentCalc);
     s.QuickSaveLoad = store.ReadBoolean("Quick Save & Load", d.QuickSaveLoad);
     s.RateBasisCode = readCoded(store, "Rate Basis?:", d.RateBasisCode);
-    s.AccelerationMethod =
-        readCode(store, "Loan Acceleration Method?:", d.AccelerationMethod, 0, 2);
     s.PointsHow = readCoded(store, "&Points Paid How?:", d.PointsHow);
-    s.LastPeriodAdjusting =
-        readCode(store, "Last Period Adjusting Method?:", d.LastPeriodAdjusting, 0, 2);
     s.ApplyUSRule = store.ReadBoolean("Apply US Rule?:", d.ApplyUSRule);
-    s.TwiceMonthlyDays = readCode(store, "Twice Monthly Days?:", d.TwiceMonthlyDays, 0, 12);
-    s.WeekendAdjustment = readCode(store, "Weekend Adjustment Method?:", d.WeekendAdjustment, 0, 3);
-    s.LastDayOfMonth = readCode(store, "Last Day of Month Adjustment?:", d.LastDayOfMonth, 0, 1);
-    s.OddDaysPaidWhen = readCode(store, "Odd Days Interest Paid When?:", d.OddDaysPaidWhen, 0, 3);
-    s.OddDaysCalc = readCode(store, "Odd Days Interest Calculation?:", d.OddDaysCalc, 0, 5);
-    s.ShortPeriodPaidHow =
-        readCode(store, "Short Period Interest Paid How?:", d.ShortPeriodPaidHow, 0, 2);
-    s.ShortPeriodCalc =
-        readCode(store, "Short Period Interest Calculation?:", d.ShortPeriodCalc, 1, 3);
+    for (const SettingCode& code : settingCodes)
+        s.*code.member = readCode(store, code.name, d.*code.member, code.lowest, code.highest);
 }
 
 void TbufSimpleAmort::WriteLastCalculation() const {
@@ -318,17 +381,10 @@ void TbufSimpleAmort::WriteLastCalculation() const {
     store.WriteBoolean("Optimize Payments:", s.OptimizePayments);
     store.WriteBoolean("Quick Save & Load", s.QuickSaveLoad);
     store.WriteInteger("Rate Basis?:", codes::code(s.RateBasisCode));
-    store.WriteInteger("Loan Acceleration Method?:", s.AccelerationMethod);
     store.WriteInteger("&Points Paid How?:", codes::code(s.PointsHow));
-    store.WriteInteger("Last Period Adjusting Method?:", s.LastPeriodAdjusting);
     store.WriteBoolean("Apply US Rule?:", s.ApplyUSRule);
-    store.WriteInteger("Twice Monthly Days?:", s.TwiceMonthlyDays);
-    store.WriteInteger("Weekend Adjustment Method?:", s.WeekendAdjustment);
-    store.WriteInteger("Last Day of Month Adjustment?:", s.LastDayOfMonth);
-    store.WriteInteger("Odd Days Interest Paid When?:", s.OddDaysPaidWhen);
-    store.WriteInteger("Odd Days Interest Calculation?:", s.OddDaysCalc);
-    store.WriteInteger("Short Period Interest Paid How?:", s.ShortPeriodPaidHow);
-    store.WriteInteger("Short Period Interest Calculation?:", s.ShortPeriodCalc);
+    for (const SettingCode& code : settingCodes)
+        store.WriteInteger(code.name, s.*code.member);
     store.Flush();
 }
 
@@ -336,14 +392,8 @@ void TbufSimpleAmort::ReadDefaults() {
     TStRegIniEx& store = Session().Settings();
     store.SetCurrentKey(KindKey(KindCaption));
     auto& d = DefaultsRecord;
-    const std::string p = "Default";
-    d.Rate = readRate(store, p + d.captions[0], d.Rate);
-    d.Points = readRate(store, p + d.captions[1], d.Points);
-    readChoice(store, p + d.captions[2], d.AmortMthd);
-    readChoice(store, p + d.captions[3], d.PYR);
-    readChoice(store, p + d.captions[4], d.CmpPYR);
-    readChoice(store, p + d.captions[5], d.RateBasis);
-    readChoice(store, p + d.captions[6], d.PointsHow);
+    for (const auto& f : amortDefaultFields)
+        readValue(store, "Default" + f.caption(d), d, f);
     readStartChoice(store, d.Start);
 }
 
@@ -351,14 +401,8 @@ void TbufSimpleAmort::WriteDefaults() const {
     TStRegIniEx& store = Session().Settings();
     store.SetCurrentKey(KindKey(KindCaption));
     const auto& d = DefaultsRecord;
-    const std::string p = "Default";
-    store.WriteFloat(p + d.captions[0], d.Rate);
-    store.WriteFloat(p + d.captions[1], d.Points);
-    writeChoice(store, p + d.captions[2], d.AmortMthd);
-    writeChoice(store, p + d.captions[3], d.PYR);
-    writeChoice(store, p + d.captions[4], d.CmpPYR);
-    writeChoice(store, p + d.captions[5], d.RateBasis);
-    writeChoice(store, p + d.captions[6], d.PointsHow);
+    for (const auto& f : amortDefaultFields)
+        writeValue(store, "Default" + f.caption(const_cast<D&>(d)), d, f);
     writeStartChoice(store, d.Start);
     store.Flush();
 }

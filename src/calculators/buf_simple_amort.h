@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculators/buf_apr.h"
+#include "calculators/field_description.h"
 #include "calculators/record_buffer.h"
 #include "calculators/schedule_years.h"
 #include "core/engines/flex_row.h"
@@ -160,6 +161,10 @@ struct TAmortResults {
 class TbufSimpleAmort : public TRecordBuffer<TAmortRecord, TAmortDefaults> {
 public:
     using RowList = std::vector<TschFlexRow>;
+    using Description = TCalcDescription<TAmortRecord, TAmortDefaults>;
+
+    // The fields of the Calculator page and of the Options page's defaults.
+    static const Description& Fields();
 
     // A buffer of the window's session; without one, a session of its own.
     explicit TbufSimpleAmort(TSession* session = nullptr);
@@ -287,8 +292,6 @@ public:
     static bool WorkbookAvailable();
     // The text of row fields as the grid shows them.
     std::string RowDateText(const TschFlexRow& row) const;
-
-    int SolvedField() const override { return 0; }
 
     // The schedule report's page margins: top, bottom, left, right; every
     // path to a page (printer, preview, PDF) prints with them.

@@ -70,8 +70,9 @@ public:
     virtual std::any KeepRecord() const = 0;
     virtual void RestoreRecord(const std::any& kept) = 0;
 
-    // The field the last calculation solved for (0: none).
-    virtual int SolvedField() const = 0;
+    // The field the last calculation solved for (0: none, as for the
+    // calculators whose unknowns are always the same).
+    virtual int SolvedField() const { return 0; }
 
     virtual TStartChoice& StartChoice() = 0;
 

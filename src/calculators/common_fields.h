@@ -126,6 +126,30 @@ constexpr TFieldDef<R> paymentField(double R::*member, std::string& (*caption)(R
             .jsonRank = jsonRank};
 }
 
+// The names of an input of one calculator's own: its label and control in
+// the window, its long option and its JSON member.
+struct TFieldNames {
+    const char* label;
+    const char* control;
+    const char* option = nullptr;
+    const char* json = nullptr;
+};
+
+// An input of one calculator's own.
+template <class R, class M>
+constexpr TFieldDef<R> inputField(TFieldNames names, FieldKind kind, int helpTopic,
+                                  std::string& (*caption)(R&), M R::*member, int jsonRank) {
+    return {.labelName = names.label,
+            .controlName = names.control,
+            .kind = kind,
+            .helpTopic = helpTopic,
+            .caption = caption,
+            .value = member,
+            .option = names.option,
+            .json = names.json,
+            .jsonRank = jsonRank};
+}
+
 // A result: shown, never typed, not kept with the last calculation.
 template <class R, class M>
 constexpr TFieldDef<R> resultField(const char* labelName, const char* controlName, M R::*member,
@@ -152,6 +176,30 @@ constexpr TFieldDef<R> solvedAs(TFieldDef<R> field, const char* asteriskName, in
 // A field with a picture mask of its own, kept whatever the locale.
 template <class R> constexpr TFieldDef<R> masked(TFieldDef<R> field, const char* mask) {
     field.mask = mask;
+    return field;
+}
+
+// A list whose Reset selects `value`.
+template <class R, codes::Coded E> constexpr TFieldDef<R> listDefault(TFieldDef<R> field, E value) {
+    field.listDefault = codes::listIndex(value);
+    return field;
+}
+
+// A field of the term: the days, or a date with its weekday name.
+template <class R>
+constexpr TFieldDef<R> linked(TFieldDef<R> field, TermLink link, std::string R::*dayName = nullptr,
+                              const char* dayControlName = nullptr) {
+    field.link = link;
+    field.dayName = dayName;
+    field.dayControlName = dayControlName;
+    return field;
+}
+
+// A field with widths of its own in the clipboard text and the report.
+template <class R>
+constexpr TFieldDef<R> withForms(TFieldDef<R> field, TValueForm clipboard, TValueForm report = {}) {
+    field.clipboard = clipboard;
+    field.report = report;
     return field;
 }
 

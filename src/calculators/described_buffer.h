@@ -2,6 +2,7 @@
 
 #include "calculators/calc_buffer.h"
 #include "calculators/field_description.h"
+#include "calculators/field_values.h"
 #include "calculators/printer_font.h"
 #include "calculators/record_buffer.h"
 #include "calculators/record_persistence.h"
@@ -31,8 +32,12 @@ public:
     using TRecordBuffer<R, D>::Record;
     using TRecordBuffer<R, D>::DefaultsRecord;
 
+    // The record and the Options page's record start as Reset leaves them.
     TDescribedBuffer(const Description& description, TSession* session)
-        : TRecordBuffer<R, D>(session), description_(description) {}
+        : TRecordBuffer<R, D>(session), description_(description) {
+        TDescribedBuffer::ResetRecord();
+        TDescribedBuffer::ResetDefaultsRecord();
+    }
     TDescribedBuffer(const TDescribedBuffer& other)
         : TRecordBuffer<R, D>(other), description_(other.description_) {}
     TDescribedBuffer& operator=(const TDescribedBuffer& other) {
@@ -203,37 +208,6 @@ private:
         return ordered;
     }
 
-    template <class X> static void resetCaptions(X& record) {
-        for (std::size_t i = 0; i < record.captions.size(); ++i)
-            record.captions[i] = X::DefaultCaptions[i];
-    }
-
-    template <class X> static void resetValue(X& record, const TFieldDef<X>& f) {
-        std::visit(
-            [&](auto member) {
-                using T = std::remove_reference_t<decltype(record.*member)>;
-                if constexpr (codes::Coded<T>)
-                    record.*member = codes::fromListIndex<T>(f.listDefault);
-                else if constexpr (std::is_same_v<T, std::string>)
-                    (record.*member).clear();
-                else
-                    record.*member = 0;
-            },
-            f.value);
-    }
-
-    template <class S, class T> static void assign(const S& from, T& to) {
-        if constexpr (std::is_same_v<S, T>)
-            to = from;
-    }
-
-    template <class X, class Y>
-    static void copyValue(const X& from, const TFieldMember<X>& source, Y& to,
-                          const TFieldMember<Y>& target) {
-        std::visit([&](auto s) { std::visit([&](auto t) { assign(from.*s, to.*t); }, target); },
-                   source);
-    }
-
     // The rate a default takes from Global Options; nullptr for a list.
     static const float* globalRate(const GlobalDefaults& g, GlobalValue value) {
         switch (value) {
@@ -263,58 +237,6 @@ private:
         default:
             return 0;
         }
-    }
-
-    template <class X>
-    static void readValue(const RegistryStore& store, const std::string& name, X& record,
-                          const TFieldDef<X>& f) {
-        std::visit(
-            [&](auto member) {
-                auto& v = record.*member;
-                using T = std::remove_reference_t<decltype(v)>;
-                if constexpr (codes::Coded<T>) {
-                    readChoice(store, name, v);
-                } else if constexpr (std::is_same_v<T, double>) {
-                    const double read = readMoney(store, name, v);
-                    if (f.maximum <= 0 || read <= f.maximum)
-                        v = read;
-                } else if constexpr (std::is_same_v<T, float>) {
-                    const float read = readRate(store, name, v);
-                    if (f.maximum <= 0 || read <= f.maximum)
-                        v = read;
-                } else if constexpr (std::is_same_v<T, std::int16_t>) {
-                    v = readCount(store, name, v);
-                } else if constexpr (std::is_same_v<T, std::int32_t>) {
-                    const std::int32_t read = store.ReadInteger(name, v);
-                    // a stored date outside the calendar keeps the current one
-                    if (f.kind != FieldKind::Date || IsValidDate(read))
-                        v = read;
-                } else {
-                    v = store.ReadString(name, v);
-                    if (f.maxLength > 0 && v.size() > static_cast<std::size_t>(f.maxLength))
-                        v.resize(static_cast<std::size_t>(f.maxLength));
-                }
-            },
-            f.value);
-    }
-
-    template <class X>
-    static void writeValue(RegistryStore& store, const std::string& name, const X& record,
-                           const TFieldDef<X>& f) {
-        std::visit(
-            [&](auto member) {
-                const auto& v = record.*member;
-                using T = std::remove_cvref_t<decltype(v)>;
-                if constexpr (codes::Coded<T>)
-                    writeChoice(store, name, v);
-                else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>)
-                    store.WriteFloat(name, v);
-                else if constexpr (std::is_same_v<T, std::string>)
-                    store.WriteString(name, v);
-                else
-                    store.WriteInteger(name, v);
-            },
-            f.value);
     }
 
     std::string valueText(const TFieldDef<R>& f, const TValueForm& form, bool report) const {

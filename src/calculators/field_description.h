@@ -48,10 +48,10 @@ struct TValueForm {
 // (a drop-down list whose items are the table's captions).
 template <class R>
 using TFieldMember =
-    std::variant<double R::*, float R::*, std::int16_t R::*, std::int32_t R::*, std::string R::*,
-                 PaymentFrequency R::*, Compounding R::*, PaymentTiming R::*, AmortizingMethod R::*,
-                 RateBasis R::*, PointsPaid R::*, InterestDayBasis R::*, RefinancePoints R::*,
-                 TaxEffect R::*, YesNo R::*>;
+    std::variant<double R::*, float R::*, std::int16_t R::*, std::int32_t R::*, std::uint16_t R::*,
+                 std::string R::*, PaymentFrequency R::*, Compounding R::*, PaymentTiming R::*,
+                 AmortizingMethod R::*, RateBasis R::*, PointsPaid R::*, InterestDayBasis R::*,
+                 RefinancePoints R::*, TaxEffect R::*, YesNo R::*>;
 
 // The code-table value of a field as its list index, and back; `visit` with
 // `codes::Coded` tells the lists from the other members.

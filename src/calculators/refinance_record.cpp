@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
 namespace quorvant {
 
@@ -93,32 +95,77 @@ std::string RefinanceRangeError(const TRefinanceRecord& r) {
     return {};
 }
 
+namespace {
+
+// The answers of the stored image, by offset, in record order; a choice
+// names what it is for its error text.
+using R = TRefinanceRecord;
+struct StoredAnswer {
+    std::size_t at;
+    std::variant<std::string R::*, std::int16_t R::*, float R::*, double R::*, TaxEffect R::*,
+                 RefinancePoints R::*, YesNo R::*, PaymentFrequency R::*>
+        member;
+    const char* choiceName = nullptr;
+};
+const StoredAnswer storedAnswers[] = {
+    {L::Asset, &R::Asset},
+    {L::Deduct, &R::Deduct, "the tax treatment"},
+    {L::PointsAre, &R::PointsAre, "how points are paid"},
+    {L::SoldAfter, &R::SoldAfter},
+    {L::ProTaxBracket, &R::ProTaxBracket},
+    {L::DiscountRate, &R::DiscountRate},
+    {L::InvestDifference, &R::InvestDifference, "the invest-the-difference choice"},
+    {L::CurrentLender, &R::CurrentLender},
+    {L::CurrentLoanBalance, &R::CurrentLoanBalance},
+    {L::PmtsRemaining, &R::PmtsRemaining},
+    {L::CurrentRate, &R::CurrentRate},
+    {L::CurrentPYR, &R::CurrentPYR, "the current payment period"},
+    {L::PossibleLender, &R::PossibleLender},
+    {L::NewPV, &R::NewPV},
+    {L::NumPmts, &R::NumPmts},
+    {L::PossibleRate, &R::PossibleRate},
+    {L::PossiblePYR, &R::PossiblePYR, "the possible payment period"},
+    {L::Points, &R::Points},
+    {L::Misc, &R::Misc},
+    {L::Penalty, &R::Penalty},
+};
+
+// What is read back of an answer, in the order a damaged image is checked:
+// the names, then the choices, then the numbers.
+enum class AnswerKind { Name, Choice, Number };
+template <class T> constexpr AnswerKind kindOf() {
+    if constexpr (std::is_same_v<T, std::string>)
+        return AnswerKind::Name;
+    else if constexpr (codes::Coded<T>)
+        return AnswerKind::Choice;
+    else
+        return AnswerKind::Number;
+}
+
+} // namespace
+
 RefinanceRecordBytes EncodeRefinanceRecord(const TRefinanceRecord& r) {
     RefinanceRecordBytes bytes;
     Writer w(bytes);
     for (int row = 0; row < static_cast<int>(r.captions.size()); ++row)
         w.text(L::captionOffset(row), r.captions[static_cast<std::size_t>(row)], CaptionCapacity);
-    const std::size_t name = TRefinanceRecord::NameLength;
-    w.text(L::Asset, r.Asset, name);
-    w.choice(L::Deduct, r.Deduct);
-    w.choice(L::PointsAre, r.PointsAre);
-    w.i16(L::SoldAfter, r.SoldAfter);
-    w.f32(L::ProTaxBracket, r.ProTaxBracket);
-    w.f32(L::DiscountRate, r.DiscountRate);
-    w.choice(L::InvestDifference, r.InvestDifference);
-    w.text(L::CurrentLender, r.CurrentLender, name);
-    w.f64(L::CurrentLoanBalance, r.CurrentLoanBalance);
-    w.i16(L::PmtsRemaining, r.PmtsRemaining);
-    w.f32(L::CurrentRate, r.CurrentRate);
-    w.choice(L::CurrentPYR, r.CurrentPYR);
-    w.text(L::PossibleLender, r.PossibleLender, name);
-    w.f64(L::NewPV, r.NewPV);
-    w.i16(L::NumPmts, r.NumPmts);
-    w.f32(L::PossibleRate, r.PossibleRate);
-    w.choice(L::PossiblePYR, r.PossiblePYR);
-    w.f32(L::Points, r.Points);
-    w.f64(L::Misc, r.Misc);
-    w.f64(L::Penalty, r.Penalty);
+    for (const StoredAnswer& answer : storedAnswers)
+        std::visit(
+            [&](auto member) {
+                const auto& value = r.*member;
+                using T = std::remove_cvref_t<decltype(value)>;
+                if constexpr (kindOf<T>() == AnswerKind::Name)
+                    w.text(answer.at, value, TRefinanceRecord::NameLength);
+                else if constexpr (kindOf<T>() == AnswerKind::Choice)
+                    w.choice(answer.at, value);
+                else if constexpr (std::is_same_v<T, std::int16_t>)
+                    w.i16(answer.at, value);
+                else if constexpr (std::is_same_v<T, float>)
+                    w.f32(answer.at, value);
+                else
+                    w.f64(answer.at, value);
+            },
+            answer.member);
     // the narrative reference (L::Narrative) stays zero
     return bytes;
 }
@@ -131,44 +178,47 @@ std::string DecodeRefinanceRecord(std::span<const std::uint8_t, RefinanceRecordS
         if (!in.text(L::captionOffset(row), CaptionCapacity,
                      r.captions[static_cast<std::size_t>(row)]))
             return "a caption is longer than its field";
-    const std::size_t name = TRefinanceRecord::NameLength;
-    const std::pair<std::size_t, std::string*> names[] = {{L::Asset, &r.Asset},
-                                                          {L::CurrentLender, &r.CurrentLender},
-                                                          {L::PossibleLender, &r.PossibleLender}};
-    for (const auto& [at, target] : names)
-        if (!in.text(at, name, *target))
-            return "a name is longer than its field of 30 characters";
-    // A drop-down takes its index; its text comes from the list of its codes.
     std::string why;
-    auto choice = [&](std::size_t at, const char* name, auto& target) {
-        using E = std::remove_reference_t<decltype(target)>;
-        std::string text;
-        if (!in.text(at + 4, CaptionCapacity, text))
-            why = "a choice's text is longer than its field";
-        else if (const std::int32_t index = in.i32(at); !codes::isListIndex<E>(index))
-            why = std::string(name) + " is not one of its list's choices";
-        else
-            target = codes::fromListIndex<E>(index);
-        return why.empty();
+    // Reads the answers of one kind; false at the first that cannot be used.
+    auto read = [&](AnswerKind kind) {
+        for (const StoredAnswer& answer : storedAnswers) {
+            std::visit(
+                [&](auto member) {
+                    auto& target = r.*member;
+                    using T = std::remove_cvref_t<decltype(target)>;
+                    if (kindOf<T>() != kind)
+                        return;
+                    if constexpr (kindOf<T>() == AnswerKind::Name) {
+                        if (!in.text(answer.at, TRefinanceRecord::NameLength, target))
+                            why = "a name is longer than its field of 30 characters";
+                    } else if constexpr (kindOf<T>() == AnswerKind::Choice) {
+                        // A drop-down takes its index; its text comes from
+                        // the list of its codes.
+                        std::string text;
+                        if (!in.text(answer.at + 4, CaptionCapacity, text))
+                            why = "a choice's text is longer than its field";
+                        else if (const std::int32_t index = in.i32(answer.at);
+                                 !codes::isListIndex<T>(index))
+                            why = std::string(answer.choiceName) +
+                                  " is not one of its list's choices";
+                        else
+                            target = codes::fromListIndex<T>(index);
+                    } else if constexpr (std::is_same_v<T, std::int16_t>) {
+                        target = in.i16(answer.at);
+                    } else if constexpr (std::is_same_v<T, float>) {
+                        target = in.f32(answer.at);
+                    } else {
+                        target = in.f64(answer.at);
+                    }
+                },
+                answer.member);
+            if (!why.empty())
+                return false;
+        }
+        return true;
     };
-    if (!choice(L::Deduct, "the tax treatment", r.Deduct) ||
-        !choice(L::PointsAre, "how points are paid", r.PointsAre) ||
-        !choice(L::InvestDifference, "the invest-the-difference choice", r.InvestDifference) ||
-        !choice(L::CurrentPYR, "the current payment period", r.CurrentPYR) ||
-        !choice(L::PossiblePYR, "the possible payment period", r.PossiblePYR))
+    if (!read(AnswerKind::Name) || !read(AnswerKind::Choice) || !read(AnswerKind::Number))
         return why;
-    r.SoldAfter = in.i16(L::SoldAfter);
-    r.ProTaxBracket = in.f32(L::ProTaxBracket);
-    r.DiscountRate = in.f32(L::DiscountRate);
-    r.CurrentLoanBalance = in.f64(L::CurrentLoanBalance);
-    r.PmtsRemaining = in.i16(L::PmtsRemaining);
-    r.CurrentRate = in.f32(L::CurrentRate);
-    r.NewPV = in.f64(L::NewPV);
-    r.NumPmts = in.i16(L::NumPmts);
-    r.PossibleRate = in.f32(L::PossibleRate);
-    r.Points = in.f32(L::Points);
-    r.Misc = in.f64(L::Misc);
-    r.Penalty = in.f64(L::Penalty);
     why = RefinanceRangeError(r);
     if (why.empty())
         record = std::move(r);

@@ -81,25 +81,26 @@ std::int32_t recordDate(const DbfTable& table, std::string_view field) {
     return d == dbase::BadDate ? 0 : d;
 }
 
-// How a column of the rows table holds its member of a row.
+// How a column holds its member of a record or row.
 enum class RowForm {
     Plain,
-    Date,         // a day number; written blank when it names no storable date
-    Magnitude,    // written without its sign (the loan year of a row before the first)
-    KeptWhenEmpty // an empty column leaves the member as it is
+    Date,          // a day number; written blank when it names no storable date
+    Magnitude,     // written without its sign (the loan year of a row before the first)
+    KeptWhenEmpty, // an empty column leaves the member as it is
+    Flag           // a yes/no member kept as the number 1 or 0
 };
 
-// A column of the rows table and the member of a row it holds; a text
+// A column of a table and the member of a record or row it holds; a text
 // member is read back at most `width` characters long (0: as stored).
-struct RowColumn {
+template <class Row> struct TableColumn {
     std::string_view name;
-    std::variant<double TschFlexRow::*, bool TschFlexRow::*, std::string TschFlexRow::*,
-                 std::int16_t TschFlexRow::*, std::int32_t TschFlexRow::*,
-                 std::uint8_t TschFlexRow::*>
+    std::variant<double Row::*, float Row::*, bool Row::*, std::string Row::*, std::int16_t Row::*,
+                 std::int32_t Row::*, std::uint8_t Row::*, std::uint16_t Row::*>
         member;
     RowForm form = RowForm::Plain;
     std::size_t width = 0;
 };
+using RowColumn = TableColumn<TschFlexRow>;
 
 // The columns that hold a row's values, declared once for the save and the
 // get, in the order a save writes them (LOANNO, RECDATE and RECTIME are the
@@ -152,22 +153,70 @@ const RowColumn RowColumns[] = {
     {"COMMENT", &R::Comment, RowForm::Plain, 24},
 };
 
+// The columns of the loans table that hold a loan's figures and settings,
+// declared once for the save and the get (LOANNO, the property columns and
+// the record's user, date and time are kept apart).
+using L = TScheduleRecord;
+const TableColumn<L> LoanColumns[] = {
+    {"PV", &L::Amount},
+    {"NUMPMTS", &L::NumPayments},
+    {"RATE", &L::Rate},
+    {"PMT", &L::SolvedPayment},
+    {"ORGDATE", &L::OrigDate, RowForm::Date},
+    {"FIRSTPMTDT", &L::FirstPmtDate, RowForm::Date},
+    {"PYR", &L::PaymentCode},
+    {"CMPPYR", &L::CompoundingCode},
+    {"POINTS", &L::Points},
+    {"AMORTMETHD", &L::AmortMethod},
+    {"RATEBASIS", &L::RateBasisCode},
+    {"PMTMETHD", &L::AdvanceStart, RowForm::Flag},
+    {"ACCELMETHD", &L::AccelerationMethod},
+    {"PNTSPDMETH", &L::PointsHow},
+    {"TWMONMETH", &L::TwiceMonthlyDays},
+    {"ADJWKMETHD", &L::WeekendAdjustment},
+    {"ADJLSTMETH", &L::LastPeriodAdjusting},
+    {"USRULE", &L::ApplyUSRule},
+    {"LSTDAYMONT", &L::LastDayOfMonth},
+    {"LINTPMTMET", &L::OddDaysPaidWhen},
+    {"LINTCLCMET", &L::OddDaysCalc},
+    {"SINTPMTMET", &L::ShortPeriodPaidHow},
+    {"SINTCLCMET", &L::ShortPeriodCalc},
+    {"TOTALPMTS", &L::TotalPayments},
+    {"LODDPERIOD", &L::OddInterest},
+    {"ODDDAYS", &L::OddDays},
+    {"INTONLYPER", &L::InterestOnlyPeriods},
+    {"BALLOONPER", &L::BalloonPeriod},
+    {"ONETIMEFEE", &L::OneTimeFees},
+    {"PNTSINMON", &L::PointsAmount},
+    {"TDYS2FSTPM", &L::DaysToFirst},
+    {"UPER2FSTPM", &L::WholePeriods},
+    {"FPER2FSTPM", &L::OddFraction},
+    {"TOTALDAYS", &L::DaysToLast},
+    {"IPYR", &L::InterestPeriodsPerYear},
+    {"FRCEPMTCLC", &L::ForcePaymentCalc},
+    {"RECALCPM", &L::RecalcPayment},
+    {"OPTIPMTS", &L::OptimizePayments},
+};
+
 std::int32_t recordDateAt(const DbfTable& table, std::size_t field) {
     const int d = table.dateAt(field);
     return d == dbase::BadDate ? 0 : d;
 }
 
-// Puts a row's value of a column into the current record of the rows table.
-void writeColumn(DbfTable& t, const RowColumn& column, const TschFlexRow& row) {
+// Puts a row's value of a column into the current record of its table.
+template <class Row> void writeColumn(DbfTable& t, const TableColumn<Row>& column, const Row& row) {
     std::visit(
         [&](auto member) {
             const auto& value = row.*member;
             using T = std::remove_cvref_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, double>)
+            if constexpr (std::is_floating_point_v<T>)
                 setFitted(t, column.name, value);
-            else if constexpr (std::is_same_v<T, bool>)
-                t.setLogical(column.name, value);
-            else if constexpr (std::is_same_v<T, std::string>)
+            else if constexpr (std::is_same_v<T, bool>) {
+                if (column.form == RowForm::Flag)
+                    t.setInteger(column.name, value ? 1 : 0);
+                else
+                    t.setLogical(column.name, value);
+            } else if constexpr (std::is_same_v<T, std::string>)
                 t.setText(column.name, value);
             else if (column.form == RowForm::Date)
                 t.setDate(column.name, storableDate(value));
@@ -179,18 +228,19 @@ void writeColumn(DbfTable& t, const RowColumn& column, const TschFlexRow& row) {
         column.member);
 }
 
-// Reads a column of the current record of the rows table, at `field`, into a row.
-void readColumn(const DbfTable& t, std::size_t field, const RowColumn& column, TschFlexRow& row) {
+// Reads a column of the current record of its table, at `field`, into a row.
+template <class Row>
+void readColumn(const DbfTable& t, std::size_t field, const TableColumn<Row>& column, Row& row) {
     if (column.form == RowForm::KeptWhenEmpty && t.isEmptyAt(field))
         return;
     std::visit(
         [&](auto member) {
             auto& value = row.*member;
             using T = std::remove_cvref_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, double>)
-                value = t.numberAt(field);
+            if constexpr (std::is_floating_point_v<T>)
+                value = static_cast<T>(t.numberAt(field));
             else if constexpr (std::is_same_v<T, bool>)
-                value = t.logicalAt(field);
+                value = column.form == RowForm::Flag ? t.integerAt(field) != 0 : t.logicalAt(field);
             else if constexpr (std::is_same_v<T, std::string>)
                 value = column.width ? cut(t.textAt(field), column.width) : t.textAt(field);
             else if (column.form == RowForm::Date)
@@ -575,45 +625,8 @@ std::string TdmAmort::NextLoanNumber() {
 }
 
 void TdmAmort::writeLoanFields(const TScheduleRecord& r, bool withProperty) {
-    DbfTable& t = loans_;
-    setFitted(t, "PV", r.Amount);
-    t.setInteger("NUMPMTS", r.NumPayments);
-    setFitted(t, "RATE", r.Rate);
-    setFitted(t, "PMT", r.SolvedPayment);
-    t.setDate("ORGDATE", storableDate(r.OrigDate));
-    t.setDate("FIRSTPMTDT", storableDate(r.FirstPmtDate));
-    t.setInteger("PYR", r.PaymentCode);
-    t.setInteger("CMPPYR", r.CompoundingCode);
-    setFitted(t, "POINTS", r.Points);
-    t.setInteger("AMORTMETHD", r.AmortMethod);
-    t.setInteger("RATEBASIS", r.RateBasisCode);
-    t.setInteger("PMTMETHD", r.AdvanceStart ? 1 : 0);
-    t.setInteger("ACCELMETHD", r.AccelerationMethod);
-    t.setInteger("PNTSPDMETH", r.PointsHow);
-    t.setInteger("TWMONMETH", r.TwiceMonthlyDays);
-    t.setInteger("ADJWKMETHD", r.WeekendAdjustment);
-    t.setInteger("ADJLSTMETH", r.LastPeriodAdjusting);
-    t.setLogical("USRULE", r.ApplyUSRule);
-    t.setInteger("LSTDAYMONT", r.LastDayOfMonth);
-    t.setInteger("LINTPMTMET", r.OddDaysPaidWhen);
-    t.setInteger("LINTCLCMET", r.OddDaysCalc);
-    t.setInteger("SINTPMTMET", r.ShortPeriodPaidHow);
-    t.setInteger("SINTCLCMET", r.ShortPeriodCalc);
-    setFitted(t, "TOTALPMTS", r.TotalPayments);
-    setFitted(t, "LODDPERIOD", r.OddInterest);
-    t.setInteger("ODDDAYS", r.OddDays);
-    t.setInteger("INTONLYPER", r.InterestOnlyPeriods);
-    t.setInteger("BALLOONPER", r.BalloonPeriod);
-    setFitted(t, "ONETIMEFEE", r.OneTimeFees);
-    setFitted(t, "PNTSINMON", r.PointsAmount);
-    t.setInteger("TDYS2FSTPM", r.DaysToFirst);
-    t.setInteger("UPER2FSTPM", r.WholePeriods);
-    setFitted(t, "FPER2FSTPM", r.OddFraction);
-    t.setInteger("TOTALDAYS", r.DaysToLast);
-    t.setInteger("IPYR", r.InterestPeriodsPerYear);
-    t.setLogical("FRCEPMTCLC", r.ForcePaymentCalc);
-    t.setLogical("RECALCPM", r.RecalcPayment);
-    t.setLogical("OPTIPMTS", r.OptimizePayments);
+    for (const auto& column : LoanColumns)
+        writeColumn(loans_, column, r);
     if (withProperty)
         writeLoanProperty(r);
 }
@@ -625,47 +638,9 @@ void TdmAmort::writeLoanProperty(const TScheduleRecord& r) {
 
 void TdmAmort::readLoanFields(TScheduleRecord& r) {
     const DbfTable& t = loans_;
-    const auto byte = [&](const char* f) { return static_cast<std::uint8_t>(t.integer(f)); };
-    const auto i32 = [&](const char* f) { return static_cast<std::int32_t>(t.integer(f)); };
     r.LoanNumber = cut(t.text("LOANNO"), 9);
-    r.Amount = t.number("PV");
-    r.NumPayments = static_cast<std::uint16_t>(t.integer("NUMPMTS"));
-    r.Rate = static_cast<float>(t.number("RATE"));
-    r.SolvedPayment = t.number("PMT");
-    r.OrigDate = recordDate(t, "ORGDATE");
-    r.FirstPmtDate = recordDate(t, "FIRSTPMTDT");
-    r.PaymentCode = byte("PYR");
-    r.CompoundingCode = byte("CMPPYR");
-    r.Points = static_cast<float>(t.number("POINTS"));
-    r.AmortMethod = byte("AMORTMETHD");
-    r.RateBasisCode = byte("RATEBASIS");
-    r.AdvanceStart = t.integer("PMTMETHD") != 0;
-    r.AccelerationMethod = byte("ACCELMETHD");
-    r.PointsHow = byte("PNTSPDMETH");
-    r.TwiceMonthlyDays = byte("TWMONMETH");
-    r.WeekendAdjustment = byte("ADJWKMETHD");
-    r.LastPeriodAdjusting = byte("ADJLSTMETH");
-    r.ApplyUSRule = t.logical("USRULE");
-    r.LastDayOfMonth = byte("LSTDAYMONT");
-    r.OddDaysPaidWhen = byte("LINTPMTMET");
-    r.OddDaysCalc = byte("LINTCLCMET");
-    r.ShortPeriodPaidHow = byte("SINTPMTMET");
-    r.ShortPeriodCalc = byte("SINTCLCMET");
-    r.TotalPayments = t.number("TOTALPMTS");
-    r.OddInterest = t.number("LODDPERIOD");
-    r.OddDays = i32("ODDDAYS");
-    r.InterestOnlyPeriods = i32("INTONLYPER");
-    r.BalloonPeriod = i32("BALLOONPER");
-    r.OneTimeFees = t.number("ONETIMEFEE");
-    r.PointsAmount = t.number("PNTSINMON");
-    r.DaysToFirst = i32("TDYS2FSTPM");
-    r.WholePeriods = i32("UPER2FSTPM");
-    r.OddFraction = t.number("FPER2FSTPM");
-    r.DaysToLast = i32("TOTALDAYS");
-    r.InterestPeriodsPerYear = i32("IPYR");
-    r.ForcePaymentCalc = t.logical("FRCEPMTCLC");
-    r.RecalcPayment = t.logical("RECALCPM");
-    r.OptimizePayments = t.logical("OPTIPMTS");
+    for (const auto& column : LoanColumns)
+        readColumn(t, t.fieldPosition(column.name), column, r);
     for (const LoanPropertyColumn& c : LoanPropertyColumns)
         r.*c.member = t.text(c.name);
 }

@@ -86,36 +86,6 @@ private:
 namespace {
 
 using R = TAmortRecord;
-using D = TAmortDefaults;
-
-// The help topic of the fees field.
-constexpr int FeesHelp = 437;
-std::string& feesCaption(R& r) {
-    return r.feesCaption;
-}
-template <std::size_t Row> std::string& caption(R& r) {
-    return r.captions[Row];
-}
-template <std::size_t Row> std::string& defaultCaption(D& d) {
-    return d.captions[Row];
-}
-
-// The help topics of the schedule's points and rate basis.
-constexpr int PointsHelp = 114, RateBasisHelp = 116;
-
-const TFieldDef<D> amortDefaultFields[] = {
-    {"lDefaultRate", "oedDefaultRate", FieldKind::Rate, 9, defaultCaption<0>, &D::Rate},
-    {"lDefaultPoints", "oedDefaultPoints", FieldKind::Rate, PointsHelp, defaultCaption<1>,
-     &D::Points},
-    {"lDefaultAmortMthd", "cbxDefaultAmortMthd", FieldKind::List, 12, defaultCaption<2>,
-     &D::AmortMthd},
-    {"lDefaultPYR", "cbxDefaultPYR", FieldKind::List, 16, defaultCaption<3>, &D::PYR},
-    {"lDefaultCmpPYR", "cbxDefaultCmpPYR", FieldKind::List, 13, defaultCaption<4>, &D::CmpPYR},
-    {"lDefaultRateBasis", "cbxDefaultRateBasis", FieldKind::List, RateBasisHelp, defaultCaption<5>,
-     &D::RateBasis},
-    {"lDefaultPointsHow", "cbxDefaultPointsHow", FieldKind::List, 115, defaultCaption<6>,
-     &D::PointsHow},
-};
 
 QDate toQDate(Date date) {
     const DayMonthYear d = DateToDMY(date);
@@ -151,32 +121,6 @@ TFieldBinding dateField(const TMasks& masks, const char* labelName, const char* 
     return b;
 }
 
-// The number of payments: a count up to 65,535.
-TFieldBinding countField(std::string& captionText, std::uint16_t& value,
-                         const TNumberFormat& format, QWidget* parent) {
-    TFieldBinding b;
-    b.kind = FieldKind::Count;
-    b.label = new QLabel(parent);
-    b.label->setObjectName("lNumPmts");
-    auto* edit = new TNumericEdit(TNumericEdit::Kind::Count, format, parent);
-    edit->setObjectName("oedNumPmts");
-    edit->setProperty("helpTopic", 411);
-    b.control = edit;
-    b.label->setBuddy(edit);
-    QLabel* label = b.label;
-    b.toControl = [label, edit, &captionText, &value] {
-        label->setText(QString::fromStdString(captionText));
-        edit->setValue(value);
-    };
-    b.toRecord = [edit, &captionText, &value] {
-        const double v = edit->value();
-        if (v > 65535)
-            throw EQuorvantError(0, StripChar('&', captionText) + " can't be more than 65,535.");
-        value = static_cast<std::uint16_t>(v);
-    };
-    return b;
-}
-
 QString moneyText(const TNumberFormat& format, Money value) {
     return QString::fromStdString(format.money(MoneyToExtended(value), 2, 16)).trimmed();
 }
@@ -192,29 +136,16 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     b.DatePicture = buffer().Session().Masks().DateMask(true);
     b.ShortDatePicture = buffer().Session().Masks().DateMask(false);
 
-    addField(bindField(TFieldDef<R>{"lPV", "oedPV", FieldKind::Money, 1, caption<R::lPV>, &R::PV},
-                       r, b.Session().Format(), this));
-    addField(countField(r.captions[R::lNumPmts], r.NumPmts, b.Session().Format(), this));
-    addField(
-        bindField(TFieldDef<R>{"lRate", "oedRate", FieldKind::Rate, 9, caption<R::lRate>, &R::Rate},
-                  r, b.Session().Format(), this));
-    addField(dateField(b.Session().Masks(), "lOrigDate", "oedOrgDate", 112,
-                       r.captions[R::lOrigDate], r.OrgDate, this));
-    addField(dateField(b.Session().Masks(), "lFirstPmtDate", "oedFirstPmtDate", 113,
-                       r.captions[R::lFirstPmtDate], r.FirstPmtDate, this));
-    addField(
-        bindField(TFieldDef<R>{"lPYR", "cbxPYR", FieldKind::List, 16, caption<R::lPYR>, &R::PYR}, r,
-                  b.Session().Format(), this));
-    addField(bindField(
-        TFieldDef<R>{"lCmpPYR", "cbxCmpPYR", FieldKind::List, 13, caption<R::lCmpPYR>, &R::CmpPYR},
-        r, b.Session().Format(), this));
-    addField(bindField(TFieldDef<R>{"lPoints", "oedPoints", FieldKind::Rate, PointsHelp,
-                                    caption<R::lPoints>, &R::Points},
-                       r, b.Session().Format(), this));
-    addField(bindField(
-        TFieldDef<R>{"lFees", "oedFees", FieldKind::Money, FeesHelp, feesCaption, &R::Fees}, r,
-        b.Session().Format(), this));
-    for (const auto& def : amortDefaultFields)
+    // the Calculator page's fields as the buffer describes them; the dates
+    // are picked from a calendar
+    for (const auto& def : TbufSimpleAmort::Fields().fields) {
+        if (def.kind == FieldKind::Date)
+            addField(dateField(b.Session().Masks(), def.labelName, def.controlName, def.helpTopic,
+                               def.caption(r), r.*std::get<Date R::*>(def.value), this));
+        else
+            addField(bindField(def, r, b.Session().Format(), this));
+    }
+    for (const auto& def : TbufSimpleAmort::Fields().defaults)
         addDefaultField(bindField(def, b.DefaultsRecord, buffer().Session().Format(), this));
     finishCreate();
 

@@ -177,7 +177,8 @@ TFieldBinding bindField(const TFieldDef<R>& def, R& record, const TNumberFormat&
     } else {
         // a result shows its member as what it is: a count, a rate or money
         const bool countMember = std::holds_alternative<std::int16_t R::*>(def.value) ||
-                                 std::holds_alternative<std::int32_t R::*>(def.value);
+                                 std::holds_alternative<std::int32_t R::*>(def.value) ||
+                                 std::holds_alternative<std::uint16_t R::*>(def.value);
         const bool rateMember = std::holds_alternative<float R::*>(def.value);
         const FieldKind shown = def.kind != FieldKind::Result ? def.kind
                                 : countMember                 ? FieldKind::Count
@@ -215,6 +216,10 @@ TFieldBinding bindField(const TFieldDef<R>& def, R& record, const TNumberFormat&
                             if (v > std::numeric_limits<std::int16_t>::max())
                                 throw EQuorvantError(0, StripChar('&', captionOf(record)) +
                                                             " can't be more than 32,767.");
+                        } else if constexpr (std::is_same_v<T, std::uint16_t>) {
+                            if (v > std::numeric_limits<std::uint16_t>::max())
+                                throw EQuorvantError(0, StripChar('&', captionOf(record)) +
+                                                            " can't be more than 65,535.");
                         }
                         record.*member = static_cast<T>(v);
                     };
