@@ -39,6 +39,22 @@ TEST(TbufSimpleAmort, ResetFirstPaymentDateIsDayOneOneOrTwoMonthsOn) {
 
 TEST(TbufSimpleAmort, ResetRecordGivesThePublishersValues) {
     TbufSimpleAmort b;
+    // Reset puts back what a new window shows, whatever the record held
+    b.Record.PV = 5;
+    b.Record.NumPmts = 7;
+    b.Record.PYR = PaymentFrequency::Weekly;
+    b.Record.CmpPYR = Compounding::Daily;
+    b.Record.captions[TAmortRecord::lPV] = "Changed";
+    b.DefaultsRecord.PYR = PaymentFrequency::Annually;
+    b.DefaultsRecord.CmpPYR = Compounding::Simple;
+    b.DefaultsRecord.PointsHow = PointsPaid::Amortized;
+    b.DefaultsRecord.RateBasis = RateBasis::Actual365;
+    b.ResetRecord();
+    b.ResetDefaultsRecord();
+    EXPECT_EQ(b.Record.PV, 0);
+    EXPECT_EQ(b.Record.NumPmts, 0);
+    EXPECT_EQ(codes::text(b.DefaultsRecord.PYR), "Monthly");
+    EXPECT_EQ(codes::text(b.DefaultsRecord.CmpPYR), "Monthly");
     EXPECT_EQ(b.Record.captions[TAmortRecord::lPV], "&Amount of Loan?:");
     EXPECT_EQ(b.Record.captions[12], "Running Totals:");
     EXPECT_EQ(codes::text(b.Record.PYR), "Monthly");
