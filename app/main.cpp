@@ -106,13 +106,13 @@ QWidget* showSavedSchedulesDemo(quorvant::TcalcAmortSimple* amort,
                 account.SSNUMBER = "123-45-6789";
                 smith = store.AddAccount(account);
             }
-            store.SaveSchedule(smith, buffer.ScheduleRecord(), buffer.Rows);
+            store.SaveSchedule(smith, buffer.ScheduleRecord(), buffer.Schedule.Rows);
         }))
         return amort;
     auto* window = new TfrmAmortDb(folder, amort);
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (!window->Prepare(&buffer.AccountRecord(), &buffer.ScheduleRecord(), TfrmAmortDb::ModeSave,
-                         &buffer.Rows))
+                         &buffer.Schedule.Rows))
         return amort;
     window->searchText()->setText("smi"); // the account holding the demo loan
     window->ShowPage(TfrmAmortDb::PageLoan);

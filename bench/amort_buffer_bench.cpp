@@ -30,7 +30,7 @@ void dailyLoan(TbufSimpleAmort& b) {
 std::size_t showRows(const TbufSimpleAmort& b, const TRowSums& shown) {
     std::size_t chars = 0;
     for (int i = shown.firstRow; i <= shown.lastRow; ++i) {
-        const TschFlexRow& row = b.Rows[static_cast<std::size_t>(i)];
+        const TschFlexRow& row = b.Schedule.Rows[static_cast<std::size_t>(i)];
         chars += row.Label.size() + b.RowDateText(row).size() +
                  TNumberFormat::us().number(row.Payment, 2).size() +
                  TNumberFormat::us().number(row.Principal, 2).size() +
@@ -45,10 +45,10 @@ void BM_CalculateAndShowDaily(benchmark::State& state) {
     dailyLoan(b);
     for (auto _ : state) {
         b.Calculate();
-        benchmark::DoNotOptimize(showRows(b, AllRowSums(b.Rows)));
+        benchmark::DoNotOptimize(showRows(b, AllRowSums(b.Schedule.Rows)));
         benchmark::DoNotOptimize(b.YearTotals().size());
     }
-    state.counters["rows"] = static_cast<double>(b.Rows.size());
+    state.counters["rows"] = static_cast<double>(b.Schedule.Rows.size());
 }
 BENCHMARK(BM_CalculateAndShowDaily)->Unit(benchmark::kMillisecond);
 
@@ -57,7 +57,7 @@ void BM_CalculateDaily(benchmark::State& state) {
     dailyLoan(b);
     for (auto _ : state) {
         b.Calculate();
-        benchmark::DoNotOptimize(b.Rows.back());
+        benchmark::DoNotOptimize(b.Schedule.Rows.back());
     }
 }
 BENCHMARK(BM_CalculateDaily)->Unit(benchmark::kMillisecond);
@@ -70,7 +70,7 @@ void BM_ShowEveryYearDaily(benchmark::State& state) {
         // A user stepping through every year tab.
         for (const auto& year : b.FiscalYears())
             benchmark::DoNotOptimize(
-                showRows(b, YearRowSums(b.Rows, year.startMonth, year.startYear)));
+                showRows(b, YearRowSums(b.Schedule.Rows, year.startMonth, year.startYear)));
     }
 }
 BENCHMARK(BM_ShowEveryYearDaily)->Unit(benchmark::kMillisecond);

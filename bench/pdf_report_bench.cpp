@@ -34,7 +34,7 @@ void BM_ScheduleReportToPdf(benchmark::State& state) {
     const std::string file = dir.filePath("schedule.pdf").toStdString();
     for (auto _ : state)
         printToPdf([&](TReportCanvas& canvas) { b.PrintReport(canvas); }, b.ReportMargins(), file);
-    state.counters["rows"] = static_cast<double>(b.Rows.size());
+    state.counters["rows"] = static_cast<double>(b.Schedule.Rows.size());
 }
 BENCHMARK(BM_ScheduleReportToPdf)->Arg(10000)->Arg(18262)->Unit(benchmark::kMillisecond);
 

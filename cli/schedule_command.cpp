@@ -135,7 +135,7 @@ void addDisclosure(JsonObject& o, const TbufSimpleAmort& buffer, long double fee
 
 // The changes, where each was first applied, and the schedule without them.
 void addChanges(JsonObject& o, const TbufSimpleAmort& buffer) {
-    const auto& r = buffer.Results;
+    const auto& r = buffer.Schedule.Results;
     std::string list;
     for (std::size_t i = 0; i < buffer.Changes.List.size(); ++i) {
         const TScheduleChange& c = buffer.Changes.List[i];
@@ -161,7 +161,7 @@ void addChanges(JsonObject& o, const TbufSimpleAmort& buffer) {
                               .number("total_interest", money(r.BaselineInterest))
                               .string("payoff_date", IsoDateText(r.BaselinePayoff))
                               .str())
-            .number("interest_saved", money(buffer.InterestSaved()))
+            .number("interest_saved", money(buffer.Schedule.InterestSaved()))
             .integer("payments_saved", r.BaselineRowNo - r.LastRowNo);
     } else {
         o.raw("baseline", "null").raw("interest_saved", "null").raw("payments_saved", "null");
@@ -171,7 +171,7 @@ void addChanges(JsonObject& o, const TbufSimpleAmort& buffer) {
 std::string scheduleJson(TbufSimpleAmort& buffer, long double fees, AprMethod method) {
     const bool changes = buffer.HasChanges();
     std::string rows;
-    for (const auto& row : buffer.Rows) {
+    for (const auto& row : buffer.Schedule.Rows) {
         if (!rows.empty())
             rows += ",";
         JsonObject o;
@@ -196,7 +196,7 @@ std::string scheduleJson(TbufSimpleAmort& buffer, long double fees, AprMethod me
                      .number("principal", money(y.principal))
                      .str();
     }
-    const auto& r = buffer.Results;
+    const auto& r = buffer.Schedule.Results;
     JsonObject o;
     o.number("payment", r.SolvedPayment)
         .number("final_payment", money(r.FinalPayment))
@@ -293,7 +293,7 @@ int runBatch(const std::string& path, std::ostream& out, std::ostream& err) {
         buffer.Calculate(&rows);
         if (!totalsFit(rows))
             AllRowSums(rows);
-        const auto& results = buffer.Results;
+        const auto& results = buffer.Schedule.Results;
         line.number(results.SolvedPayment);
         line.number(money(results.FinalPayment));
         line.number(money(results.TotalPayments));

@@ -154,12 +154,6 @@ void TbufSimpleAmort::CopyInputs(const TAmortRecord& source, TAmortRecord& targe
         copyValue(source, f.value, target, f.value);
 }
 
-const TschFlexRow& TbufSimpleAmort::RowAt(int index) const {
-    if (index < 0 || index >= static_cast<int>(Rows.size()))
-        throw EScheduleException(219);
-    return Rows[static_cast<std::size_t>(index)];
-}
-
 // ---------------------------------------------------------------------------
 // Calculate. Every call of the schedule engines is in this function.
 
@@ -221,7 +215,7 @@ TScheduleResults TbufSimpleAmort::runEngine(TAmortRecord& record, TAmortSettings
 }
 
 void TbufSimpleAmort::Calculate(RowList* rows) {
-    RowList& target = rows ? *rows : Rows;
+    RowList& target = rows ? *rows : Schedule.Rows;
     TAmortRecord record = Record;
     TAmortSettings settings = Settings;
     TAmortResults results;
@@ -272,15 +266,15 @@ void TbufSimpleAmort::Calculate(RowList* rows) {
 
     Record = record;
     Settings = settings;
-    Results = results;
+    Schedule.Results = results;
     target.swap(built);
     spareRows_ = std::move(built);
-    if (&target == &Rows)
-        BaselineRows = std::move(baseline);
+    if (&target == &Schedule.Rows)
+        Schedule.BaselineRows = std::move(baseline);
 }
 
 void TbufSimpleAmort::calculateBaseline() {
-    BaselineRows.clear();
+    Schedule.BaselineRows.clear();
     if (Changes.empty())
         return;
     TAmortRecord record = Record;
@@ -289,15 +283,15 @@ void TbufSimpleAmort::calculateBaseline() {
     try {
         const TScheduleResults plain = guardedCalculation(
             [&] { return runEngine(record, settings, TScheduleChanges{}, baseline); });
-        Results.BaselineRowNo = plain.LastRowNo;
-        Results.BaselinePayoff = plain.LastPmtDate;
-        Results.BaselineInterest = plain.FinanceCharge;
-        Results.BaselinePayments = plain.TotalPayments;
-        BaselineRows = std::move(baseline);
+        Schedule.Results.BaselineRowNo = plain.LastRowNo;
+        Schedule.Results.BaselinePayoff = plain.LastPmtDate;
+        Schedule.Results.BaselineInterest = plain.FinanceCharge;
+        Schedule.Results.BaselinePayments = plain.TotalPayments;
+        Schedule.BaselineRows = std::move(baseline);
     } catch (const EQuorvantError&) {
         // a loaded schedule is shown as saved: without a comparison when
         // its loan cannot be calculated here
-        Results.BaselineRowNo = 0;
+        Schedule.Results.BaselineRowNo = 0;
     }
 }
 
@@ -423,7 +417,7 @@ const TAccountRecord& TbufSimpleAmort::AccountRecord() const {
 template <class S, class B> static void sharedValues(S& s, B& b, auto&& pair) {
     auto& r = b.Record;
     auto& o = b.Settings;
-    auto& x = b.Results;
+    auto& x = b.Schedule.Results;
     pair(s.Amount, r.PV);
     pair(s.NumPayments, r.NumPmts);
     pair(s.Rate, r.Rate);
@@ -461,16 +455,16 @@ void TbufSimpleAmort::FillScheduleRecord() {
     });
     s.PaymentCode = codes::code(Record.PYR);
     s.CompoundingCode = codes::code(Record.CmpPYR);
-    s.TotalPayments = MoneyToFloat(Results.TotalPayments);
-    s.OddInterest = MoneyToFloat(Results.OddInterest);
-    s.PointsAmount = MoneyToFloat(Results.PointsAmount);
+    s.TotalPayments = MoneyToFloat(Schedule.Results.TotalPayments);
+    s.OddInterest = MoneyToFloat(Schedule.Results.OddInterest);
+    s.PointsAmount = MoneyToFloat(Schedule.Results.PointsAmount);
     // what this calculator does not offer
     s.InterestOnlyPeriods = 0;
     s.BalloonPeriod = 0;
     s.OneTimeFees = Record.Fees;
     s.RecalcPayment = false;
     s.BalloonAmount = 0;
-    s.NumberOfRows = static_cast<std::int32_t>(Rows.size());
+    s.NumberOfRows = static_cast<std::int32_t>(Schedule.Rows.size());
 }
 
 int TbufSimpleAmort::LoadFromScheduleRecord() {
@@ -480,9 +474,9 @@ int TbufSimpleAmort::LoadFromScheduleRecord() {
     });
     Record.PYR = codes::paymentFrequencyFromCode(s.PaymentCode);
     Record.CmpPYR = codes::compoundingFromCode(s.CompoundingCode);
-    Results.TotalPayments = MoneyFromFloat(s.TotalPayments);
-    Results.OddInterest = MoneyFromFloat(s.OddInterest);
-    Results.PointsAmount = MoneyFromFloat(s.PointsAmount);
+    Schedule.Results.TotalPayments = MoneyFromFloat(s.TotalPayments);
+    Schedule.Results.OddInterest = MoneyFromFloat(s.OddInterest);
+    Schedule.Results.PointsAmount = MoneyFromFloat(s.PointsAmount);
     Record.Fees = s.OneTimeFees;
     return 1;
 }

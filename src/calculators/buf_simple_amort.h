@@ -3,7 +3,7 @@
 #include "calculators/buf_apr.h"
 #include "calculators/field_description.h"
 #include "calculators/record_buffer.h"
-#include "calculators/schedule_years.h"
+#include "calculators/schedule_value.h"
 #include "core/engines/flex_row.h"
 #include "core/engines/sch_flex_amort.h"
 #include "core/engines/schedule_changes.h"
@@ -124,43 +124,12 @@ struct TAppliedOptions {
 };
 inline constexpr TAppliedOptions AppliedOptions{};
 
-// Results of the last calculation (money values stay money).
-struct TAmortResults {
-    double SolvedPayment = 0;
-    int LastLoanYear = 0;
-    int LastRowNo = 0;
-    Date LastPmtDate = 0;
-    Money FinalPayment = 0;
-    Money TotalPayments = 0;
-    Money TotalPrincipal = 0;
-    Money FinanceCharge = 0;
-    Money FirstPayment = 0;
-    Money LoanPayment = 0;
-    Money OddInterest = 0;
-    int OddDays = 0;
-    int WholePeriods = 0;
-    double OddFraction = 0;
-    int DaysToLast = 0;
-    Money PointsAmount = 0;
-    Money FinalAdjustAmount = 0;
-    bool AdvanceStart = false;
-    int DaysToFirst = 0;
-    // With schedule changes: for each change, the number of the row it was
-    // first applied with (0: after the payoff, not applied), and the
-    // schedule without the changes.
-    std::vector<int> ChangeRows;
-    int BaselineRowNo = 0;
-    Date BaselinePayoff = 0;
-    Money BaselineInterest = 0;
-    Money BaselinePayments = 0;
-};
-
 // The buffer of the Basic Amortization Schedule calculator: the records, the
 // loan settings, the dated schedule rows, the schedule and account records,
 // schedule files, the report and the clipboard text.
 class TbufSimpleAmort : public TRecordBuffer<TAmortRecord, TAmortDefaults> {
 public:
-    using RowList = std::vector<TschFlexRow>;
+    using RowList = TScheduleValue::RowList;
     using Description = TCalcDescription<TAmortRecord, TAmortDefaults>;
 
     // The fields of the Calculator page and of the Options page's defaults.
@@ -170,10 +139,10 @@ public:
     explicit TbufSimpleAmort(TSession* session = nullptr);
 
     TAmortSettings Settings;
-    TAmortResults Results;
-    RowList Rows;
-    // The schedule without the changes, when there are changes; else empty.
-    RowList BaselineRows;
+    // The schedule of the last calculation (or of the file or database
+    // record it was loaded from): rows, results, the schedule without the
+    // changes.
+    TScheduleValue Schedule;
     // The extra payments, lump sums, rate and payment changes the next
     // Calculate applies; none for a plain schedule.
     TScheduleChanges Changes;
@@ -193,21 +162,13 @@ public:
     void Calculate() override;
     void Calculate(RowList* rows);
 
-    void ClearRows() {
-        Rows.clear();
-        BaselineRows.clear();
-    }
-    // The schedule shown carries changes (its comparison is in Results).
-    bool HasChanges() const { return !Results.ChangeRows.empty(); }
-    // The interest of the schedule without changes less that with them.
-    Money InterestSaved() const { return Results.BaselineInterest - Results.FinanceCharge; }
+    void ClearRows() { Schedule.Clear(); }
+    bool HasChanges() const { return Schedule.HasChanges(); }
     // The changes and the comparison with the schedule without them, as the
     // report and the clipboard give them: one text a line; empty without
     // changes.
     std::vector<std::string> ChangesSummary() const;
-    bool HasSchedule() const { return !Rows.empty(); }
-    // Raises schedule error 219 past the last row.
-    const TschFlexRow& RowAt(int index) const;
+    bool HasSchedule() const { return Schedule.HasSchedule(); }
 
     void ResetRecord() override;
     void ResetDefaultsRecord() override;
@@ -229,16 +190,16 @@ public:
     void SetRateBasis(RateBasis value) { Settings.RateBasisCode = value; }
 
     // The fiscal years of the schedule's rows by the settings' year ending,
-    // and their sums (see schedule_years.h).
+    // and their sums (see schedule_value.h).
     int FiscalStartMonth() const { return quorvant::FiscalStartMonth(Settings.YearEnding); }
     int FiscalYearLabel(Date date) const {
         return quorvant::FiscalYearLabel(date, Settings.YearEnding);
     }
     std::vector<TFiscalYear> FiscalYears() const {
-        return quorvant::FiscalYears(Rows, Settings.YearEnding);
+        return quorvant::FiscalYears(Schedule.Rows, Settings.YearEnding);
     }
     std::vector<TYearTotals> YearTotals() const {
-        return quorvant::YearTotals(Rows, Settings.YearEnding);
+        return quorvant::YearTotals(Schedule.Rows, Settings.YearEnding);
     }
 
     // The schedule record, the account record.

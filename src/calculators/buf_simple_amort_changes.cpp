@@ -16,13 +16,13 @@ std::string ordinalEvery(int every) {
 } // namespace
 
 void TbufSimpleAmort::markChangeRows() {
-    Results.ChangeRows.assign(Changes.List.size(), 0);
+    Schedule.Results.ChangeRows.assign(Changes.List.size(), 0);
     for (std::size_t i = 0; i < Changes.List.size(); ++i) {
         const TScheduleChange& c = Changes.List[i];
-        for (std::size_t k = 1; k < Rows.size(); ++k) {
-            const TschFlexRow& row = Rows[k];
+        for (std::size_t k = 1; k < Schedule.Rows.size(); ++k) {
+            const TschFlexRow& row = Schedule.Rows[k];
             if (c.StartDate != 0 ? row.Date >= c.StartDate : row.PmtNo >= c.StartPayment) {
-                Results.ChangeRows[i] = row.RowNo;
+                Schedule.Results.ChangeRows[i] = row.RowNo;
                 break;
             }
         }
@@ -61,7 +61,7 @@ std::vector<std::string> TbufSimpleAmort::ChangesSummary() const {
             text = std::string("New payment of ") + money(c.Amount) + " from " + from;
             break;
         }
-        const int row = i < Results.ChangeRows.size() ? Results.ChangeRows[i] : 0;
+        const int row = i < Schedule.Results.ChangeRows.size() ? Schedule.Results.ChangeRows[i] : 0;
         text += row > 0 ? std::string(" (from payment ") + std::to_string(row) + ")"
                         : " (after the payoff: not applied)";
         lines.push_back(padLeft(std::to_string(i + 1), 3) + ". " + text);
@@ -74,18 +74,22 @@ std::vector<std::string> TbufSimpleAmort::ChangesSummary() const {
         lines.push_back(padRight(label, 24) + padLeft(without, 18) + padLeft(with, 18));
     };
     row("", "Without Changes", "With Changes");
-    if (Results.BaselineRowNo > 0) {
-        row("Payoff Date:", date(Results.BaselinePayoff), date(Results.LastPmtDate));
-        row("Number of Payments:", std::to_string(Results.BaselineRowNo),
-            std::to_string(Results.LastRowNo));
-        row("Total of Payments:", money(Results.BaselinePayments), money(Results.TotalPayments));
-        row("Total Interest:", money(Results.BaselineInterest), money(Results.FinanceCharge));
-        row("Interest Saved:", "", money(InterestSaved()));
-        row("Payments Saved:", "", std::to_string(Results.BaselineRowNo - Results.LastRowNo));
+    if (Schedule.Results.BaselineRowNo > 0) {
+        row("Payoff Date:", date(Schedule.Results.BaselinePayoff),
+            date(Schedule.Results.LastPmtDate));
+        row("Number of Payments:", std::to_string(Schedule.Results.BaselineRowNo),
+            std::to_string(Schedule.Results.LastRowNo));
+        row("Total of Payments:", money(Schedule.Results.BaselinePayments),
+            money(Schedule.Results.TotalPayments));
+        row("Total Interest:", money(Schedule.Results.BaselineInterest),
+            money(Schedule.Results.FinanceCharge));
+        row("Interest Saved:", "", money(Schedule.InterestSaved()));
+        row("Payments Saved:", "",
+            std::to_string(Schedule.Results.BaselineRowNo - Schedule.Results.LastRowNo));
     } else {
-        row("Payoff Date:", "", date(Results.LastPmtDate));
-        row("Number of Payments:", "", std::to_string(Results.LastRowNo));
-        row("Total Interest:", "", money(Results.FinanceCharge));
+        row("Payoff Date:", "", date(Schedule.Results.LastPmtDate));
+        row("Number of Payments:", "", std::to_string(Schedule.Results.LastRowNo));
+        row("Total Interest:", "", money(Schedule.Results.FinanceCharge));
     }
     return lines;
 }

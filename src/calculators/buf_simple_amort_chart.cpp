@@ -54,7 +54,7 @@ void TbufSimpleAmort::PrintChart(TReportCanvas& canvas) const {
     canvas.Bold(true);
     canvas.PrintCenter(title_, 4.25);
     canvas.Bold(false);
-    if (Rows.empty())
+    if (Schedule.Rows.empty())
         return;
     canvas.SetFont(font.name, 8);
 
@@ -66,17 +66,18 @@ void TbufSimpleAmort::PrintChart(TReportCanvas& canvas) const {
     canvas.Bold(false);
     // With changes, the balance without them is drawn too, thin, on the
     // same axes.
-    const bool baseline = !BaselineRows.empty();
+    const bool baseline = !Schedule.BaselineRows.empty();
     double highest = 0;
-    for (const auto& row : Rows)
+    for (const auto& row : Schedule.Rows)
         highest = std::max(highest, row.Balance);
-    for (const auto& row : BaselineRows)
+    for (const auto& row : Schedule.BaselineRows)
         highest = std::max(highest, row.Balance);
     const double balanceMax = roundMaximum(highest);
     drawValueAxis(canvas, Session().Format(), balanceBox, balanceMax);
-    const Date first = Rows.front().Date;
-    const Date last =
-        baseline ? std::max(Rows.back().Date, BaselineRows.back().Date) : Rows.back().Date;
+    const Date first = Schedule.Rows.front().Date;
+    const Date last = baseline
+                          ? std::max(Schedule.Rows.back().Date, Schedule.BaselineRows.back().Date)
+                          : Schedule.Rows.back().Date;
     const double span = std::max(1, last - first);
     auto xOf = [&](Date d) { return balanceBox.left + balanceBox.width() * (d - first) / span; };
     auto yOf = [&](double v) {
@@ -96,8 +97,8 @@ void TbufSimpleAmort::PrintChart(TReportCanvas& canvas) const {
         }
     };
     if (baseline)
-        drawBalance(BaselineRows, 0.5);
-    drawBalance(Rows, 1.25);
+        drawBalance(Schedule.BaselineRows, 0.5);
+    drawBalance(Schedule.Rows, 1.25);
     if (baseline) {
         canvas.SetLinePosition(balanceBox.top + 0.05);
         canvas.DrawLine(5.2, balanceBox.top + 0.0, 5.5, balanceBox.top + 0.0, 1.25);
@@ -126,7 +127,7 @@ void TbufSimpleAmort::PrintChart(TReportCanvas& canvas) const {
     canvas.PrintCenter("Interest and principal paid per fiscal year", 4.6);
     canvas.Bold(false);
     std::vector<std::pair<int, std::pair<double, double>>> sums; // year, interest, principal
-    for (const auto& row : Rows) {
+    for (const auto& row : Schedule.Rows) {
         const int label = FiscalYearLabel(row.Date);
         if (sums.empty() || sums.back().first != label)
             sums.push_back({label, {0, 0}});

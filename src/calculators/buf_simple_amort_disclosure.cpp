@@ -8,7 +8,7 @@
 namespace quorvant {
 
 TDisclosure TbufSimpleAmort::Disclosure(long double fees, AprMethod method) const {
-    if (Rows.size() < 2)
+    if (Schedule.Rows.size() < 2)
         throw EQuorvantError(0, "There is no schedule to disclose: calculate it first.");
     if (!(std::isfinite(fees) && fees >= 0))
         throw EQuorvantError(0, "The prepaid finance charges must be zero or more.");
@@ -16,20 +16,21 @@ TDisclosure TbufSimpleAmort::Disclosure(long double fees, AprMethod method) cons
     TAprInputs& in = apr.Inputs;
     in.method = method;
     in.unitPeriod = Record.PYR;
-    in.start = Rows.front().Date;
+    in.start = Schedule.Rows.front().Date;
     // what the borrower receives: the loan less what is paid at origination
     in.amountFinanced =
-        static_cast<long double>(Record.PV) - Rows.front().Payment - RoundAtDigit(2, fees);
-    in.payments.reserve(Rows.size() - 1);
-    for (std::size_t k = 1; k < Rows.size(); ++k)
-        in.payments.push_back({Rows[k].Date, static_cast<long double>(Rows[k].Payment) +
-                                                 static_cast<long double>(Rows[k].ExtraPayment)});
+        static_cast<long double>(Record.PV) - Schedule.Rows.front().Payment - RoundAtDigit(2, fees);
+    in.payments.reserve(Schedule.Rows.size() - 1);
+    for (std::size_t k = 1; k < Schedule.Rows.size(); ++k)
+        in.payments.push_back(
+            {Schedule.Rows[k].Date, static_cast<long double>(Schedule.Rows[k].Payment) +
+                                        static_cast<long double>(Schedule.Rows[k].ExtraPayment)});
     apr.Calculate();
     return apr.Result;
 }
 
 std::optional<TDisclosure> TbufSimpleAmort::ScheduleDisclosure() const {
-    if (Rows.size() < 2)
+    if (Schedule.Rows.size() < 2)
         return std::nullopt;
     try {
         return Disclosure(Record.Fees, DisclosureMethod);

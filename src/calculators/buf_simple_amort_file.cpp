@@ -7,7 +7,7 @@ namespace quorvant {
 
 bool TbufSimpleAmort::SaveToFile(const std::string& path) {
     FillScheduleRecord();
-    const TScheduleFile file{AccountRecord(), scheduleRecord_, Rows, Changes};
+    const TScheduleFile file{AccountRecord(), scheduleRecord_, Schedule.Rows, Changes};
     WriteFileAtomically(path, EncodeScheduleFile(file));
     return true;
 }
@@ -23,39 +23,40 @@ void TbufSimpleAmort::LoadFromFile(const std::string& path) {
     // all succeed.
     const TAmortRecord record = Record;
     const TAmortSettings settings = Settings;
-    const TAmortResults results = Results;
+    const TAmortResults results = Schedule.Results;
     const TScheduleRecord schedule = scheduleRecord_;
     const TAccountRecord account = AccountRecord();
-    RowList rows = Rows;
+    RowList rows = Schedule.Rows;
     const TScheduleChanges changes = Changes;
     try {
         scheduleRecord_ = file.schedule;
         LoadFromScheduleRecord();
         if (!file.rows.empty()) {
             const TschFlexRow& last = file.rows.back();
-            Results.LastRowNo = last.RowNo;
-            Results.LastLoanYear = last.LoanYear;
-            Results.LastPmtDate = last.Date;
-            Results.FinalPayment = MoneyFromFloat(last.Payment);
-            Results.TotalPrincipal = MoneyFromFloat(last.CumPrincipal);
-            Results.FinanceCharge = MoneyFromFloat(last.CumInterest);
-            Results.FirstPayment = file.rows.size() > 1 ? MoneyFromFloat(file.rows[1].Payment) : 0;
-            Results.LoanPayment = MoneyFromFloat(Results.SolvedPayment);
+            Schedule.Results.LastRowNo = last.RowNo;
+            Schedule.Results.LastLoanYear = last.LoanYear;
+            Schedule.Results.LastPmtDate = last.Date;
+            Schedule.Results.FinalPayment = MoneyFromFloat(last.Payment);
+            Schedule.Results.TotalPrincipal = MoneyFromFloat(last.CumPrincipal);
+            Schedule.Results.FinanceCharge = MoneyFromFloat(last.CumInterest);
+            Schedule.Results.FirstPayment =
+                file.rows.size() > 1 ? MoneyFromFloat(file.rows[1].Payment) : 0;
+            Schedule.Results.LoanPayment = MoneyFromFloat(Schedule.Results.SolvedPayment);
         }
         AccountRecord() = std::move(file.account);
-        Rows = std::move(file.rows);
+        Schedule.Rows = std::move(file.rows);
         Changes = std::move(file.changes);
         // the saved rows carry the changes; where the changes were applied
         // is read from them, the schedule without them worked out
         markChangeRows();
         calculateBaseline();
-        AllRowSums(Rows); // totals that do not fit money values refuse the file
+        AllRowSums(Schedule.Rows); // totals that do not fit money values refuse the file
     } catch (...) {
         AccountRecord() = account;
-        Rows = std::move(rows);
+        Schedule.Rows = std::move(rows);
         Record = record;
         Settings = settings;
-        Results = results;
+        Schedule.Results = results;
         scheduleRecord_ = schedule;
         Changes = changes;
         throw;

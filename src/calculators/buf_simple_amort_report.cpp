@@ -151,7 +151,7 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
     line(c[TAmortRecord::lPV], Session().Format().money(r.PV, 2, 16));
     line(c[TAmortRecord::lNumPmts], formatInteger(r.NumPmts, 16));
     line(c[TAmortRecord::lRate], Session().Format().fixed(r.Rate, 4, 16));
-    line("Per&iodic Payment?:", Session().Format().money(Results.SolvedPayment, 2, 16));
+    line("Per&iodic Payment?:", Session().Format().money(Schedule.Results.SolvedPayment, 2, 16));
     line(c[TAmortRecord::lOrigDate], DateText(r.OrgDate, DatePicture));
     line(c[TAmortRecord::lFirstPmtDate], DateText(r.FirstPmtDate, DatePicture));
     line(c[TAmortRecord::lPYR], codes::text(r.PYR));
@@ -288,14 +288,14 @@ void TbufSimpleAmort::PrintReport(TReportCanvas& canvas) const {
         if (!last && canvas.LinesLeft() < 7)
             printSchedulePageStart(canvas);
     };
-    for (std::size_t i = 0; i < Rows.size(); ++i) {
-        const TschFlexRow& row = Rows[i];
+    for (std::size_t i = 0; i < Schedule.Rows.size(); ++i) {
+        const TschFlexRow& row = Schedule.Rows[i];
         const Money pay = MoneyFromFloat(row.Payment + row.ExtraPayment);
         const Money prin = MoneyFromFloat(row.Principal);
         const Money intr = MoneyFromFloat(row.Interest);
         // A fiscal year's totals follow its last row.
         const bool newYear =
-            i > 0 && FiscalYearLabel(row.Date) != FiscalYearLabel(Rows[i - 1].Date);
+            i > 0 && FiscalYearLabel(row.Date) != FiscalYearLabel(Schedule.Rows[i - 1].Date);
         if (newYear) {
             totalsBlock(false);
             annualPay = pay;
@@ -349,12 +349,13 @@ std::string TbufSimpleAmort::ClipboardText() const {
         return label(caption, w) + " " + padLeft(value, v);
     };
     std::string t;
-    t.reserve(5381 + 344 * Rows.size());
+    t.reserve(5381 + 344 * Schedule.Rows.size());
     t += title_ + "\r\n\r\n";
     t += lv(c[TAmortRecord::lPV], 28, Session().Format().money(r.PV, 2, 16), 16) + "\t\t";
     t += lv(c[TAmortRecord::lNumPmts], 28, formatInteger(r.NumPmts, 16), 16) + "\r\n";
     t += lv(c[TAmortRecord::lRate], 28, Session().Format().number(r.Rate, 4, 16), 16) + "\t\t";
-    t += lv("Per&iodic Payment?:", 28, Session().Format().money(Results.SolvedPayment, 2, 16), 16) +
+    t += lv("Per&iodic Payment?:", 28,
+            Session().Format().money(Schedule.Results.SolvedPayment, 2, 16), 16) +
          "\r\n";
     t += lv(c[TAmortRecord::lOrigDate], 28, DateText(r.OrgDate, DatePicture), 16) + " \t\t";
     t +=
@@ -379,7 +380,7 @@ std::string TbufSimpleAmort::ClipboardText() const {
     t += padRight("#/Yr", 5) + "\t" + padLeft("Date", 10) + "\t" + padLeft(" E) Payment ", 20) +
          "\t" + (changes ? padLeft("Extra", 20) + "\t" : "") + padLeft("Principal", 20) + "\t" +
          padLeft("Interest", 20) + "\t" + padLeft("Balance", 20) + "\r\n\r\n";
-    for (const auto& row : Rows) {
+    for (const auto& row : Schedule.Rows) {
         t += padRight(row.Label, 5) + "\t" + padLeft(RowDateText(row), 10) + "\t" +
              Session().Format().money(row.Payment, 2, 20) + "\t" +
              (changes ? Session().Format().money(row.ExtraPayment, 2, 20) + "\t" : "") +
@@ -448,7 +449,7 @@ std::string TbufSimpleAmort::ScheduleCsv() const {
     const bool changes = HasChanges();
     std::string csv = changes ? "row,date,payment,extra,interest,principal,balance\n"
                               : "row,date,payment,interest,principal,balance\n";
-    for (const auto& row : Rows) {
+    for (const auto& row : Schedule.Rows) {
         csv += std::to_string(row.RowNo) + "," + IsoDateText(row.Date) + "," +
                csvAmount(Session().Format(), row.Payment) + "," +
                (changes ? csvAmount(Session().Format(), row.ExtraPayment) + "," : "") +

@@ -161,7 +161,7 @@ std::string cell(char column, std::size_t row, bool fixedRow = false) {
 
 void TbufSimpleAmort::SaveWorkbook(const std::string& path) const {
     try {
-        if (Rows.empty())
+        if (Schedule.Rows.empty())
             throw EQuorvantError(0, "there is no schedule");
         ScratchFile scratch{std::filesystem::path(path)};
         std::unique_ptr<lxw_workbook, WorkbookFree> owner(workbook_new(scratch.path().c_str()));
@@ -233,8 +233,8 @@ void TbufSimpleAmort::SaveWorkbook(const std::string& path) const {
                                        "Interest", "Principal", "Balance"};
         for (int c = 0; c < 6; ++c)
             text(schedule, 0, c, columns[c], c == 0 ? bold : heading);
-        for (std::size_t i = 0; i < Rows.size(); ++i) {
-            const TschFlexRow& row = Rows[i];
+        for (std::size_t i = 0; i < Schedule.Rows.size(); ++i) {
+            const TschFlexRow& row = Schedule.Rows[i];
             text(schedule, i + 1, 0, row.Label);
             writeDate(schedule, i + 1, 1, row.Date);
             number(schedule, i + 1, 2, moneyValue(row.Payment), money);
@@ -243,7 +243,7 @@ void TbufSimpleAmort::SaveWorkbook(const std::string& path) const {
             number(schedule, i + 1, 5, moneyValue(row.Balance), money);
         }
         const std::size_t firstLine = 1;
-        const std::size_t lastLine = Rows.size();
+        const std::size_t lastLine = Schedule.Rows.size();
         // The sum of a schedule column over the lines [from, to].
         auto sum = [&](char column, std::size_t from, std::size_t to, bool fixedFrom = false) {
             return "=SUM(Schedule!" + cell(column, from, fixedFrom) + ":" + cell(column, to) + ")";
@@ -267,10 +267,12 @@ void TbufSimpleAmort::SaveWorkbook(const std::string& path) const {
         std::size_t line = 1;
         for (const TFiscalYear& year : FiscalYears()) {
             auto byDate = [](const TschFlexRow& row, Date d) { return row.Date < d; };
-            const auto begin = std::lower_bound(
-                Rows.begin(), Rows.end(), DMYtoDate(1, year.startMonth, year.startYear), byDate);
-            const auto end = std::lower_bound(
-                begin, Rows.end(), DMYtoDate(1, year.startMonth, year.startYear + 1), byDate);
+            const auto begin =
+                std::lower_bound(Schedule.Rows.begin(), Schedule.Rows.end(),
+                                 DMYtoDate(1, year.startMonth, year.startYear), byDate);
+            const auto end =
+                std::lower_bound(begin, Schedule.Rows.end(),
+                                 DMYtoDate(1, year.startMonth, year.startYear + 1), byDate);
             Money payments = 0, interest = 0, principal = 0;
             for (auto it = begin; it != end; ++it) {
                 payments = addMoney(payments, MoneyFromFloat(it->Payment));
@@ -279,8 +281,10 @@ void TbufSimpleAmort::SaveWorkbook(const std::string& path) const {
             }
             check(
                 worksheet_write_number(years, static_cast<lxw_row_t>(line), 0, year.label, count));
-            const std::size_t from = firstLine + static_cast<std::size_t>(begin - Rows.begin());
-            const std::size_t to = firstLine + static_cast<std::size_t>(end - Rows.begin());
+            const std::size_t from =
+                firstLine + static_cast<std::size_t>(begin - Schedule.Rows.begin());
+            const std::size_t to =
+                firstLine + static_cast<std::size_t>(end - Schedule.Rows.begin());
             const Money amounts[] = {payments, interest, principal};
             for (int c = 0; c < 3; ++c) {
                 const char column = static_cast<char>('C' + c);
@@ -290,7 +294,7 @@ void TbufSimpleAmort::SaveWorkbook(const std::string& path) const {
                     formula(years, line, 1 + c, sum(column, from, to - 1), money,
                             MoneyToFloat(amounts[c]));
             }
-            const TschFlexRow* last = end == Rows.begin() ? nullptr : &*(end - 1);
+            const TschFlexRow* last = end == Schedule.Rows.begin() ? nullptr : &*(end - 1);
             const double running[] = {last ? moneyValue(last->CumPayments) : 0.0,
                                       last ? moneyValue(last->CumInterest) : 0.0,
                                       last ? moneyValue(last->CumPrincipal) : 0.0};
@@ -336,17 +340,17 @@ void TbufSimpleAmort::SaveWorkbook(const std::string& path) const {
         text(loan, at, 0, label("Points Are?:"));
         text(loan, at++, 1, codes::text(Settings.PointsHow));
         text(loan, at, 0, label("Per&iodic Payment?:"));
-        number(loan, at++, 1, moneyValue(Results.SolvedPayment), money);
+        number(loan, at++, 1, moneyValue(Schedule.Results.SolvedPayment), money);
         ++at;
         text(loan, at, 0, "Total Payments:", bold);
         formula(loan, at++, 1, sum('C', firstLine, lastLine), boldMoney,
-                MoneyToFloat(Results.TotalPayments));
+                MoneyToFloat(Schedule.Results.TotalPayments));
         text(loan, at, 0, "Total Interest:", bold);
         formula(loan, at++, 1, sum('D', firstLine, lastLine), boldMoney,
-                MoneyToFloat(Results.FinanceCharge));
+                MoneyToFloat(Schedule.Results.FinanceCharge));
         text(loan, at, 0, "Total Principal:", bold);
         formula(loan, at++, 1, sum('E', firstLine, lastLine), boldMoney,
-                MoneyToFloat(Results.TotalPrincipal));
+                MoneyToFloat(Schedule.Results.TotalPrincipal));
         check(worksheet_set_column(loan, 0, 0, 26, nullptr));
         check(worksheet_set_column(loan, 1, 1, 18, nullptr));
 

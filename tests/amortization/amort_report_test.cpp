@@ -55,11 +55,11 @@ TEST(AmortReport, YearTotalsBlocksFollowEachFiscalYear) {
             if (canvas.items[i].text == "Running Totals:")
                 lastRunning = i;
         EXPECT_EQ(canvas.items[lastRunning + 1].text,
-                  TNumberFormat::us().money(b.Rows.back().CumPayments));
+                  TNumberFormat::us().money(b.Schedule.Rows.back().CumPayments));
         EXPECT_EQ(canvas.items[lastRunning + 2].text,
-                  TNumberFormat::us().money(b.Rows.back().CumPrincipal));
+                  TNumberFormat::us().money(b.Schedule.Rows.back().CumPrincipal));
         EXPECT_EQ(canvas.items[lastRunning + 3].text,
-                  TNumberFormat::us().money(b.Rows.back().CumInterest));
+                  TNumberFormat::us().money(b.Schedule.Rows.back().CumInterest));
     }
 }
 
@@ -148,7 +148,8 @@ TEST(AmortClipboard, FollowsTheTextLayout) {
               std::string::npos);
     EXPECT_NE(t.find("#/Yr \t      Date\t         E) Payment \t"), std::string::npos);
     // One line per row, row 0 first.
-    const std::string row0 = padRight(b.Rows[0].Label, 5) + "\t" + padLeft("09/15/2004", 10) + "\t";
+    const std::string row0 =
+        padRight(b.Schedule.Rows[0].Label, 5) + "\t" + padLeft("09/15/2004", 10) + "\t";
     EXPECT_NE(t.find(row0), std::string::npos);
     EXPECT_NE(t.find("Twice monthly payment days:"), std::string::npos);
     EXPECT_NE(t.find(padRight("Short Period Interest Paid How:", 31)), std::string::npos);
@@ -164,7 +165,7 @@ TEST(AmortCsv, HeaderThenOneLinePerRowWithPlainAmounts) {
                         0),
               0u);
     EXPECT_EQ(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')),
-              b.Rows.size() + 1);
+              b.Schedule.Rows.size() + 1);
     // 1234567 x 0.005 = 6172.835 of interest in month one, rounded to cents
     EXPECT_NE(csv.find("\n1,2004-02-01,"), std::string::npos);
     EXPECT_NE(csv.find(",6172.84,"), std::string::npos);

@@ -155,7 +155,7 @@ TEST_F(ShellTest, SavedScheduleLoadsIntoAnotherWindow) {
     };
     v->findChild<QAction*>("btnOpen")->trigger();
     ASSERT_TRUE(v->scheduleShown());
-    EXPECT_EQ(v->amortBuffer().Rows, w->amortBuffer().Rows);
+    EXPECT_EQ(v->amortBuffer().Schedule.Rows, w->amortBuffer().Schedule.Rows);
     EXPECT_EQ(v->amortBuffer().ScheduleRecord().Collateral, "Truck");
     EXPECT_EQ(v->findChild<TNumericEdit*>("oedPV")->text(), "$25,000.00");
     EXPECT_EQ(v->findChild<QDateEdit*>("oedOrgDate")->date(), QDate(2005, 4, 20));
@@ -321,7 +321,7 @@ TEST_F(ShellTest, SaveAndLoadGoThroughTheSavedSchedulesWindowWhenQuickSaveIsOff)
     type(w, 1200, 12, 6, QDate(2004, 1, 1), QDate(2004, 2, 1));
     button(w, "btnCalc")->click();
     ASSERT_TRUE(w->scheduleShown());
-    const std::size_t rows = w->amortBuffer().Rows.size();
+    const std::size_t rows = w->amortBuffer().Schedule.Rows.size();
 
     // Drives each saved schedules window once, when it shows modally.
     std::function<void(TfrmAmortDb&)> drive;
@@ -366,7 +366,7 @@ TEST_F(ShellTest, SaveAndLoadGoThroughTheSavedSchedulesWindowWhenQuickSaveIsOff)
     w->btnOpenClick();
     EXPECT_EQ(driven, 2);
     EXPECT_TRUE(w->scheduleShown());
-    EXPECT_EQ(w->amortBuffer().Rows.size(), rows);
+    EXPECT_EQ(w->amortBuffer().Schedule.Rows.size(), rows);
     EXPECT_EQ(w->amortBuffer().Record.PV, 1200);
     EXPECT_EQ(boxes.count(), 0) << boxes.text().toStdString();
     w->close();

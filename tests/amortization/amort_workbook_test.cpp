@@ -143,7 +143,7 @@ TEST(AmortWorkbook, RecalculatesToTheProgramsTotalsRowsAndYears) {
         b.Settings.YearEnding = c.yearEnding;
         b.DatePicture = c.datePicture;
         b.Calculate();
-        ASSERT_EQ(b.Rows.size(), 361u);
+        ASSERT_EQ(b.Schedule.Rows.size(), 361u);
 
         const fs::path file = fs::path(dir.path().toStdString()) / (std::string(c.name) + ".xlsx");
         b.SaveWorkbook(file.string());
@@ -151,9 +151,10 @@ TEST(AmortWorkbook, RecalculatesToTheProgramsTotalsRowsAndYears) {
 
         // The totals, recalculated, are the program's to the cent.
         const Sheet& loan = back.raw.at("Loan");
-        EXPECT_EQ(cents(valueOf(loan, "Total Payments:")), cents(b.Results.TotalPayments));
-        EXPECT_EQ(cents(valueOf(loan, "Total Interest:")), cents(b.Results.FinanceCharge));
-        EXPECT_EQ(cents(valueOf(loan, "Total Principal:")), cents(b.Results.TotalPrincipal));
+        EXPECT_EQ(cents(valueOf(loan, "Total Payments:")), cents(b.Schedule.Results.TotalPayments));
+        EXPECT_EQ(cents(valueOf(loan, "Total Interest:")), cents(b.Schedule.Results.FinanceCharge));
+        EXPECT_EQ(cents(valueOf(loan, "Total Principal:")),
+                  cents(b.Schedule.Results.TotalPrincipal));
         EXPECT_EQ(cents(valueOf(loan, "Amount of Loan:")), 25000000);
         EXPECT_EQ(valueOf(back.shown.at("Loan"), "Origination Date:"),
                   DateText(b.Record.OrgDate, c.datePicture));
@@ -164,11 +165,11 @@ TEST(AmortWorkbook, RecalculatesToTheProgramsTotalsRowsAndYears) {
         // dates are dates, shown in the picture.
         const Sheet& rows = back.raw.at("Schedule");
         const Sheet& shownRows = back.shown.at("Schedule");
-        ASSERT_EQ(rows.size(), b.Rows.size() + 1);
-        ASSERT_EQ(shownRows.size(), b.Rows.size() + 1);
+        ASSERT_EQ(rows.size(), b.Schedule.Rows.size() + 1);
+        ASSERT_EQ(shownRows.size(), b.Schedule.Rows.size() + 1);
         EXPECT_EQ(rows[0], (Line{"#/Yr", "Date", "Payment", "Interest", "Principal", "Balance"}));
-        for (std::size_t i = 0; i < b.Rows.size(); ++i) {
-            const TschFlexRow& row = b.Rows[i];
+        for (std::size_t i = 0; i < b.Schedule.Rows.size(); ++i) {
+            const TschFlexRow& row = b.Schedule.Rows[i];
             const Line& line = rows[i + 1];
             ASSERT_EQ(line.size(), 6u) << i;
             EXPECT_EQ(line[0], row.Label) << i;
@@ -197,7 +198,7 @@ TEST(AmortWorkbook, RecalculatesToTheProgramsTotalsRowsAndYears) {
             EXPECT_EQ(cents(line[5]), cents(y.runningInterest)) << y.year.label;
             EXPECT_EQ(cents(line[6]), cents(y.runningPrincipal)) << y.year.label;
         }
-        EXPECT_EQ(cents(yearLines.back()[4]), cents(b.Results.TotalPayments));
+        EXPECT_EQ(cents(yearLines.back()[4]), cents(b.Schedule.Results.TotalPayments));
     }
 }
 

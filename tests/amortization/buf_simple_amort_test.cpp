@@ -70,15 +70,16 @@ TEST(TbufSimpleAmort, ResetRecordGivesThePublishersValues) {
 TEST(TbufSimpleAmort, MonthlyLoanPaysTheClosedFormPayment) {
     auto b = mortgage();
     // 100000 x 0.005 / (1 - 1.005^-360) = 599.5505
-    EXPECT_DOUBLE_EQ(b.Results.SolvedPayment, 599.55);
-    ASSERT_EQ(b.Rows.size(), 361u); // the origination row and 360 payments
-    EXPECT_EQ(b.Results.LastRowNo, 360);
-    EXPECT_EQ(b.Rows.back().Balance, 0);
+    EXPECT_DOUBLE_EQ(b.Schedule.Results.SolvedPayment, 599.55);
+    ASSERT_EQ(b.Schedule.Rows.size(), 361u); // the origination row and 360 payments
+    EXPECT_EQ(b.Schedule.Results.LastRowNo, 360);
+    EXPECT_EQ(b.Schedule.Rows.back().Balance, 0);
     // The totals are the rows' sums and the principal is the amount.
-    EXPECT_EQ(b.Results.TotalPrincipal, MoneyFromFloat(100000));
-    EXPECT_EQ(b.Results.TotalPayments, b.Results.TotalPrincipal + b.Results.FinanceCharge);
-    EXPECT_EQ(b.Results.DaysToFirst, 29);
-    EXPECT_FALSE(b.Results.AdvanceStart);
+    EXPECT_EQ(b.Schedule.Results.TotalPrincipal, MoneyFromFloat(100000));
+    EXPECT_EQ(b.Schedule.Results.TotalPayments,
+              b.Schedule.Results.TotalPrincipal + b.Schedule.Results.FinanceCharge);
+    EXPECT_EQ(b.Schedule.Results.DaysToFirst, 29);
+    EXPECT_FALSE(b.Schedule.Results.AdvanceStart);
 }
 
 TEST(TbufSimpleAmort, MethodsChangeTheRecordAsTheCalculationRequires) {
@@ -96,8 +97,8 @@ TEST(TbufSimpleAmort, MethodsChangeTheRecordAsTheCalculationRequires) {
     none.Settings.AmortMethod = static_cast<AmortizingMethod>(4);
     none.Calculate();
     EXPECT_EQ(none.Record.Rate, 0);
-    EXPECT_EQ(none.Results.FinanceCharge, 0);
-    EXPECT_DOUBLE_EQ(none.Rows[1].Payment, 1000); // 12000 / 12
+    EXPECT_EQ(none.Schedule.Results.FinanceCharge, 0);
+    EXPECT_DOUBLE_EQ(none.Schedule.Rows[1].Payment, 1000); // 12000 / 12
 
     // Optimised payments only for Normal/Canadian with an actual-day basis.
     TbufSimpleAmort actual;
@@ -109,13 +110,13 @@ TEST(TbufSimpleAmort, MethodsChangeTheRecordAsTheCalculationRequires) {
 
 TEST(TbufSimpleAmort, FailedCalculationChangesNothing) {
     auto b = mortgage();
-    const auto rows = b.Rows;
+    const auto rows = b.Schedule.Rows;
     const auto record = b.Record;
     b.Record.FirstPmtDate = ymd(2003, 1, 1);                   // before the origination: 218
     b.Settings.AmortMethod = static_cast<AmortizingMethod>(1); // Canadian would rewrite the periods
     b.Record.PYR = codes::fromListIndex<PaymentFrequency>(1);
     EXPECT_THROW(b.Calculate(), EScheduleException);
-    EXPECT_EQ(b.Rows, rows);
+    EXPECT_EQ(b.Schedule.Rows, rows);
     EXPECT_EQ(codes::listIndex(b.Record.PYR), 1);
 
     b.Settings.AmortMethod = static_cast<AmortizingMethod>(9); // no such method
@@ -126,8 +127,8 @@ TEST(TbufSimpleAmort, FailedCalculationChangesNothing) {
     } catch (const EScheduleException& e) {
         EXPECT_EQ(e.code(), 215);
     }
-    EXPECT_THROW(b.RowAt(361), EScheduleException);
-    EXPECT_EQ(b.RowAt(360).RowNo, 360);
+    EXPECT_THROW(b.Schedule.RowAt(361), EScheduleException);
+    EXPECT_EQ(b.Schedule.RowAt(360).RowNo, 360);
 }
 
 // A buffer that calculates loan after loan builds each schedule in storage
@@ -176,21 +177,22 @@ TEST(TbufSimpleAmort, RecalculatingGivesWhatANewBufferGives) {
             }
             if (pass == 0) {
                 kept.Calculate();
-                EXPECT_EQ(kept.Rows, fresh.Rows) << l.periods;
-                const TRowSums a = AllRowSums(kept.Rows), b = AllRowSums(fresh.Rows);
+                EXPECT_EQ(kept.Schedule.Rows, fresh.Schedule.Rows) << l.periods;
+                const TRowSums a = AllRowSums(kept.Schedule.Rows),
+                               b = AllRowSums(fresh.Schedule.Rows);
                 EXPECT_EQ(a.payments, b.payments);
                 EXPECT_EQ(a.interest, b.interest);
                 EXPECT_EQ(a.principal, b.principal);
                 EXPECT_EQ(a.lastRow, b.lastRow);
             } else {
                 kept.Calculate(&callers);
-                EXPECT_EQ(callers, fresh.Rows) << l.periods;
+                EXPECT_EQ(callers, fresh.Schedule.Rows) << l.periods;
             }
-            EXPECT_EQ(kept.Results.SolvedPayment, fresh.Results.SolvedPayment);
-            EXPECT_EQ(kept.Results.FinalPayment, fresh.Results.FinalPayment);
-            EXPECT_EQ(kept.Results.TotalPayments, fresh.Results.TotalPayments);
-            EXPECT_EQ(kept.Results.FinanceCharge, fresh.Results.FinanceCharge);
-            EXPECT_EQ(kept.Results.LastPmtDate, fresh.Results.LastPmtDate);
+            EXPECT_EQ(kept.Schedule.Results.SolvedPayment, fresh.Schedule.Results.SolvedPayment);
+            EXPECT_EQ(kept.Schedule.Results.FinalPayment, fresh.Schedule.Results.FinalPayment);
+            EXPECT_EQ(kept.Schedule.Results.TotalPayments, fresh.Schedule.Results.TotalPayments);
+            EXPECT_EQ(kept.Schedule.Results.FinanceCharge, fresh.Schedule.Results.FinanceCharge);
+            EXPECT_EQ(kept.Schedule.Results.LastPmtDate, fresh.Schedule.Results.LastPmtDate);
         }
     }
 }
@@ -201,15 +203,15 @@ TEST(TbufSimpleAmort, CalendarYearRunsFromTheOriginationRowToDecember) {
     TbufSimpleAmort b;
     setLoan(b, 100000, 360, 6, ymd(2004, 2, 10), ymd(2004, 3, 1));
     b.Calculate();
-    const TRowSums y2004 = YearRowSums(b.Rows, 1, 2004);
+    const TRowSums y2004 = YearRowSums(b.Schedule.Rows, 1, 2004);
     EXPECT_EQ(y2004.firstRow, 0);
     EXPECT_EQ(y2004.lastRow, 10);
-    EXPECT_EQ(b.Rows[10].Date, ymd(2004, 12, 1));
-    EXPECT_EQ(y2004.runningPayments, MoneyFromFloat(b.Rows[10].CumPayments));
-    EXPECT_EQ(y2004.runningInterest, MoneyFromFloat(b.Rows[10].CumInterest));
-    EXPECT_EQ(y2004.runningPrincipal, MoneyFromFloat(b.Rows[10].CumPrincipal));
-    const TRowSums y2010 = YearRowSums(b.Rows, 1, 2010);
-    EXPECT_EQ(b.Rows[static_cast<std::size_t>(y2010.firstRow)].Date, ymd(2010, 1, 1));
+    EXPECT_EQ(b.Schedule.Rows[10].Date, ymd(2004, 12, 1));
+    EXPECT_EQ(y2004.runningPayments, MoneyFromFloat(b.Schedule.Rows[10].CumPayments));
+    EXPECT_EQ(y2004.runningInterest, MoneyFromFloat(b.Schedule.Rows[10].CumInterest));
+    EXPECT_EQ(y2004.runningPrincipal, MoneyFromFloat(b.Schedule.Rows[10].CumPrincipal));
+    const TRowSums y2010 = YearRowSums(b.Schedule.Rows, 1, 2010);
+    EXPECT_EQ(b.Schedule.Rows[static_cast<std::size_t>(y2010.firstRow)].Date, ymd(2010, 1, 1));
     EXPECT_EQ(y2010.lastRow - y2010.firstRow, 11);
 }
 
@@ -248,14 +250,14 @@ TEST(TbufSimpleAmort, EveryRowBelongsToExactlyOneFiscalYear) {
                 principal += y.principal;
                 // The running totals are the year's last row's cumulative amounts.
                 if (y.lastRow >= 0) {
-                    const auto& last = b.Rows[static_cast<std::size_t>(y.lastRow)];
+                    const auto& last = b.Schedule.Rows[static_cast<std::size_t>(y.lastRow)];
                     EXPECT_EQ(y.runningPayments, MoneyFromFloat(last.CumPayments));
                 }
             }
-            EXPECT_EQ(nextRow, static_cast<int>(b.Rows.size()));
-            EXPECT_EQ(pay, b.Results.TotalPayments);
-            EXPECT_EQ(interest, b.Results.FinanceCharge);
-            EXPECT_EQ(principal, b.Results.TotalPrincipal);
+            EXPECT_EQ(nextRow, static_cast<int>(b.Schedule.Rows.size()));
+            EXPECT_EQ(pay, b.Schedule.Results.TotalPayments);
+            EXPECT_EQ(interest, b.Schedule.Results.FinanceCharge);
+            EXPECT_EQ(principal, b.Schedule.Results.TotalPrincipal);
         }
     }
 }

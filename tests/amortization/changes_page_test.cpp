@@ -82,7 +82,8 @@ TEST_F(ShellTest, ChangesPageBuildsAndComparesTheSchedule) {
     EXPECT_LT(payments, 300);
     EXPECT_EQ(page->comparisonText(4, 1), QString::number(360 - payments));
     const auto& b = w->amortBuffer();
-    EXPECT_EQ(b.InterestSaved(), b.Results.BaselineInterest - b.Results.FinanceCharge);
+    EXPECT_EQ(b.Schedule.InterestSaved(),
+              b.Schedule.Results.BaselineInterest - b.Schedule.Results.FinanceCharge);
     w->close();
 }
 
@@ -125,7 +126,7 @@ TEST_F(ShellTest, ChangesGoWithTheScheduleFileAndResetClearsThem) {
     page->lowersPayment()->setChecked(true);
     button(w, "btnCalc")->click();
     ASSERT_TRUE(w->scheduleShown());
-    const auto rows = w->amortBuffer().Rows;
+    const auto rows = w->amortBuffer().Schedule.Rows;
     ASSERT_TRUE(w->saveScheduleFile(path));
 
     // Reset empties the page; Undo brings the changes back
@@ -141,7 +142,7 @@ TEST_F(ShellTest, ChangesGoWithTheScheduleFileAndResetClearsThem) {
     EXPECT_EQ(page->table()->item(0, TScheduleChangesPage::cUntil)->text(), "12/31/2035");
     EXPECT_EQ(page->table()->item(1, TScheduleChangesPage::cValue)->text(), "7.2500");
     EXPECT_TRUE(page->lowersPayment()->isChecked());
-    EXPECT_EQ(w->amortBuffer().Rows, rows);
+    EXPECT_EQ(w->amortBuffer().Schedule.Rows, rows);
     w->close();
 }
 
@@ -164,14 +165,15 @@ TEST_F(ShellTest, ChangesGoWithTheScheduleDatabase) {
             StoredAccount account;
             account.LASTNAME = "Smith";
             loan = store
-                       .SaveScheduleOfNewAccount(account, buffer.ScheduleRecord(), buffer.Rows,
+                       .SaveScheduleOfNewAccount(account, buffer.ScheduleRecord(),
+                                                 buffer.Schedule.Rows,
                                                  withList ? buffer.Changes : TScheduleChanges{})
                        .loanNo;
             return true;
         }
         StoredLoan got = store.LoadLoan(loan);
         buffer.ScheduleRecord() = got.schedule;
-        buffer.Rows = got.rows;
+        buffer.Schedule.Rows = got.rows;
         buffer.Changes = got.changes;
         return true;
     };
@@ -180,9 +182,9 @@ TEST_F(ShellTest, ChangesGoWithTheScheduleDatabase) {
     page->setRow(1, ChangeKind::RateChange, "01/01/2031", "7.25", "", "", true);
     button(w, "btnCalc")->click();
     ASSERT_TRUE(w->scheduleShown());
-    const auto rows = w->amortBuffer().Rows;
+    const auto rows = w->amortBuffer().Schedule.Rows;
     const auto changes = w->amortBuffer().Changes;
-    const Money saved = w->amortBuffer().InterestSaved();
+    const Money saved = w->amortBuffer().Schedule.InterestSaved();
     ASSERT_EQ(changes.List.size(), 2u);
     w->btnSaveClick();
     auto* status = w->findChild<QStatusBar*>();
@@ -193,8 +195,8 @@ TEST_F(ShellTest, ChangesGoWithTheScheduleDatabase) {
     ASSERT_TRUE(w->scheduleShown());
     EXPECT_EQ(w->amortBuffer().Changes, changes);
     EXPECT_EQ(page->table()->rowCount(), 2);
-    EXPECT_EQ(w->amortBuffer().Rows, rows);
-    EXPECT_EQ(w->amortBuffer().InterestSaved(), saved); // the comparison is made again
+    EXPECT_EQ(w->amortBuffer().Schedule.Rows, rows);
+    EXPECT_EQ(w->amortBuffer().Schedule.InterestSaved(), saved); // the comparison is made again
     EXPECT_TRUE(status->currentMessage().isEmpty()) << status->currentMessage().toStdString();
 
     withList = false;
@@ -204,7 +206,7 @@ TEST_F(ShellTest, ChangesGoWithTheScheduleDatabase) {
     w->btnOpenClick();
     ASSERT_TRUE(w->scheduleShown());
     EXPECT_TRUE(w->amortBuffer().Changes.empty());
-    const auto& shown = w->amortBuffer().Rows;
+    const auto& shown = w->amortBuffer().Schedule.Rows;
     ASSERT_EQ(shown.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(shown[i].ExtraPayment, rows[i].ExtraPayment) << i;

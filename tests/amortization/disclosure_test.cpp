@@ -22,7 +22,8 @@ TEST(ScheduleDisclosure, RegularLoanDisclosesItsNoteRate) {
     EXPECT_EQ(d.Payments, 360);
     EXPECT_NEAR(static_cast<double>(d.AmountFinanced), 200000.0, 0.001);
     EXPECT_NEAR(static_cast<double>(d.FinanceCharge),
-                static_cast<double>(MoneyToExtended(b.Results.TotalPayments)) - 200000.0, 0.005);
+                static_cast<double>(MoneyToExtended(b.Schedule.Results.TotalPayments)) - 200000.0,
+                0.005);
 }
 
 // Points paid with origination, odd-days interest charged there and fees come
@@ -36,7 +37,7 @@ TEST(ScheduleDisclosure, PointsOddDaysAndFeesRaiseTheRate) {
     b.Calculate();
     const TDisclosure d = b.Disclosure(1500, AprMethod::Us);
     // row 0: 4,000 of points and the interest of 15 January to 1 February
-    const long double atOrigination = b.Rows.front().Payment;
+    const long double atOrigination = b.Schedule.Rows.front().Payment;
     EXPECT_GT(atOrigination, 4000.0L);
     EXPECT_NEAR(static_cast<double>(d.AmountFinanced),
                 static_cast<double>(200000 - atOrigination - 1500), 0.005);

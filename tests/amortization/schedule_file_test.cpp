@@ -78,7 +78,7 @@ TEST_F(ScheduleFileTest, SizeFollowsTheLayout) {
     b.SaveToFile(path("a.amo"));
     const auto bytes = readBytes(path("a.amo"));
     // header 752 + account 331 + schedule record 400 + 344 per row
-    EXPECT_EQ(bytes.size(), 752u + 331u + 400u + 344u * b.Rows.size());
+    EXPECT_EQ(bytes.size(), 752u + 331u + 400u + 344u * b.Schedule.Rows.size());
     EXPECT_EQ(bytes[0], 3);
     EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "Amt");
     EXPECT_EQ(bytes[17], 1);
@@ -92,7 +92,7 @@ TEST_F(ScheduleFileTest, SaveThenLoadGivesTheSameLoan) {
     TbufSimpleAmort r;
     r.SetAccountRecord(&otherAccount);
     r.LoadFromFile(path("a.amo"));
-    EXPECT_EQ(r.Rows, b.Rows);
+    EXPECT_EQ(r.Schedule.Rows, b.Schedule.Rows);
     EXPECT_EQ(otherAccount, account);
     EXPECT_EQ(r.ScheduleRecord(), b.ScheduleRecord());
     EXPECT_EQ(r.Settings, b.Settings);
@@ -104,11 +104,11 @@ TEST_F(ScheduleFileTest, SaveThenLoadGivesTheSameLoan) {
     EXPECT_EQ(codes::listIndex(r.Record.PYR), codes::listIndex(b.Record.PYR));
     EXPECT_EQ(codes::listIndex(r.Record.CmpPYR), codes::listIndex(b.Record.CmpPYR));
     EXPECT_EQ(r.Record.Points, b.Record.Points);
-    EXPECT_EQ(r.Results.SolvedPayment, b.Results.SolvedPayment);
-    EXPECT_EQ(r.Results.TotalPayments, b.Results.TotalPayments);
-    EXPECT_EQ(r.Results.FinanceCharge, b.Results.FinanceCharge);
-    EXPECT_EQ(r.Results.TotalPrincipal, b.Results.TotalPrincipal);
-    EXPECT_EQ(r.Results.LastRowNo, b.Results.LastRowNo);
+    EXPECT_EQ(r.Schedule.Results.SolvedPayment, b.Schedule.Results.SolvedPayment);
+    EXPECT_EQ(r.Schedule.Results.TotalPayments, b.Schedule.Results.TotalPayments);
+    EXPECT_EQ(r.Schedule.Results.FinanceCharge, b.Schedule.Results.FinanceCharge);
+    EXPECT_EQ(r.Schedule.Results.TotalPrincipal, b.Schedule.Results.TotalPrincipal);
+    EXPECT_EQ(r.Schedule.Results.LastRowNo, b.Schedule.Results.LastRowNo);
     EXPECT_EQ(r.ClipboardText(), b.ClipboardText());
 }
 
@@ -155,7 +155,7 @@ TEST_F(ScheduleFileTest, HostileFilesAreRefusedAndTheBufferIsUntouched) {
         {"row count 2^31 - 1", [](auto& f) { putInt(f, scheduleAt + 392, 0x7FFFFFFFu); }},
         {"row count one more",
          [&](auto& f) {
-             putInt(f, scheduleAt + 392, static_cast<std::uint32_t>(b.Rows.size() + 1));
+             putInt(f, scheduleAt + 392, static_cast<std::uint32_t>(b.Schedule.Rows.size() + 1));
          }},
         {"bad row date", [](auto& f) { putInt(f, rowsAt + 344 * 2 + 4, 0xFFFFFFFFu); }},
         {"row amount beyond money", [](auto& f) { putDouble(f, rowsAt + 344 + 40, 1e300); }},
@@ -169,7 +169,7 @@ TEST_F(ScheduleFileTest, HostileFilesAreRefusedAndTheBufferIsUntouched) {
     setLoan(r, 5000, 12, 3, ymd(2010, 1, 1), ymd(2010, 2, 1));
     r.Calculate();
     r.ScheduleRecord().Comment = "held";
-    const auto rows = r.Rows;
+    const auto rows = r.Schedule.Rows;
     const auto schedule = r.ScheduleRecord();
     const auto settings = r.Settings;
     const double pv = r.Record.PV;
@@ -186,7 +186,7 @@ TEST_F(ScheduleFileTest, HostileFilesAreRefusedAndTheBufferIsUntouched) {
         } catch (const EQuorvantError& e) {
             EXPECT_EQ(e.code(), 412) << e.what();
         }
-        EXPECT_EQ(r.Rows, rows);
+        EXPECT_EQ(r.Schedule.Rows, rows);
         EXPECT_EQ(r.ScheduleRecord(), schedule);
         EXPECT_EQ(r.Settings, settings);
         EXPECT_EQ(r.Record.PV, pv);
@@ -253,7 +253,7 @@ TEST_F(ScheduleFileTest, SaveToAMissingFolderIsAnError) {
 TEST_F(ScheduleFileTest, ChangesTravelInATrailer) {
     b.SaveToFile(path("plain.amo"));
     const auto plain = readBytes(path("plain.amo"));
-    EXPECT_EQ(plain.size(), 752u + 331u + 400u + 344u * b.Rows.size());
+    EXPECT_EQ(plain.size(), 752u + 331u + 400u + 344u * b.Schedule.Rows.size());
 
     b.Changes.List = {
         {.Kind = ChangeKind::Extra, .Amount = MoneyFromFloat(150), .StartPayment = 3, .Every = 2},
@@ -266,7 +266,7 @@ TEST_F(ScheduleFileTest, ChangesTravelInATrailer) {
     ASSERT_TRUE(b.HasChanges());
     b.SaveToFile(path("changes.amo"));
     const auto good = readBytes(path("changes.amo"));
-    const std::size_t trailerAt = 752u + 331u + 400u + 344u * b.Rows.size();
+    const std::size_t trailerAt = 752u + 331u + 400u + 344u * b.Schedule.Rows.size();
     ASSERT_EQ(good.size(), trailerAt + 6 + 5 + 3 + 32 * 2);
     EXPECT_EQ(std::string(good.begin() + static_cast<long>(trailerAt),
                           good.begin() + static_cast<long>(trailerAt) + 4),
@@ -277,9 +277,9 @@ TEST_F(ScheduleFileTest, ChangesTravelInATrailer) {
     r.SetAccountRecord(&otherAccount);
     r.LoadFromFile(path("changes.amo"));
     EXPECT_EQ(r.Changes, b.Changes);
-    EXPECT_EQ(r.Rows, b.Rows);
-    EXPECT_EQ(r.Results.ChangeRows, b.Results.ChangeRows);
-    EXPECT_EQ(r.Results.BaselineRowNo, b.Results.BaselineRowNo);
+    EXPECT_EQ(r.Schedule.Rows, b.Schedule.Rows);
+    EXPECT_EQ(r.Schedule.Results.ChangeRows, b.Schedule.Results.ChangeRows);
+    EXPECT_EQ(r.Schedule.Results.BaselineRowNo, b.Schedule.Results.BaselineRowNo);
     EXPECT_EQ(r.ClipboardText(), b.ClipboardText());
 
     const std::size_t change1 = trailerAt + 6 + 5 + 3;
@@ -305,7 +305,7 @@ TEST_F(ScheduleFileTest, ChangesTravelInATrailer) {
         {"a byte after it", [](auto& f) { f.push_back(0); }},
     };
     const auto changes = r.Changes;
-    const auto rows = r.Rows;
+    const auto rows = r.Schedule.Rows;
     for (const auto& [what, edit] : damaged) {
         SCOPED_TRACE(what);
         auto bytes = good;
@@ -319,6 +319,6 @@ TEST_F(ScheduleFileTest, ChangesTravelInATrailer) {
             EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
         }
         EXPECT_EQ(r.Changes, changes);
-        EXPECT_EQ(r.Rows, rows);
+        EXPECT_EQ(r.Schedule.Rows, rows);
     }
 }

@@ -220,8 +220,8 @@ TEST(OneLoanConsistency, AmortizationAndRefinanceAgreeWithTheLoan) {
         s.Record.CmpPYR = codes::fromListIndex<Compounding>(c.pyr + 1);
         s.Record.Points = 0;
         s.Calculate();
-        EXPECT_EQ(cents(s.Results.SolvedPayment), cents(l.Record.Pmt));
-        EXPECT_EQ(s.Results.FinanceCharge, MoneyFromFloat(l.Record.Interest));
+        EXPECT_EQ(cents(s.Schedule.Results.SolvedPayment), cents(l.Record.Pmt));
+        EXPECT_EQ(s.Schedule.Results.FinanceCharge, MoneyFromFloat(l.Record.Interest));
         for (int k : {1, c.periods / 2, c.periods}) {
             TbufRemainingBalance rb;
             rb.Record.PV = c.amount;
@@ -231,7 +231,8 @@ TEST(OneLoanConsistency, AmortizationAndRefinanceAgreeWithTheLoan) {
             rb.Record.PYR = codes::fromListIndex<PaymentFrequency>(c.pyr);
             rb.Record.CmpPYR = codes::fromListIndex<Compounding>(c.pyr + 1);
             rb.Calculate();
-            EXPECT_EQ(cents(s.Rows[static_cast<std::size_t>(k)].Balance), cents(rb.Record.FV))
+            EXPECT_EQ(cents(s.Schedule.Rows[static_cast<std::size_t>(k)].Balance),
+                      cents(rb.Record.FV))
                 << "k " << k;
         }
 
@@ -391,9 +392,10 @@ TEST(OneLoanConsistency, EveryMethodAgreesAcrossLoanRemainingAndSchedule) {
             s.Record.Points = 0;
             s.Settings.AmortMethod = static_cast<AmortizingMethod>(method);
             s.Calculate();
-            EXPECT_EQ(cents(s.Results.SolvedPayment), cents(l.Record.Pmt));
-            EXPECT_EQ(s.Results.FinanceCharge, MoneyFromFloat(l.Record.Interest));
-            EXPECT_EQ(s.Results.TotalPayments, s.Results.TotalPrincipal + s.Results.FinanceCharge);
+            EXPECT_EQ(cents(s.Schedule.Results.SolvedPayment), cents(l.Record.Pmt));
+            EXPECT_EQ(s.Schedule.Results.FinanceCharge, MoneyFromFloat(l.Record.Interest));
+            EXPECT_EQ(s.Schedule.Results.TotalPayments,
+                      s.Schedule.Results.TotalPrincipal + s.Schedule.Results.FinanceCharge);
 
             for (int k : {1, c.periods / 2, c.periods - 1}) {
                 TbufRemainingBalance rb;
@@ -404,7 +406,8 @@ TEST(OneLoanConsistency, EveryMethodAgreesAcrossLoanRemainingAndSchedule) {
                 rb.Record.AmortMthd = codes::fromListIndex<AmortizingMethod>(method);
                 rb.Calculate();
                 EXPECT_EQ(cents(rb.Record.Pmt), cents(l.Record.Pmt)) << "k " << k;
-                EXPECT_EQ(cents(rb.Record.FV), cents(s.Rows[static_cast<std::size_t>(k)].Balance))
+                EXPECT_EQ(cents(rb.Record.FV),
+                          cents(s.Schedule.Rows[static_cast<std::size_t>(k)].Balance))
                     << "k " << k;
             }
         }

@@ -460,8 +460,8 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     };
     runScheduleDatabase = [this](TbufSimpleAmort& buffer, int mode) {
         TfrmAmortDb window(this->buffer().Session().Settings().Database(), this);
-        if (!window.Prepare(&buffer.AccountRecord(), &buffer.ScheduleRecord(), mode, &buffer.Rows,
-                            &buffer.Changes))
+        if (!window.Prepare(&buffer.AccountRecord(), &buffer.ScheduleRecord(), mode,
+                            &buffer.Schedule.Rows, &buffer.Changes))
             return false;
         return window.exec() == QDialog::Accepted;
     };
@@ -553,7 +553,7 @@ void TcalcAmortSimple::refreshStatus() {
                         QString::fromStdString(codes::text(b.Settings.AmortMethod)));
     status_[2]->setText("Points paid: " +
                         QString::fromStdString(codes::text(b.Settings.PointsHow)));
-    status_[3]->setText("Last: " + QString::number(b.Results.LastRowNo));
+    status_[3]->setText("Last: " + QString::number(b.Schedule.Results.LastRowNo));
     action("mnuQuickSaveLoad")->setChecked(b.Settings.QuickSaveLoad);
     action("mnuSetDbPath")->setEnabled(!b.Settings.QuickSaveLoad);
     action("mnuPack")->setEnabled(!b.Settings.QuickSaveLoad);
@@ -678,7 +678,7 @@ void TcalcAmortSimple::showTotals(const TRowSums& sums) {
 }
 
 void TcalcAmortSimple::SelectAllRecords() {
-    showTotals(AllRowSums(amortBuffer().Rows));
+    showTotals(AllRowSums(amortBuffer().Schedule.Rows));
 }
 
 void TcalcAmortSimple::YearsChange(int index) {
@@ -688,7 +688,7 @@ void TcalcAmortSimple::YearsChange(int index) {
             return;
         }
         const TFiscalYear& y = fiscalYears_[static_cast<std::size_t>(index - 1)];
-        showTotals(YearRowSums(amortBuffer().Rows, y.startMonth, y.startYear));
+        showTotals(YearRowSums(amortBuffer().Schedule.Rows, y.startMonth, y.startYear));
     });
 }
 
@@ -763,7 +763,7 @@ void TcalcAmortSimple::showLoadedSchedule() {
     // that cannot be calculated shows the rows it came with
     changes_->showChanges();
     if (!recalculateQuietly() && amortBuffer().HasSchedule())
-        amortBuffer().Results.LastRowNo = amortBuffer().Rows.back().RowNo;
+        amortBuffer().Schedule.Results.LastRowNo = amortBuffer().Schedule.Rows.back().RowNo;
     setCalculated(true);
     enterScheduleState();
 }
@@ -782,7 +782,7 @@ void TcalcAmortSimple::btnOpenClick() {
         loadScheduleFile(path);
     } else if (runScheduleDatabase(amortBuffer(), 0) && amortBuffer().HasSchedule()) {
         amortBuffer().LoadFromScheduleRecord();
-        const auto& rows = amortBuffer().Rows;
+        const auto& rows = amortBuffer().Schedule.Rows;
         const bool changed = std::any_of(rows.begin(), rows.end(), [](const TschFlexRow& row) {
             return row.ExtraPayment != 0 || row.RateChange;
         });
@@ -791,7 +791,7 @@ void TcalcAmortSimple::btnOpenClick() {
             // list of changes: Calc would build it without them, so its rows
             // are shown as they were saved
             changes_->showChanges();
-            amortBuffer().Results.LastRowNo = rows.back().RowNo;
+            amortBuffer().Schedule.Results.LastRowNo = rows.back().RowNo;
             setCalculated(true);
             enterScheduleState();
             statusBar()->showMessage("This schedule was saved with changes but without their "

@@ -318,7 +318,7 @@ void TScheduleChangesPage::showComparison() {
     notApplied_->clear();
     if (!buffer_.HasChanges() || !buffer_.HasSchedule())
         return;
-    const auto& r = buffer_.Results;
+    const auto& r = buffer_.Schedule.Results;
     const TNumberFormat& f = buffer_.Session().Format();
     auto date = [&](Date d) { return QString::fromStdString(dateToText(d, buffer_.DatePicture)); };
     auto money = [&](Money m) { return QString::fromStdString(f.money(MoneyToExtended(m))); };
@@ -329,7 +329,7 @@ void TScheduleChangesPage::showComparison() {
         set(0, 0, date(r.BaselinePayoff));
         set(1, 0, QString::number(r.BaselineRowNo));
         set(2, 0, money(r.BaselineInterest));
-        set(3, 1, money(buffer_.InterestSaved()));
+        set(3, 1, money(buffer_.Schedule.InterestSaved()));
         set(4, 1, QString::number(r.BaselineRowNo - r.LastRowNo));
     }
     set(0, 1, date(r.LastPmtDate));

@@ -182,15 +182,15 @@ ScheduleChartView::ScheduleChartView(TbufSimpleAmort& buffer, QTabBar* years, QW
 
 std::vector<double> ScheduleChartView::fingerprint() const {
     double dates = 0, balances = 0, flows = 0, baseline = 0;
-    for (const TschFlexRow& row : buffer_.Rows) {
+    for (const TschFlexRow& row : buffer_.Schedule.Rows) {
         dates += row.Date;
         balances += row.Balance;
         flows += row.Payment + 3 * row.Interest;
     }
-    for (const TschFlexRow& row : buffer_.BaselineRows)
+    for (const TschFlexRow& row : buffer_.Schedule.BaselineRows)
         baseline += row.Balance + row.Date;
-    return {static_cast<double>(buffer_.Rows.size()),
-            static_cast<double>(buffer_.BaselineRows.size()),
+    return {static_cast<double>(buffer_.Schedule.Rows.size()),
+            static_cast<double>(buffer_.Schedule.BaselineRows.size()),
             static_cast<double>(buffer_.FiscalStartMonth()),
             dates,
             balances,
@@ -283,13 +283,13 @@ void ScheduleChartView::buildBalanceChart() {
         series->attachAxis(balanceAxis_);
         return series;
     };
-    if (!buffer_.BaselineRows.empty()) {
-        baseline_ = addLine(buffer_.BaselineRows, "Without changes");
+    if (!buffer_.Schedule.BaselineRows.empty()) {
+        baseline_ = addLine(buffer_.Schedule.BaselineRows, "Without changes");
         baseline_->setObjectName("serBaseline");
         QPen pen(BaselineColor, 2, Qt::DashLine);
         baseline_->setPen(pen);
     }
-    balance_ = addLine(buffer_.Rows, "Balance");
+    balance_ = addLine(buffer_.Schedule.Rows, "Balance");
     balance_->setObjectName("serBalance");
     balance_->setPen(QPen(BalanceColor, 2));
 
@@ -426,7 +426,8 @@ void ScheduleChartView::applyRange() {
     if (!buffer_.HasSchedule() || !balance_)
         return;
     const int index = years_ ? years_->currentIndex() : 0;
-    qreal from = timeOf(buffer_.Rows.front().Date), to = timeOf(buffer_.Rows.back().Date);
+    qreal from = timeOf(buffer_.Schedule.Rows.front().Date),
+          to = timeOf(buffer_.Schedule.Rows.back().Date);
     if (index > 0 && index <= static_cast<int>(fiscalYears_.size())) {
         const TFiscalYear& y = fiscalYears_[static_cast<std::size_t>(index - 1)];
         from = timeOf(DMYtoDate(1, y.startMonth, y.startYear));
@@ -485,9 +486,9 @@ void ScheduleChartView::showYear(int index) {
 }
 
 QString ScheduleChartView::rowText(int row) const {
-    if (row < 0 || row >= static_cast<int>(buffer_.Rows.size()))
+    if (row < 0 || row >= static_cast<int>(buffer_.Schedule.Rows.size()))
         return {};
-    const TschFlexRow& r = buffer_.Rows[static_cast<std::size_t>(row)];
+    const TschFlexRow& r = buffer_.Schedule.Rows[static_cast<std::size_t>(row)];
     const TNumberFormat& f = buffer_.Session().Format();
     auto money = [&](double value) { return QString::fromStdString(f.number(value, 2)); };
     return QString("%1 (#/YR %2)\nPayment: %3\nInterest: %4\nPrincipal: %5\nBalance: %6")
@@ -502,7 +503,7 @@ void ScheduleChartView::pointerAt(QPointF position) {
     }
     const qreal time = balanceChart_->mapToValue(position, balance_).x();
     // the row whose date is nearest the pointer
-    const auto& rows = buffer_.Rows;
+    const auto& rows = buffer_.Schedule.Rows;
     auto it = std::lower_bound(rows.begin(), rows.end(), time,
                                [](const TschFlexRow& r, qreal t) { return timeOf(r.Date) < t; });
     int row = static_cast<int>(it - rows.begin());
@@ -528,7 +529,7 @@ void ScheduleChartView::showRow(int row) {
     }
     shownRow_ = row;
     shownText_ = text;
-    const TschFlexRow& r = buffer_.Rows[static_cast<std::size_t>(row)];
+    const TschFlexRow& r = buffer_.Schedule.Rows[static_cast<std::size_t>(row)];
     const QPointF value(timeOf(r.Date), r.Balance);
     marker_->clear();
     marker_->append(value);

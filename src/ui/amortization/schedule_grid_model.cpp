@@ -8,7 +8,7 @@ TScheduleModel::TScheduleModel(TbufSimpleAmort& buffer, QObject* parent)
     : QAbstractTableModel(parent), buffer_(buffer) {}
 
 int TScheduleModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(buffer_.Rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(buffer_.Schedule.Rows.size());
 }
 
 int TScheduleModel::columnCount(const QModelIndex& parent) const {
@@ -22,9 +22,9 @@ QVariant TScheduleModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole)
         return {};
     const int at = index.row();
-    if (at < 0 || at >= static_cast<int>(buffer_.Rows.size()))
+    if (at < 0 || at >= static_cast<int>(buffer_.Schedule.Rows.size()))
         return {};
-    const TschFlexRow& row = buffer_.Rows[static_cast<std::size_t>(at)];
+    const TschFlexRow& row = buffer_.Schedule.Rows[static_cast<std::size_t>(at)];
     const TNumberFormat& format = buffer_.Session().Format();
     switch (index.column()) {
     case 0:

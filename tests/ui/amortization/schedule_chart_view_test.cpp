@@ -74,10 +74,10 @@ TEST_F(ChartTest, BalanceLineHoldsOnePointPerRowAtItsDate) {
     ASSERT_TRUE(chart);
     QLineSeries* line = chart->balanceSeries();
     ASSERT_TRUE(line);
-    ASSERT_EQ(buffer().Rows.size(), 361u); // the origination and 360 payments
+    ASSERT_EQ(buffer().Schedule.Rows.size(), 361u); // the origination and 360 payments
     ASSERT_EQ(line->count(), 361);
     for (int i = 0; i < line->count(); ++i) {
-        const TschFlexRow& row = buffer().Rows[static_cast<std::size_t>(i)];
+        const TschFlexRow& row = buffer().Schedule.Rows[static_cast<std::size_t>(i)];
         ASSERT_EQ(dateOfPoint(line->at(i).x()), qdateOf(row.Date)) << "row " << i;
         ASSERT_EQ(line->at(i).y(), row.Balance) << "row " << i;
     }
@@ -97,7 +97,7 @@ TEST_F(ChartTest, YearBarsAreTheFiscalYearsSums) {
     window->years()->setCurrentIndex(7);
     const int gridRows = window->grid()->model()->rowCount();
     const QString yearPaid = window->totalText(0, 0);
-    window->amortBuffer().BaselineRows = buffer().Rows; // a change of schedule
+    window->amortBuffer().Schedule.BaselineRows = buffer().Schedule.Rows; // a change of schedule
     chart->refresh();
     EXPECT_EQ(window->grid()->model()->rowCount(), gridRows);
     EXPECT_EQ(window->totalText(0, 0), yearPaid);
@@ -120,7 +120,7 @@ TEST_F(ChartTest, YearBarsAreTheFiscalYearsSums) {
     EXPECT_EQ(chart->yearAxis()->at(0), "2004");
     // every cent of the loan is repaid; the interest is the payments less it
     EXPECT_NEAR(principal, 100000.0, 0.005);
-    EXPECT_NEAR(interest, MoneyToFloat(buffer().Results.TotalPayments) - 100000.0, 0.005);
+    EXPECT_NEAR(interest, MoneyToFloat(buffer().Schedule.Results.TotalPayments) - 100000.0, 0.005);
 }
 
 TEST_F(ChartTest, YearTabShowsThatFiscalYear) {
@@ -186,7 +186,7 @@ TEST_F(ChartTest, PointerReadsTheNearestRowAsTheGridShowsIt) {
 
     // the pointer a little after row 8's date reads row 8
     window->years()->setCurrentIndex(1); // 2004: rows 0 to 8
-    const TschFlexRow& row = buffer().Rows[8];
+    const TschFlexRow& row = buffer().Schedule.Rows[8];
     const QDateTime when = qdateOf(row.Date).startOfDay().addDays(3);
     QChart* c = chart->balanceChart();
     const QPointF inChart = c->mapToPosition(
@@ -213,11 +213,11 @@ TEST_F(ChartTest, ScheduleWithoutChangesIsDrawnOnlyWhenThereIsOne) {
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->baselineSeries(), nullptr);
     // a schedule without the changes: the same loan without its last year
-    TbufSimpleAmort::RowList baseline = buffer().Rows;
+    TbufSimpleAmort::RowList baseline = buffer().Schedule.Rows;
     baseline.resize(349);
     for (TschFlexRow& r : baseline)
         r.Balance += 1000;
-    window->amortBuffer().BaselineRows = baseline;
+    window->amortBuffer().Schedule.BaselineRows = baseline;
     chart->refresh();
     QLineSeries* without = chart->baselineSeries();
     ASSERT_TRUE(without);
@@ -227,7 +227,7 @@ TEST_F(ChartTest, ScheduleWithoutChangesIsDrawnOnlyWhenThereIsOne) {
     EXPECT_EQ(chart->balanceSeries()->count(), 361);
     EXPECT_TRUE(chart->balanceChart()->legend()->isVisible());
     // the changes taken back
-    window->amortBuffer().BaselineRows.clear();
+    window->amortBuffer().Schedule.BaselineRows.clear();
     chart->refresh();
     EXPECT_EQ(chart->baselineSeries(), nullptr);
     EXPECT_FALSE(chart->balanceChart()->legend()->isVisible());

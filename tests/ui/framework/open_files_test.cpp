@@ -58,7 +58,8 @@ TEST_F(OpenFilesTest, SchedulesAndAnalysesOpenInTheirWindows) {
     auto* amort = dynamic_cast<TcalcAmortSimple*>(launcher.OpenFile(saveSchedule("car.amo"), why));
     ASSERT_TRUE(amort) << why.toStdString();
     EXPECT_EQ(amort->amortBuffer().Record.PV, 12000);
-    EXPECT_EQ(amort->amortBuffer().Rows.size(), 25u); // origination and 24 payments, calculated
+    EXPECT_EQ(amort->amortBuffer().Schedule.Rows.size(),
+              25u); // origination and 24 payments, calculated
     auto* refi = dynamic_cast<TadvRefinance*>(launcher.OpenFile(saveAnalysis("house.ref"), why));
     ASSERT_TRUE(refi) << why.toStdString();
     EXPECT_EQ(refi->refinanceBuffer().Record.NewPV, 150000);

@@ -197,7 +197,7 @@ TEST_F(ShellTest, ALoadedScheduleIsCalculatedAndItsLastRowShown) {
     v->chooseFile = [&](bool, const QString&, const QString&) { return file; };
     v->btnOpenClick();
     ASSERT_TRUE(v->scheduleShown());
-    expectSameResults(v->amortBuffer().Results, w->amortBuffer().Results);
+    expectSameResults(v->amortBuffer().Schedule.Results, w->amortBuffer().Schedule.Results);
     EXPECT_EQ(v->statusText(3), "Last: 36");
 
     // the database: the saved schedules window hands back the loan and its rows
@@ -210,13 +210,13 @@ TEST_F(ShellTest, ALoadedScheduleIsCalculatedAndItsLastRowShown) {
     v->runScheduleDatabase = [w](TbufSimpleAmort& buffer, int mode) {
         EXPECT_EQ(mode, 0);
         buffer.ScheduleRecord() = w->amortBuffer().ScheduleRecord();
-        buffer.Rows = w->amortBuffer().Rows;
+        buffer.Schedule.Rows = w->amortBuffer().Schedule.Rows;
         return true;
     };
     v->btnOpenClick();
     ASSERT_TRUE(v->scheduleShown());
     EXPECT_EQ(v->statusText(3), "Last: 36");
-    expectSameResults(v->amortBuffer().Results, w->amortBuffer().Results);
+    expectSameResults(v->amortBuffer().Schedule.Results, w->amortBuffer().Schedule.Results);
     w->close();
     v->close();
 }

@@ -1,8 +1,16 @@
-#include "calculators/schedule_years.h"
+#include "calculators/schedule_value.h"
+
+#include "core/engines/schedule_exception.h"
 
 #include <algorithm>
 
 namespace quorvant {
+
+const TschFlexRow& TScheduleValue::RowAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(Rows.size()))
+        throw EScheduleException(219);
+    return Rows[static_cast<std::size_t>(index)];
+}
 
 namespace {
 
