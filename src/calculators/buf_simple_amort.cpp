@@ -114,9 +114,7 @@ Date TbufSimpleAmort::ResetFirstPaymentDate(Date today) {
 
 void TbufSimpleAmort::ResetRecord() {
     auto& r = Record;
-    resetCaptions(r);
-    for (const auto& f : amortFields)
-        resetValue(r, f);
+    resetRecord<R>(r, amortFields);
     r.OrgDate = CurrentDate();
     r.FirstPmtDate = ResetFirstPaymentDate(r.OrgDate);
     Settings.YearEnding = 12;
@@ -126,9 +124,7 @@ void TbufSimpleAmort::ResetRecord() {
 void TbufSimpleAmort::ResetDefaultsRecord() {
     auto& d = DefaultsRecord;
     d.Start.reset();
-    resetCaptions(d);
-    for (const auto& f : amortDefaultFields)
-        resetValue(d, f);
+    resetRecord<D>(d, amortDefaultFields);
 }
 
 void TbufSimpleAmort::LoadLocalDefaults() {

@@ -47,15 +47,9 @@ public:
 
     const Description& Describe() const { return description_; }
 
-    void ResetRecord() override {
-        resetCaptions(Record);
-        for (const auto& f : description_.fields)
-            resetValue(Record, f);
-    }
+    void ResetRecord() override { resetRecord(Record, description_.fields); }
     void ResetDefaultsRecord() override {
-        resetCaptions(DefaultsRecord);
-        for (const auto& f : description_.defaults)
-            resetValue(DefaultsRecord, f);
+        resetRecord(DefaultsRecord, description_.defaults);
         DefaultsRecord.Start.reset();
     }
 

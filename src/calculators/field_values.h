@@ -5,6 +5,7 @@
 #include "core/foundation/dates.h"
 #include "storage/settings_store.h"
 
+#include <span>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -31,6 +32,13 @@ template <class X> void resetValue(X& record, const TFieldDef<X>& f) {
                 record.*member = 0;
         },
         f.value);
+}
+
+// Reset: the captions as published, each described field its default.
+template <class X> void resetRecord(X& record, std::span<const TFieldDef<X>> fields) {
+    resetCaptions(record);
+    for (const auto& f : fields)
+        resetValue(record, f);
 }
 
 template <class S, class T> void assignSame(const S& from, T& to) {
