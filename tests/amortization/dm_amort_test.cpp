@@ -558,7 +558,10 @@ const std::vector<FieldDef> earlierLoans = {
     {"AMORTMTHD", 'N', 2, 0},   {"RATEBASIS", 'N', 2, 0},   {"POINTS", 'N', 7, 3},
     {"PNTSMTHD", 'N', 1, 0},
 };
-const std::vector<FieldDef> earlierLinks = dbase::linksTable().fields;
+const std::vector<FieldDef> earlierLinks = {
+    {"LOANNO", 'C', 9, 0}, {"ACCOUNTNO", 'C', 20, 0}, {"PRIMARY", 'C', 1, 0},
+    {"USERID", 'C', 6, 0}, {"RECORDDATE", 'D', 8, 0}, {"RECORDTIME", 'C', 8, 0},
+};
 const std::vector<FieldDef> earlierRows = {
     {"LOANNO", 'C', 9, 0},     {"TRANSDATE", 'D', 8, 0},  {"TRANSNO", 'N', 5, 0},
     {"PMTNOYR", 'C', 8, 0},    {"DUEDATE", 'D', 8, 0},    {"PMT", 'N', 15, 2},
@@ -567,11 +570,15 @@ const std::vector<FieldDef> earlierRows = {
     {"RECORDDATE", 'D', 8, 0}, {"RECORDTIME", 'C', 8, 0}, {"CLIREFNO", 'C', 8, 0},
     {"COMMENT", 'C', 127, 0},
 };
-std::vector<FieldDef> earlierSystem() {
-    auto fields = dbase::systemTable().fields;
-    fields.pop_back();
-    return fields;
-}
+// the system record had no database version yet
+const std::vector<FieldDef> earlierSystem = {
+    {"LASTLOANNO", 'N', 9, 0}, {"LASTACCTNO", 'C', 20, 0}, {"INSTALDATE", 'D', 8, 0},
+    {"RUNCNT", 'N', 6, 0},     {"LASTRUNDAT", 'D', 8, 0},  {"BAKUPDATE", 'D', 8, 0},
+    {"BAKUPCNTS", 'N', 6, 0},  {"SAVECNTS", 'N', 6, 0},    {"USERLAST", 'C', 25, 0},
+    {"USERFIRST", 'C', 25, 0}, {"USERID", 'C', 9, 0},      {"COMPANY", 'C', 40, 0},
+    {"ADDRESS1", 'C', 40, 0},  {"ADDRESS2", 'C', 40, 0},   {"CITY", 'C', 40, 0},
+    {"STATE", 'C', 2, 0},      {"ZIP", 'C', 10, 0},        {"COUNTRY", 'C', 25, 0},
+};
 
 void appendRecord(const std::filesystem::path& path, const std::function<void(DbfTable&)>& fill) {
     DbfTable t;
@@ -588,7 +595,7 @@ void makeEarlierDatabase(const std::filesystem::path& folder) {
     DbfTable::create(folder / "Loans.DBF", earlierLoans);
     DbfTable::create(folder / "XREF.DBF", earlierLinks);
     DbfTable::create(folder / "Trans.dbf", earlierRows);
-    DbfTable::create(folder / "Sysinfo.dbf", earlierSystem());
+    DbfTable::create(folder / "Sysinfo.dbf", earlierSystem);
     appendRecord(folder / "Accnts.dbf", [](DbfTable& t) {
         t.setText("ACCOUNTNO", "SMIJOH001");
         t.setText("LASTNAME", "Smith");

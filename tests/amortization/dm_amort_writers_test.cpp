@@ -20,7 +20,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <random>
 #include <set>
@@ -237,7 +239,14 @@ TEST_F(Writers, AValueTooLargeForItsFieldWritesNothing) {
 // Saves and packs killed at random points: every loan the database shows
 // is whole, no number is given twice, no loan is left without its rows.
 TEST_F(Writers, KilledSavesAndPacksLeaveNoGhostAndLoseNothingSaved) {
-    std::mt19937 random(static_cast<unsigned>(::getpid()));
+    // the pauses before each kill come from a seed that is printed, so a
+    // failing run can be replayed (QUORVANT_TEST_SEED=N)
+    const char* seedText = std::getenv("QUORVANT_TEST_SEED");
+    const unsigned seed =
+        seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 240;
+    std::cout << "[ seed     ] QUORVANT_TEST_SEED=" << seed << std::endl;
+    SCOPED_TRACE(testing::Message() << "QUORVANT_TEST_SEED=" << seed);
+    std::mt19937 random(seed);
     std::set<std::string> finished; // tags of saves known to be complete
     for (int i = 0; i < 6; ++i) {
         const std::string tag = "f" + std::to_string(i);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 using namespace quorvant;
 
@@ -20,11 +21,20 @@ TbufBalloonPmt bufferOf(double pv, float rate, int due, double pmt, double fv, i
     return b;
 }
 
-// The balloon due at period k of the closed form: the balance after k - 1
-// level payments plus one period's interest on it.
-double closedFormBalloon(double amount, double i, int k, double payment) {
-    const double g = std::pow(1 + i, k - 1);
-    return (amount * g - payment * (g - 1) / i) * (1 + i);
+// The balloon due at period k replayed in whole cents at 6 % a year paid
+// monthly (0.5 % a month): the balance after k - 1 level payments plus one
+// period's interest on it, each period's interest (balance x 5 / 1000)
+// rounded to the cent, halves away from zero.
+std::int64_t replayedBalloonCents(std::int64_t amount, int k, std::int64_t payment) {
+    const auto interest = [](std::int64_t balance) { return (balance * 5 + 500) / 1000; };
+    std::int64_t balance = amount;
+    for (int period = 1; period < k; ++period)
+        balance += interest(balance) - payment;
+    return balance + interest(balance);
+}
+
+std::int64_t cents(double value) {
+    return std::llround(value * 100);
 }
 
 } // namespace
@@ -34,8 +44,7 @@ TEST(TbufBalloonPmt, SolvesTheBalloonAndFindsTheOtherFieldsBack) {
     auto b = bufferOf(100000, 6, 60, 599.55, 0);
     b.Calculate();
     EXPECT_EQ(b.SolvedField(), buBalloon);
-    // interest is rounded to cents each period: within a few cents of the closed form
-    EXPECT_NEAR(b.Record.FV, closedFormBalloon(100000, 0.005, 60, 599.55), 0.30);
+    EXPECT_EQ(cents(b.Record.FV), replayedBalloonCents(10000000, 60, 59955));
     EXPECT_GT(b.Record.Interest, 0);
     const double balloon = b.Record.FV;
 
@@ -63,7 +72,7 @@ TEST(TbufBalloonPmt, AgainSolvesForTheFieldSolvedLast) {
     b.Record.PV = 90000; // all five now filled: the balloon again
     b.Calculate();
     EXPECT_EQ(b.SolvedField(), buBalloon);
-    EXPECT_NEAR(b.Record.FV, closedFormBalloon(90000, 0.005, 60, 599.55), 0.30);
+    EXPECT_EQ(cents(b.Record.FV), replayedBalloonCents(9000000, 60, 59955));
 }
 
 TEST(TbufBalloonPmt, ErrorsLeaveTheRecordAsTyped) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 using namespace quorvant;
 
@@ -30,10 +31,12 @@ TEST(TbufRemainingBalance, BalanceAfterPaymentK) {
     auto b = bufferOf(10000, 360, 6, 12);
     b.Calculate();
     EXPECT_DOUBLE_EQ(b.Record.Pmt, 59.96);
-    // closed form after 12 payments of 59.96 at 0.5 % a month; interest is
-    // rounded to cents each period, so a few cents either way
-    const double g = std::pow(1.005, 12);
-    EXPECT_NEAR(b.Record.FV, 10000 * g - 59.96 * (g - 1) / 0.005, 0.05);
+    // replayed in whole cents: 12 payments of 59.96 at 0.5 % a month, each
+    // month's interest (balance x 5 / 1000) to the cent, halves away from zero
+    std::int64_t balance = 1000000;
+    for (int k = 1; k <= 12; ++k)
+        balance += (balance * 5 + 500) / 1000 - 5996;
+    EXPECT_EQ(std::llround(b.Record.FV * 100), balance);
 
     // after the last payment the schedule has adjusted that payment: nothing is left
     auto last = bufferOf(10000, 360, 6, 360);

@@ -275,6 +275,7 @@ TEST(OneLoanConsistency, AmortizationAndRefinanceAgreeWithTheLoan) {
 TEST(OneLoanConsistency, RandomLoansReplayInWholeCents) {
     std::mt19937 rng(23);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    int acceleratedChecked = 0;
     for (int i = 0; i < 400; ++i) {
         const std::int64_t amountCents = uniform(10000, 50000000);
         const int rateUnits = uniform(100, 200000); // 0.0100 % .. 20.0000 %
@@ -360,7 +361,11 @@ TEST(OneLoanConsistency, RandomLoansReplayInWholeCents) {
         EXPECT_EQ(acc.Record.NewNumPmts, periods);
         EXPECT_EQ(cents(acc.Record.IntSaved), replay.interest - interest);
         EXPECT_GE(acc.Record.IntSaved, 0);
+        ++acceleratedChecked;
     }
+    // every loan went through the other calculators; only a few are refused
+    // by Accelerated Payment
+    EXPECT_GE(acceleratedChecked, 380);
 }
 
 // Every amortizing method with a schedule: the Loan calculator's payment and

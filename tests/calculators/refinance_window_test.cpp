@@ -1,3 +1,4 @@
+#include "support/help_pages.h"
 #include "ui/calculators/refinance_window.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/launcher.h"
@@ -226,17 +227,8 @@ TEST_F(RefinanceWindowTest, EveryFieldAndButtonHasItsHelpPage) {
             controls.push_back(f.control);
     controls.push_back(button(w, "btnPrior"));
     controls.push_back(button(w, "btnNext"));
-    for (QWidget* c : controls) {
-        const QString page = THelpWindow::pageOf(c->property("helpTopic").toInt());
-        EXPECT_NE(page, "contents.html") << c->objectName().toStdString();
-        QFile file(":/help/" + page.section('#', 0, 0));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
-        const QString anchor = page.section('#', 1);
-        if (!anchor.isEmpty()) {
-            EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("name=\"" + anchor + "\""))
-                << page.toStdString();
-        }
-    }
+    for (QWidget* c : controls)
+        test::expectHelpPageOf(c->property("helpTopic").toInt(), c->objectName().toStdString());
     EXPECT_EQ(THelpWindow::pageOf(TbufRefinance::HelpTopic), "refinance.html");
     // the Options page of every calculator shares its topic
     EXPECT_EQ(THelpWindow::pageOf(TbufRefinance::OptionsHelpTopic), "options.html");

@@ -29,35 +29,3 @@ TEST(AcceleratedCommand, TextIsTheClipboardText) {
     EXPECT_NE(r.out.find("Periods To Pay Off:                    11\r\n"), std::string::npos);
     EXPECT_NE(r.out.find("Total Interest Saved:              $65.49\r\n"), std::string::npos);
 }
-
-TEST(AcceleratedCommand, ErrorsAndExitCodes) {
-    struct Case {
-        std::vector<std::string> args;
-        int code;
-        const char* text;
-    } cases[] = {
-        {{"accelerated", "--amount", "10000", "--periods", "12", "--rate", "12", "--extra", "100",
-          "--start-period", "1", "--method", "Rule of 78's", "--json"},
-         1,
-         "{\"error\":{\"code\":714,"},
-        {{"accelerated", "--amount", "10000", "--periods", "12", "--rate", "12", "--extra", "0",
-          "--start-period", "1"},
-         1,
-         "No extra payment paid."},
-        {{"accelerated", "--amount", "10000", "--periods", "0", "--rate", "12", "--extra", "100",
-          "--start-period", "1"},
-         1,
-         "No zero values allowed for input."},
-        {{"accelerated", "--amount", "10000", "--periods", "12", "--rate", "12", "--extra", "100",
-          "--start-period", "1", "--compounding", "Continuous"},
-         1,
-         "Internal Error - compounding period equals 0."},
-        {{"accelerated", "--start-period", "-1"}, 2, "between 0 and 32767"},
-        {{"accelerated", "--payment", "5"}, 2, "unknown option '--payment'"},
-    };
-    for (const auto& c : cases) {
-        auto r = run(c.args);
-        EXPECT_EQ(r.code, c.code) << c.text;
-        EXPECT_NE((r.out + r.err).find(c.text), std::string::npos) << r.out << r.err;
-    }
-}

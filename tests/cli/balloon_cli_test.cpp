@@ -28,30 +28,3 @@ TEST(BalloonCommand, TextIsTheClipboardText) {
         << r.out;
     EXPECT_NE(r.out.find("Final Balloon Payment?:           $827.29\r\n"), std::string::npos);
 }
-
-TEST(BalloonCommand, ErrorsAndExitCodes) {
-    struct Case {
-        std::vector<std::string> args;
-        int code;
-        const char* text;
-    } cases[] = {
-        {{"balloon", "--amount", "1000", "--rate", "12", "--payment", "100", "--json"},
-         1,
-         "{\"error\":{\"code\":232,"},
-        {{"balloon", "--amount", "1000", "--rate", "12"},
-         1,
-         "Too many unknowns. Enter only one zero."},
-        // every try of the rate search repays the loan early: the search ends with 230
-        {{"balloon", "--amount", "1000", "--due-period", "12", "--payment", "900", "--balloon",
-          "100"},
-         1,
-         "Can't calculate after 1000 tries."},
-        {{"balloon", "--due-period", "-2"}, 2, "between 0 and 32767"},
-        {{"balloon", "--timing", "Later"}, 2, "unknown value 'Later'"},
-    };
-    for (const auto& c : cases) {
-        auto r = run(c.args);
-        EXPECT_EQ(r.code, c.code) << c.text;
-        EXPECT_NE((r.out + r.err).find(c.text), std::string::npos) << r.out << r.err;
-    }
-}

@@ -2,6 +2,7 @@
 // that cannot be written, output that cannot be delivered, doubled options.
 
 #include "cli_run.h"
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -78,13 +79,20 @@ TEST(HostileInput, PdfWriteFailuresExitOneAndKeepTheOldFile) {
     EXPECT_EQ(readAll(old), oldText);
     EXPECT_FALSE(hasTemporaryBeside(folder));
 
-    // a folder without write permission (root writes anywhere)
-    if (geteuid() != 0) {
-        chmod(folder.c_str(), 0500);
-        EXPECT_EQ(status(cli() + LoanArgs + " --pdf '" + old + "' >/dev/null 2>&1"), 1);
-        chmod(folder.c_str(), 0700);
-        EXPECT_EQ(readAll(old), oldText);
-    }
+    // a folder without write permission; the superuser writes anywhere, so
+    // the command runs as nobody then, in a child process of the test
+    chmod(folder.c_str(), 0555);
+    const int unwritable = quorvant::test::runInChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 3;
+        return run({"loan", "--amount", "10000", "--periods", "360", "--rate", "6", "--payment",
+                    "0", "--pdf", old})
+            .code;
+    });
+    chmod(folder.c_str(), 0700);
+    EXPECT_EQ(unwritable, 1);
+    EXPECT_EQ(readAll(old), oldText);
+    EXPECT_FALSE(hasTemporaryBeside(folder));
 
     // and when it can be written, the report takes the old file's place
     EXPECT_EQ(status(cli() + LoanArgs + " --pdf '" + old + "' >/dev/null 2>&1"), 0);

@@ -33,32 +33,3 @@ TEST(InterestCommand, DatesGiveTheDays) {
     EXPECT_EQ(back.code, 0) << back.err;
     EXPECT_NE(back.out.find("\"days\":-90,"), std::string::npos) << back.out;
 }
-
-TEST(InterestCommand, ErrorsAndExitCodes) {
-    struct Case {
-        std::vector<std::string> args;
-        int code;
-        const char* text;
-    } cases[] = {
-        {{"interest", "--amount", "0", "--rate", "10", "--days", "30", "--json"},
-         1,
-         "{\"error\":{\"code\":405,"},
-        {{"interest", "--amount", "1000", "--rate", "10", "--days", "0"},
-         1,
-         "'Term' can't be zero."},
-        {{"interest", "--amount", "1000", "--rate", "10"}, 2, "the term is needed"},
-        {{"interest", "--amount", "1000", "--days", "5", "--end", "2004-01-01"}, 2, "not both"},
-        {{"interest", "--amount", "1000", "--start", "2004-02-30", "--end", "2004-03-01"},
-         2,
-         "is not a date"},
-        {{"interest", "--amount", "1000", "--days", "30", "--basis", "Ordinary"},
-         2,
-         "unknown value 'Ordinary'"},
-        {{"interest", "--amount", "1e308", "--days", "30"}, 2, "--amount"},
-    };
-    for (const auto& c : cases) {
-        auto r = run(c.args);
-        EXPECT_EQ(r.code, c.code) << c.text;
-        EXPECT_NE((r.out + r.err).find(c.text), std::string::npos) << r.out << r.err;
-    }
-}

@@ -31,37 +31,6 @@ TEST(LoanCommand, CaptionsIgnoreCaseAndTextIsTheClipboardText) {
     EXPECT_EQ(r.out.rfind("Loan Calculator\r\n\r\n", 0), 0u);
 }
 
-TEST(LoanCommand, ErrorsAndExitCodes) {
-    struct Case {
-        std::vector<std::string> args;
-        int code;
-        const char* text; // in stdout (JSON) or stderr
-    } cases[] = {
-        {{"loan", "--amount", "0", "--periods", "360", "--rate", "6", "--payment", "0", "--json"},
-         1,
-         "{\"error\":{\"code\":708,\"message\":\"Too many unknowns. Enter only one Zero "
-         "value.\"}}"},
-        {{"loan", "--amount", "0", "--periods", "360", "--rate", "6", "--payment", "0"},
-         1,
-         "Too many unknowns. Enter only one Zero value."},
-        {{"loan", "--amount", "1000", "--periods", "0", "--rate", "12", "--payment", "5"},
-         1,
-         "Infinite term."},
-        {{"loan", "--amount", "ten"}, 2, "'ten' is not a number"},
-        {{"loan", "--amount", "-5"}, 2, "must not be negative"},
-        {{"loan", "--periods", "40000"}, 2, "between 0 and 32767"},
-        {{"loan", "--colour", "red"}, 2, "unknown option '--colour'"},
-        {{"loan", "--method", "Balloon"}, 2, "unknown value 'Balloon'"},
-        {{"loan", "--amount"}, 2, "needs a value"},
-        {{"mortgage"}, 2, "unknown command 'mortgage'"},
-    };
-    for (const auto& c : cases) {
-        auto r = run(c.args);
-        EXPECT_EQ(r.code, c.code) << c.text;
-        EXPECT_NE((r.out + r.err).find(c.text), std::string::npos) << r.out << r.err;
-    }
-}
-
 TEST(LoanCommand, BatchWritesOneLinePerCaseAndGoesOnAfterErrors) {
     const std::string path = tempPath("loan_batch.csv");
     {

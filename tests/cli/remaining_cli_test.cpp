@@ -30,31 +30,3 @@ TEST(RemainingCommand, TextIsTheClipboardText) {
     EXPECT_NE(r.out.find("\r\nRemaining Balance:  "), std::string::npos);
     EXPECT_NE(r.out.find("\r\nPeriodic Payment:  "), std::string::npos);
 }
-
-TEST(RemainingCommand, ErrorsAndExitCodes) {
-    struct Case {
-        std::vector<std::string> args;
-        int code;
-        const char* text;
-    } cases[] = {
-        {{"remaining", "--amount", "10000", "--periods", "360", "--rate", "6", "--after", "0",
-          "--json"},
-         1,
-         "{\"error\":{\"code\":201,"},
-        {{"remaining", "--amount", "10000", "--periods", "360", "--rate", "6", "--after", "12",
-          "--method", "No Interest"},
-         1,
-         "Unknown Amortization Method."},
-        {{"remaining", "--amount", "10000", "--periods", "360", "--after", "12"},
-         1,
-         "Too many unknowns. Enter only one Zero value."},
-        {{"remaining", "--after", "40000"}, 2, "between 0 and 32767"},
-        {{"remaining", "--rate", "1e40"}, 2, "--rate"},
-        {{"remaining", "--extra", "5"}, 2, "unknown option '--extra'"},
-    };
-    for (const auto& c : cases) {
-        auto r = run(c.args);
-        EXPECT_EQ(r.code, c.code) << c.text;
-        EXPECT_NE((r.out + r.err).find(c.text), std::string::npos) << r.out << r.err;
-    }
-}

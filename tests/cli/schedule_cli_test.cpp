@@ -125,7 +125,12 @@ TEST(ScheduleCommand, PdfWritesTheReport) {
     std::ifstream in(pdf, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
-    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
+        std::remove(pdf.c_str());
+        GTEST_SKIP() << "the report's text is not checked: pdftotext (poppler-utils) is not "
+                        "installed";
+    }
+    {
         const std::string txt = pdf + ".txt";
         ASSERT_EQ(std::system(("pdftotext -layout " + pdf + " " + txt).c_str()), 0);
         std::ifstream t(txt);

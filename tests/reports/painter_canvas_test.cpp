@@ -55,8 +55,10 @@ TEST(LabelValueFrame, ColumnWidthsFollowTheFontSize) {
         Fixture f;
         beginLabelValueReport(f.canvas, "Loan Calculator 1", "Courier New", c.size);
         printLabelValue(f.canvas, "Amount of Loan?:        ", "      $10,000.00");
+        printLabelValue(f.canvas, "Total Periods? (#):", "360");
         f.painter.end();
         const auto& label = f.find("Amount of Loan?:");
+        const auto& next = f.find("Total Periods? (#):");
         const auto& value = f.find("$10,000.00");
         EXPECT_NEAR(f.left(label), c.labelLeft + 0.02, 1e-3);
         EXPECT_NEAR(f.rightEnd(value), c.valueRight - 0.02, 1e-3);
@@ -66,12 +68,15 @@ TEST(LabelValueFrame, ColumnWidthsFollowTheFontSize) {
         EXPECT_FALSE(label.font.bold());
         EXPECT_NEAR((f.left(title) + f.rightEnd(title)) / 2, 4.25, 1e-3);
         EXPECT_NEAR(f.baseline(title), 1.5, 1e-3);
-        // lines a sixth of an inch apart up to 10 points, a taller font's height beyond
-        const double line =
-            std::max(1.0 / 6, QFontMetricsF(label.font, &f.device).height() / RecordingDevice::Dpi);
-        if (c.size <= 10) {
-            EXPECT_DOUBLE_EQ(line, 1.0 / 6);
-        }
+        // lines a sixth of an inch apart up to 10 points; a larger font's lines
+        // never overlap: they are at least as far apart as its letters are tall
+        const double line = f.baseline(next) - f.baseline(label);
+        if (c.size <= 10)
+            EXPECT_NEAR(line, 1.0 / 6, 1e-3);
+        else
+            EXPECT_GE(line * RecordingDevice::Dpi + 1e-6,
+                      QFontMetricsF(label.font, &f.device).ascent() +
+                          QFontMetricsF(label.font, &f.device).descent());
         EXPECT_NEAR(f.baseline(label), 1.5 + 2 * line, 1e-3);
         EXPECT_EQ(label.font.pointSize(), c.size);
     }

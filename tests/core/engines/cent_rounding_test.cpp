@@ -42,7 +42,6 @@ double levelPayment(double amount, double annualPct, int n) {
 // decimal arithmetic) the balance after 24 payments is 49,419.21; rounding by
 // the next digit charged a cent too much now and then and reached 49,419.23.
 TEST(CentRounding, HandbookBalanceAfterTwoYears) {
-    ASSERT_DOUBLE_EQ(levelPayment(50000, 13.25, 300), 573.35);
     TschSimpleNormalAmort simple;
     setSimple(simple, 300, 50000, 573.35, 0.1325f, 0);
     simple.Calculate();

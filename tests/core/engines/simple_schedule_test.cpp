@@ -442,6 +442,7 @@ TEST(SimpleSchedules, PresentValueOfInterest) {
 TEST(SimpleSchedules, SettledInterestIsTheScheduleInterest) {
     std::mt19937 rng(78);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    int checked = 0;
     for (int i = 0; i < 3000; ++i) {
         const int method = std::array{0, 1, 2, 3, 5}[static_cast<std::size_t>(uniform(0, 4))];
         auto s = CreateSimpleSchedule(codes::amortizingMethodFromCode(method));
@@ -475,7 +476,10 @@ TEST(SimpleSchedules, SettledInterestIsTheScheduleInterest) {
             continue;
         s->Calculate();
         ASSERT_EQ(settled, MoneyFromFloat(s->CumInterestAt(s->LastIndex())));
+        ++checked;
     }
+    // the loans left out above are the few that grow without bound
+    EXPECT_GE(checked, 2900);
 }
 
 // The loan as SetLoan stores it: each code the enum's own, and the options

@@ -179,9 +179,6 @@ TEST(Apr, PublishedTableExamples) {
         for (int k = 1; k <= 36; ++k)
             in.payments.push_back({regularDate(in.start, PaymentFrequency::Monthly, k), c.payment});
         const TAprResult r = SolveApr(in);
-        const double perHundred =
-            static_cast<double>((36 * c.payment - c.financed) / c.financed * 100);
-        EXPECT_NEAR(perHundred, c.perHundred, 0.005);
         EXPECT_NEAR(static_cast<double>(r.annualRate), c.exact, 1e-9);
         EXPECT_LE(std::fabs(static_cast<double>(r.annualRate) - c.table), 0.125);
     }

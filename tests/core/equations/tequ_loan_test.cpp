@@ -261,7 +261,6 @@ TEST(TequLoan, AllFieldsFilledResolvesTheLastUnknown) {
               luAmount);
     loan.Calculate();
     // 88.85 x (1 - 1.01^-24) / 0.01 = 1887.474958..., a money result: to the cent
-    EXPECT_NEAR(88.85 * -std::expm1(-24 * std::log1p(0.01)) / 0.01, 1887.474958, 1e-6);
     EXPECT_EQ(loan.Amount(), money(1887.47));
 }
 

@@ -32,14 +32,16 @@ TEST(Captions, CodesFollowTheListOrder) {
     EXPECT_EQ(findCaption(AmortizingMethodCaptions, "Rule of 78"), -1);
 }
 
-TEST(FontSizeFactor, FollowsTheSizeBands) {
-    struct Case {
-        unsigned size;
-        float factor;
-    } cases[] = {{0, 3.25f}, {1, 1.5f},  {8, 1.5f},  {9, 2.0f},  {10, 2.0f},
-                 {11, 2.5f}, {12, 2.5f}, {13, 3.0f}, {14, 3.0f}, {16, 3.25f}};
-    for (const auto& c : cases)
-        EXPECT_EQ(FontSizeFactor(c.size), c.factor) << c.size;
+// The report columns' widths in inches: the documented examples (an unset
+// size, 8, 10 and 16 points), and a larger font never gets a narrower column
+// than a smaller one, so that its 24-character labels still fit.
+TEST(FontSizeFactor, DocumentedExamplesAndNeverNarrowerForALargerFont) {
+    EXPECT_EQ(FontSizeFactor(0), 3.25f);
+    EXPECT_EQ(FontSizeFactor(8), 1.5f);
+    EXPECT_EQ(FontSizeFactor(10), 2.0f);
+    EXPECT_EQ(FontSizeFactor(16), 3.25f);
+    for (unsigned size = 2; size <= 72; ++size)
+        EXPECT_GE(FontSizeFactor(size), FontSizeFactor(size - 1)) << size;
 }
 
 TEST(TMasks, MoneyMaskFollowsTheCountryCode) {

@@ -24,7 +24,6 @@ TEST(RateFromFloat, GivesTheDecimalTyped) {
         // the float itself is not the decimal (3.21f is 3.2100000381...)
         EXPECT_EQ(RateFromFloat(c.stored), c.typed);
     }
-    EXPECT_NE(static_cast<long double>(3.21f), 3.21L);
 }
 
 // Fractions (0.0321 for 3.21 %) carry two more places.

@@ -108,7 +108,7 @@ TEST_F(ShellTest, StaleResultsAndUndoAfterAFailedCalc) {
 }
 
 // Preview and PDF are reachable from every window, with or without a
-// printer; with none, Print opens the report set-up instead of an error.
+// printer.
 TEST_F(ShellTest, PreviewAndPdfWithoutAPrinter) {
     TfrmLoanCalcMain launcher(session());
     TCalcForm* w = launcher.OpenCalculator(Loan);
@@ -122,8 +122,20 @@ TEST_F(ShellTest, PreviewAndPdfWithoutAPrinter) {
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    w->close();
+}
 
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+// With no printer, Print opens the report set-up instead of an error.
+TEST_F(ShellTest, PrintWithoutAPrinterOpensTheReportSetup) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has a printer ("
+                     << QPrinterInfo::availablePrinterNames().join(", ").toStdString()
+                     << "): Print goes to it instead of the Report Setup";
+    TfrmLoanCalcMain launcher(session());
+    TCalcForm* w = launcher.OpenCalculator(Loan);
+    typeLoan(w, "10000", "360", "6", "0");
+    w->findChild<QPushButton*>("btnCalc")->click();
+    {
         QString seen;
         QTimer timer;
         timer.setInterval(20);

@@ -1,4 +1,5 @@
 #include "shell_fixture.h"
+#include "support/help_pages.h"
 
 #include "ui/calculators/calculator_windows.h"
 #include "ui/framework/help_window.h"
@@ -239,16 +240,8 @@ TEST_F(ShellTest, EveryFieldOfTheNewCalculatorsHasItsHelpTopic) {
         for (const auto& f : w->fields()) {
             if (f.kind == FieldKind::Result)
                 continue;
-            QWidget* c = f.control;
-            const QString page = THelpWindow::pageOf(c->property("helpTopic").toInt());
-            EXPECT_NE(page, "contents.html") << c->objectName().toStdString();
-            QFile file(":/help/" + page.section('#', 0, 0));
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
-            const QString anchor = page.section('#', 1);
-            if (!anchor.isEmpty()) {
-                EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("name=\"" + anchor + "\""))
-                    << page.toStdString();
-            }
+            test::expectHelpPageOf(f.control->property("helpTopic").toInt(),
+                                   f.control->objectName().toStdString());
         }
         w->close();
     }
