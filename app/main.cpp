@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -187,52 +188,96 @@ void enterDemo(quorvant::TCalcForm* window) {
     window->RecordToControls();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    TApplication app(argc, argv);
-    // no window or dialog opens larger than the screen or off it
-    quorvant::keepWindowsOnScreen(app);
-    QApplication::setApplicationName("Quorvant, for Easy Loan Analysis");
-    QApplication::setOrganizationName("Tallowbrook Software");
-    QApplication::setApplicationVersion(quorvant::VersionText);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Quorvant, for Easy Loan Analysis");
-    parser.addHelpOption();
-    parser.addVersionOption();
-    QCommandLineOption shot("screenshot", "Save a picture of the window to FILE and exit.", "FILE");
-    QCommandLineOption open("open",
+// The program's command line: its options and what it takes besides.
+struct StartOptions {
+    QCommandLineOption shot{"screenshot", "Save a picture of the window to FILE and exit.", "FILE"};
+    QCommandLineOption open{"open",
                             "Open a calculator at start (loan, accelerated, balloon, remaining, "
                             "interest, amortization, refinance), or the help window (help); "
                             "given again, one more window.",
-                            "KIND");
-    QCommandLineOption demo("demo", "With --open: enter a sample and calculate it.");
-    QCommandLineOption options("options", "With --open: show the calculator's Options page.");
-    QCommandLineOption chart("chart", "With --open amortization: show the Chart page.");
-    QCommandLineOption hoverRow("hover-row",
+                            "KIND"};
+    QCommandLineOption demo{"demo", "With --open: enter a sample and calculate it."};
+    QCommandLineOption options{"options", "With --open: show the calculator's Options page."};
+    QCommandLineOption chart{"chart", "With --open amortization: show the Chart page."};
+    QCommandLineOption hoverRow{"hover-row",
                                 "With --open amortization --demo --chart: read schedule row N on "
                                 "the balance chart, as the pointer over its point does.",
-                                "N");
-    QCommandLineOption saved("saved", "With --open amortization --demo: show the saved schedules "
-                                      "window over a small demo database.");
-    QCommandLineOption changes("changes", "With --open amortization --demo: add sample changes "
+                                "N"};
+    QCommandLineOption saved{"saved", "With --open amortization --demo: show the saved schedules "
+                                      "window over a small demo database."};
+    QCommandLineOption changes{"changes", "With --open amortization --demo: add sample changes "
                                           "(an extra payment, a lump sum, a new rate) and show "
-                                          "the Changes page.");
-    QCommandLineOption preview("preview", "With --open KIND --demo: show the calculation's "
-                                          "Report Preview (its Report Setup answered).");
-    QCommandLineOption topic("topic", "With --open help: the help topic number to show.", "N");
-    QCommandLineOption palette("palette",
+                                          "the Changes page."};
+    QCommandLineOption preview{"preview", "With --open KIND --demo: show the calculation's "
+                                          "Report Preview (its Report Setup answered)."};
+    QCommandLineOption noTips{"no-tips", "Start without the tip of the day."};
+    QCommandLineOption topic{"topic", "With --open help: the help topic number to show.", "N"};
+    QCommandLineOption palette{"palette",
                                "Show the windows in the palette NAME instead of the desktop's: "
                                "dark, high-contrast (white on black) or high-contrast-light "
                                "(black on white).",
-                               "NAME");
-    parser.addOptions(
-        {shot, open, demo, options, chart, hoverRow, saved, changes, preview, topic, palette});
-    parser.addPositionalArgument("FILE",
-                                 "A saved schedule (.amo) or refinance analysis (.ref) "
-                                 "to open; each in a window of its own.",
-                                 "[FILE...]");
+                               "NAME"};
+
+    void addTo(QCommandLineParser& parser) const {
+        parser.setApplicationDescription("Quorvant, for Easy Loan Analysis");
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions({shot, open, demo, options, chart, hoverRow, saved, changes, preview,
+                           noTips, topic, palette});
+        parser.addPositionalArgument("FILE",
+                                     "A saved schedule (.amo) or refinance analysis (.ref) "
+                                     "to open; each in a window of its own.",
+                                     "[FILE...]");
+    }
+};
+
+void nameTheApplication() {
+    QCoreApplication::setApplicationName("Quorvant, for Easy Loan Analysis");
+    QCoreApplication::setOrganizationName("Tallowbrook Software");
+    // the version says which of the program's optional parts this build has
+    QStringList parts;
+    if (quorvant::TcalcAmortSimple::LiveChartAvailable())
+        parts << "live chart";
+    if (quorvant::TbufSimpleAmort::WorkbookAvailable())
+        parts << "workbook export";
+    QCoreApplication::setApplicationVersion(QString("%1 (%2)").arg(
+        quorvant::VersionText, parts.isEmpty() ? "no optional parts" : parts.join(", ")));
+}
+
+// --help and --version are answered without a display: before the program
+// reaches for the windowing system, which would end it where there is none.
+void answerHelpWithoutADisplay(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--")
+            return;
+        if (arg == "-h" || arg == "-?" || arg == "--help" || arg == "--help-all" || arg == "-v" ||
+            arg == "--version") {
+            QCoreApplication core(argc, argv);
+            nameTheApplication();
+            QCommandLineParser parser;
+            const StartOptions options;
+            options.addTo(parser);
+            parser.process(core); // prints and ends the program
+            return;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    answerHelpWithoutADisplay(argc, argv);
+    TApplication app(argc, argv);
+    // no window or dialog opens larger than the screen or off it
+    quorvant::keepWindowsOnScreen(app);
+    nameTheApplication();
+
+    QCommandLineParser parser;
+    const StartOptions startOptions;
+    startOptions.addTo(parser);
+    const auto& [shot, open, demo, options, chart, hoverRow, saved, changes, preview, noTips, topic,
+                 palette] = startOptions;
     parser.process(app);
     if (parser.isSet(palette)) {
         const auto named = quorvant::namedPalette(parser.value(palette).toLower());
@@ -264,8 +309,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     quorvant::TSession session(*store, quorvant::userNumberFormat(), quorvant::userMasks());
-    if (parser.isSet(shot))
-        qputenv("QUORVANT_NO_TIPS", "1");
+    session.SetTipsAllowed(!parser.isSet(shot) && !parser.isSet(noTips));
 
     int result = 0;
     QTemporaryDir demoDatabase;
@@ -274,7 +318,8 @@ int main(int argc, char** argv) {
         mainForm.start();
         QWidget* target = mainForm.launcher();
         if (parser.isSet(open)) {
-            const QString kind = parser.value(open).toLower();
+            // the first --open names this window; each further one opens below
+            const QString kind = parser.values(open).constFirst().toLower();
             if (kind == "loan") {
                 auto* window = mainForm.launcher()->OpenCalculator("Loan Calculator");
                 if (window && parser.isSet(demo)) {
@@ -295,6 +340,8 @@ int main(int argc, char** argv) {
                     mainForm.launcher()->OpenCalculator(quorvant::TbufSimpleAmort::KindCaption);
                 auto* amort = static_cast<quorvant::TcalcAmortSimple*>(window);
                 if (amort && parser.isSet(demo)) {
+                    // a new loan, whatever the last calculation brought back
+                    amort->btnResetClick();
                     // 100,000.00 over 30 years of monthly payments at 6 %
                     auto& r = amort->amortBuffer().Record;
                     r.PV = 100000;

@@ -7,6 +7,7 @@
 #include "core/engines/schedule_exception.h"
 #include "core/foundation/float_guard.h"
 #include "core/foundation/typed_rate.h"
+#include "storage/schedule_file.h"
 #include "storage/settings_store.h"
 
 #include <algorithm>
@@ -318,6 +319,48 @@ constexpr SettingCode settingCodes[] = {
 
 } // namespace
 
+// The changes of the last calculation, one value each as the command writes
+// them ("lump 10000@2031-06-15"), under the calculator's key.
+void TbufSimpleAmort::WriteLastChanges(TStRegIniEx& store, const TScheduleChanges& changes) {
+    store.WriteInteger("Changes", static_cast<int>(changes.List.size()));
+    for (std::size_t i = 0; i < changes.List.size(); ++i) {
+        const TScheduleChange& change = changes.List[i];
+        store.WriteString("Change " + std::to_string(i + 1),
+                          std::string(ChangeOptionName(change.Kind)) + " " +
+                              ChangeOptionText(change));
+    }
+    store.WriteBoolean("Extra Lowers Payment", changes.ExtraLowersPayment);
+}
+
+// A value that does not read as a change, or a list that does not fit the
+// loan, is left out: the loan comes back without it rather than not at all.
+TScheduleChanges TbufSimpleAmort::ReadLastChanges(const TStRegIniEx& store, Date origination) {
+    TScheduleChanges changes;
+    changes.ExtraLowersPayment = store.ReadBoolean("Extra Lowers Payment", false);
+    const int count = store.ReadInteger("Changes", 0);
+    for (int i = 1; i <= std::min(count, static_cast<int>(ScheduleFileMaxChanges)); ++i) {
+        const std::string text = store.ReadString("Change " + std::to_string(i), "");
+        const auto space = text.find(' ');
+        if (space == std::string::npos)
+            continue;
+        const std::string name = text.substr(0, space);
+        for (ChangeKind kind : {ChangeKind::Extra, ChangeKind::LumpSum, ChangeKind::RateChange,
+                                ChangeKind::PaymentChange}) {
+            if (name != ChangeOptionName(kind))
+                continue;
+            std::string why;
+            if (auto change = ParseChangeOption(kind, text.substr(space + 1), why))
+                changes.List.push_back(*change);
+        }
+    }
+    try {
+        CheckScheduleChanges(changes, origination);
+    } catch (const EQuorvantError&) {
+        changes.List.clear();
+    }
+    return changes;
+}
+
 void TbufSimpleAmort::ReadLastCalculation() {
     TStRegIniEx& store = Session().Settings();
     store.SetCurrentKey(KindKey(KindCaption));
@@ -334,7 +377,15 @@ void TbufSimpleAmort::ReadLastCalculation() {
     r.Points = readRate(store, c[TAmortRecord::lPoints], 0);
     r.Fees = readMoney(store, TAmortRecord::FeesCaption, 0);
     DisclosureMethod = store.ReadInteger("APR Method", 0) == 1 ? AprMethod::Eu : AprMethod::Us;
-    // The dates keep the values ResetRecord gave them.
+    // The dates of the loan come back as they were calculated (a value that
+    // is not a date keeps what ResetRecord gave), and so do its changes.
+    const int org = store.ReadInteger(c[TAmortRecord::lOrigDate], 0);
+    const int first = store.ReadInteger(c[TAmortRecord::lFirstPmtDate], 0);
+    if (IsValidDate(org) && IsValidDate(first) && first > org) {
+        r.OrgDate = org;
+        r.FirstPmtDate = first;
+    }
+    Changes = ReadLastChanges(store, r.OrgDate);
     const TAmortSettings d;
     auto& s = Settings;
     s.AmortMethod = readCoded(store, "Amorti&zing Method?:", d.AmortMethod);
@@ -364,6 +415,7 @@ void TbufSimpleAmort::WriteLastCalculation() const {
     store.WriteFloat(c[TAmortRecord::lPoints], r.Points);
     store.WriteFloat(TAmortRecord::FeesCaption, r.Fees);
     store.WriteInteger("APR Method", DisclosureMethod == AprMethod::Eu ? 1 : 0);
+    WriteLastChanges(store, Changes);
     const auto& s = Settings;
     store.WriteInteger("Amorti&zing Method?:", codes::code(s.AmortMethod));
     store.WriteInteger("Year Ending", s.YearEnding);

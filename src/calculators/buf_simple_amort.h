@@ -182,6 +182,8 @@ public:
 
     void ReadLastCalculation() override;
     void WriteLastCalculation() const override;
+    static void WriteLastChanges(TStRegIniEx& store, const TScheduleChanges& changes);
+    static TScheduleChanges ReadLastChanges(const TStRegIniEx& store, Date origination);
     void ReadDefaults() override;
     void WriteDefaults() const override;
 

@@ -5,7 +5,9 @@
 #include "storage/account_record.h"
 
 #include <map>
+#include <string>
 #include <typeindex>
+#include <utility>
 
 namespace quorvant {
 
@@ -26,6 +28,14 @@ public:
     TSession& operator=(const TSession&) = delete;
 
     bool HasSettings() const { return settings_ != nullptr; }
+    // Whether the launcher may show the tip of the day when it starts (the
+    // user's setting decides); off for pictures taken unattended and tests.
+    bool TipsAllowed() const { return tipsAllowed_; }
+    void SetTipsAllowed(bool allowed) { tipsAllowed_ = allowed; }
+    // The folder of the file last saved or opened from any window, where the
+    // next file dialog starts; empty before the first.
+    const std::string& LastFolder() const { return lastFolder_; }
+    void SetLastFolder(std::string folder) { lastFolder_ = std::move(folder); }
     // The settings store; std::logic_error when the session has none.
     TStRegIniEx& Settings() const;
 
@@ -54,6 +64,8 @@ private:
     std::map<std::type_index, const void*> latest_;
     TAccountRecord account_;
     bool accountFilled_ = false;
+    bool tipsAllowed_ = true;
+    std::string lastFolder_;
 };
 
 } // namespace quorvant

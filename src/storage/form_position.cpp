@@ -26,6 +26,20 @@ void SaveFormPosition(FormPosition& form, RegistryStore& store) {
     store.WriteInteger("Top", form.top);
 }
 
+void SaveFormSize(const FormPosition& form, RegistryStore& store) {
+    store.WriteInteger("Width", form.width);
+    store.WriteInteger("Height", form.height);
+}
+
+void RestoreFormSize(FormPosition& form, const RegistryStore& store) {
+    const auto size = [&store](const char* name, int current) {
+        const int value = store.ReadInteger(name, current);
+        return value >= 1 && value <= INT16_MAX ? value : current;
+    };
+    form.width = size("Width", form.width);
+    form.height = size("Height", form.height);
+}
+
 void RestoreFormPosition(FormPosition& form, const RegistryStore& store) {
     form.left = restored(store, "Left", form.left);
     form.top = restored(store, "Top", form.top);

@@ -24,4 +24,9 @@ void SaveFormPosition(FormPosition& form, RegistryStore& store);
 // negative one is moved to 1, as saving does.
 void RestoreFormPosition(FormPosition& form, const RegistryStore& store);
 
+// The size of a window the user may resize: "Width" and "Height" beside its
+// position. A stored size outside 1 to 32767 keeps the form's size.
+void SaveFormSize(const FormPosition& form, RegistryStore& store);
+void RestoreFormSize(FormPosition& form, const RegistryStore& store);
+
 } // namespace quorvant

@@ -1,3 +1,4 @@
+#include "support/help_pages.h"
 #include "ui/framework/shell_fixture.h"
 
 #include "storage/dbase/dbf_table.h"
@@ -8,6 +9,7 @@
 #include "ui/amortization/amort_details_window.h"
 #include "ui/amortization/amort_settings_window.h"
 #include "ui/amortization/amort_simple_window.h"
+#include "ui/amortization/changes_page.h"
 #include "ui/amortization/progress_window.h"
 #include "ui/framework/help_window.h"
 #include "ui/framework/launcher.h"
@@ -188,16 +190,8 @@ TEST_F(ShellTest, LoanSettingsChangeOnlyWhenTheyDiffer) {
 
 TEST(AmortHelp, EveryTopicOfTheWindowAndItsDialogsHasItsPage) {
     // The window, its fields, the Options dialog and the loan details dialog.
-    for (int topic : {436, 1, 411, 9, 16, 13, 112, 113, 114, 330, 12, 116, 115, 350, 348}) {
-        const QString page = THelpWindow::pageOf(topic);
-        EXPECT_NE(page, "contents.html") << topic;
-        QFile file(":/help/" + page.section('#', 0, 0));
-        EXPECT_TRUE(file.exists()) << topic << " " << page.toStdString();
-        if (page.contains('#') && file.open(QIODevice::ReadOnly)) {
-            const QByteArray anchor = ("name=\"" + page.section('#', 1) + "\"").toUtf8();
-            EXPECT_TRUE(file.readAll().contains(anchor)) << page.toStdString();
-        }
-    }
+    for (int topic : {436, 1, 411, 9, 16, 13, 112, 113, 114, 330, 12, 116, 115, 350, 348})
+        test::expectHelpPageOf(topic, "schedule topic");
 }
 
 TEST_F(ShellTest, ExportCsvWritesTheScheduleAndQuickSaveIsRemembered) {
@@ -411,5 +405,36 @@ TEST_F(ShellTest, EditingAfterCalcLeavesTheFieldsInPlace) {
     QApplication::processEvents();
     EXPECT_FALSE(w->scheduleShown());
     EXPECT_EQ(amount->mapTo(w, QPoint(0, 0)), before);
+    w->close();
+}
+
+// Closed and opened again, the window brings back the loan last calculated:
+// its dates and its changes too, so that the schedule shown is that loan's.
+TEST_F(ShellTest, ReopenedWindowBringsBackTheLastLoanWithItsDatesAndChanges) {
+    {
+        TfrmLoanCalcMain launcher(session());
+        auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+        type(w, 100000, 360, 6, QDate(2027, 1, 15), QDate(2027, 3, 1));
+        w->changesPage()->setRow(0, ChangeKind::LumpSum, "06/15/2031", "10000.00");
+        button(w, "btnCalc")->click();
+        ASSERT_TRUE(w->scheduleShown());
+        w->close();
+    }
+    restartSettings();
+    TfrmLoanCalcMain launcher(session());
+    auto* w = static_cast<TcalcAmortSimple*>(launcher.OpenCalculator(Amort));
+    EXPECT_EQ(w->findChild<QDateEdit*>("oedOrgDate")->date(), QDate(2027, 1, 15));
+    EXPECT_EQ(w->findChild<QDateEdit*>("oedFirstPmtDate")->date(), QDate(2027, 3, 1));
+    const TbufSimpleAmort& b = w->amortBuffer();
+    ASSERT_EQ(b.Changes.List.size(), 1u);
+    EXPECT_EQ(b.Changes.List[0].Kind, ChangeKind::LumpSum);
+    EXPECT_EQ(b.Changes.List[0].Amount, MoneyFromFloat(10000));
+    EXPECT_EQ(b.Changes.List[0].StartDate, DMYtoDate(15, 6, 2031));
+    // the schedule shown is the loan's: its first payment on its date
+    ASSERT_TRUE(b.HasSchedule());
+    EXPECT_EQ(b.Schedule.Rows.at(1).Date, DMYtoDate(1, 3, 2027));
+    // and Reset starts a new loan without them
+    button(w, "btnReset")->click();
+    EXPECT_TRUE(w->amortBuffer().Changes.List.empty());
     w->close();
 }

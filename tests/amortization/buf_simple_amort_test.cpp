@@ -49,7 +49,9 @@ TEST(TbufSimpleAmort, ResetRecordGivesThePublishersValues) {
     b.DefaultsRecord.CmpPYR = Compounding::Simple;
     b.DefaultsRecord.PointsHow = PointsPaid::Amortized;
     b.DefaultsRecord.RateBasis = RateBasis::Actual365;
+    const Date before = CurrentDate();
     b.ResetRecord();
+    const Date after = CurrentDate(); // the day may turn while the test runs
     b.ResetDefaultsRecord();
     EXPECT_EQ(b.Record.PV, 0);
     EXPECT_EQ(b.Record.NumPmts, 0);
@@ -59,8 +61,12 @@ TEST(TbufSimpleAmort, ResetRecordGivesThePublishersValues) {
     EXPECT_EQ(b.Record.captions[12], "Running Totals:");
     EXPECT_EQ(codes::text(b.Record.PYR), "Monthly");
     EXPECT_EQ(codes::text(b.Record.CmpPYR), "Monthly");
-    EXPECT_EQ(b.Record.OrgDate, CurrentDate());
-    EXPECT_EQ(b.Record.FirstPmtDate, TbufSimpleAmort::ResetFirstPaymentDate(CurrentDate()));
+    EXPECT_TRUE(b.Record.OrgDate == before || b.Record.OrgDate == after);
+    // the first payment is the first of the next month that begins a whole
+    // month after origination
+    const DayMonthYear org = DateToDMY(b.Record.OrgDate);
+    const int months = org.year * 12 + (org.month - 1) + (org.day == 1 ? 1 : 2);
+    EXPECT_EQ(b.Record.FirstPmtDate, DMYtoDate(1, months % 12 + 1, months / 12));
     EXPECT_EQ(codes::text(b.DefaultsRecord.PointsHow), "With First");
     EXPECT_EQ(codes::text(b.DefaultsRecord.RateBasis), "Ordinary");
     EXPECT_EQ(b.Settings.YearEnding, 12);
@@ -299,8 +305,27 @@ protected:
     std::unique_ptr<TSession> session;
 };
 
-TEST_F(TbufSimpleAmortSettings, LastCalculationRoundTripsButNeverChangesTheDates) {
+// The last calculation comes back whole: the loan's dates and its changes
+// too, so that the schedule calculated again is the loan that was.
+TEST_F(TbufSimpleAmortSettings, LastCalculationRoundTripsWithItsDatesAndChanges) {
     auto b = mortgage(session.get());
+    TScheduleChange lump;
+    lump.Kind = ChangeKind::LumpSum;
+    lump.Amount = MoneyFromFloat(10000);
+    lump.StartDate = ymd(2008, 6, 15);
+    TScheduleChange rate;
+    rate.Kind = ChangeKind::RateChange;
+    rate.RatePct = 7.25;
+    rate.StartDate = ymd(2010, 1, 1);
+    rate.Reamortize = true;
+    TScheduleChange extra;
+    extra.Kind = ChangeKind::Extra;
+    extra.Amount = MoneyFromFloat(200);
+    extra.StartPayment = 13;
+    extra.Every = 3;
+    extra.Until = ymd(2012, 12, 31);
+    b.Changes.List = {lump, rate, extra};
+    b.Changes.ExtraLowersPayment = true;
     b.Settings.YearEnding = 6;
     b.Settings.PointsHow = static_cast<PointsPaid>(3);
     b.Settings.WeekendAdjustment = 2;
@@ -309,18 +334,40 @@ TEST_F(TbufSimpleAmortSettings, LastCalculationRoundTripsButNeverChangesTheDates
     b.WriteLastCalculation();
 
     TbufSimpleAmort r(session.get());
-    const Date orig = r.Record.OrgDate, first = r.Record.FirstPmtDate;
     r.ReadLastCalculation();
     EXPECT_EQ(r.Record.PV, 100000);
     EXPECT_EQ(r.Record.NumPmts, 360);
     EXPECT_EQ(r.Record.Rate, 6);
-    EXPECT_EQ(r.Record.OrgDate, orig);
-    EXPECT_EQ(r.Record.FirstPmtDate, first);
+    EXPECT_EQ(r.Record.OrgDate, ymd(2004, 2, 1));
+    EXPECT_EQ(r.Record.FirstPmtDate, ymd(2004, 3, 1));
+    EXPECT_EQ(r.Changes, b.Changes);
     EXPECT_EQ(r.Settings.YearEnding, 6);
     EXPECT_EQ(r.Settings.PointsHow, PointsPaid::Amortized);
     EXPECT_EQ(r.Settings.WeekendAdjustment, 2);
     EXPECT_TRUE(r.Settings.ApplyUSRule);
     EXPECT_FALSE(r.Settings.QuickSaveLoad);
+}
+
+// Stored values that are no dates, or changes that do not read as changes or
+// do not fit the loan, leave the loan as a new window has it.
+TEST_F(TbufSimpleAmortSettings, UnreadableDatesAndChangesAreLeftOut) {
+    auto b = mortgage(session.get());
+    b.WriteLastCalculation();
+    TStRegIniEx& s = *store;
+    s.SetCurrentKey(KindKey(TbufSimpleAmort::KindCaption));
+    // a first payment before origination
+    s.WriteInteger(b.Record.captions[TAmortRecord::lFirstPmtDate], 5);
+    s.WriteInteger("Changes", 3);
+    s.WriteString("Change 1", "lump ten@2030-01-01");
+    s.WriteString("Change 2", "bogus 100@2030-01-01");
+    s.WriteString("Change 3", "lump 100@1999-01-01"); // before origination
+    TbufSimpleAmort r(session.get());
+    const Date orig = r.Record.OrgDate, first = r.Record.FirstPmtDate;
+    r.ReadLastCalculation();
+    EXPECT_EQ(r.Record.PV, 100000);
+    EXPECT_EQ(r.Record.OrgDate, orig);
+    EXPECT_EQ(r.Record.FirstPmtDate, first);
+    EXPECT_TRUE(r.Changes.List.empty());
 }
 
 TEST_F(TbufSimpleAmortSettings, DefaultsRoundTripAndLoadIntoTheRecord) {

@@ -343,27 +343,35 @@ std::string TRefinanceAnalysis::paragraph1() const {
 std::string TRefinanceAnalysis::paragraph2() const {
     const bool taxed = isDeductible() && in_.TaxRate != 0;
     const bool amortizedPoints = out_.Points > 0 && in_.PointsAre == PointsPaid::Amortized;
-    const std::string taxSentence = ". However, the interest savings will increase "
-                                    "your taxes by " +
-                                    M(out_.TaxCost) + " due to the lost deduction. ";
+    // the interest saved is a deduction lost: the after-tax costs count it
+    const std::string taxSentence = " The interest saved means " + M(out_.TaxCost) +
+                                    " more in taxes (a smaller deduction); the after-tax "
+                                    "figures above already count it. ";
+    // points paid at closing, before and after their deduction
+    const std::string points = taxed && in_.PointsAre == PointsPaid::WithFirst
+                                   ? M(out_.Points) + " for points after tax (" +
+                                         M(cents(fraction(in_.PointsPct) * out_.NewAmount)) +
+                                         " before the deduction)"
+                                   : M(out_.Points) + " for points";
+    const std::string closing = M(in_.ClosingCosts) + " in miscellaneous closing costs" +
+                                (taxed ? " (not deductible)" : "");
     std::string p;
     if (in_.CurrentBalance >= in_.NewAmount && out_.CurrentCost >= out_.NewCost) {
         p = "     Your current financing will cost you " + M(out_.CurrentCost) +
             ". The possible refinancing will cost you " + M(out_.NewCost) + ".";
         if (out_.Points > 0 && in_.PointsAre == PointsPaid::WithFirst && in_.ClosingCosts > 0)
-            p += " The cost for the possible financing includes " + M(out_.Points) +
-                 " for points and " + M(in_.ClosingCosts) + " in miscellaneous closing costs.";
+            p +=
+                " The cost for the possible financing includes " + points + " and " + closing + ".";
         else if (out_.Points > 0 && in_.PointsAre == PointsPaid::WithFirst)
-            p += " The cost for the possible financing includes " + M(out_.Points) + " for points.";
+            p += " The cost for the possible financing includes " + points + ".";
         else if (in_.ClosingCosts > 0)
-            p += " The cost for the possible financing includes " + M(in_.ClosingCosts) +
-                 " in miscellaneous closing costs.";
+            p += " The cost for the possible financing includes " + closing + ".";
         if (taxed)
-            p += " (After tax considerations.)";
+            p += " (Both costs are after tax: the interest less its deduction.)";
         p += " So considering just the differences between the two loans: after tax "
              "considerations, and other related closing costs you will ";
         if (taxed) {
-            p += "SAVE " + M(out_.CurrentCost - out_.NewCost) + taxSentence;
+            p += "SAVE " + M(out_.CurrentCost - out_.NewCost) + "." + taxSentence;
         } else {
             p += "SAVE " + M(out_.CurrentCost - out_.NewCost) + ".";
             if (amortizedPoints)
@@ -434,7 +442,7 @@ std::string TRefinanceAnalysis::paragraph2() const {
     // continued in every case: what investing the differences earns
     if (out_.PaymentInvestGain >= 0 && in_.DiscountRate > 0 &&
         out_.NewPayment < out_.CurrentPayment)
-        p += " Now, since the payments are LESS under the proposed refinancing than it is under "
+        p += " Now, since the payments are LESS under the proposed refinancing than they are under "
              "the current financing, you could invest this difference. If the difference in the "
              "payments is invested, you will have an estimated gain of " +
              M(out_.PaymentInvestGain) + " from the additional investment income.";
@@ -467,15 +475,27 @@ std::string TRefinanceAnalysis::paragraph2() const {
 // Differences below a cent are no difference.
 std::string TRefinanceAnalysis::paragraph3() const {
     const double n = out_.NetSavings;
+    // how the bottom line adds up, from the figures named above
+    std::string sum = " It adds up as " + M(out_.CurrentCost) + " for the current financing less " +
+                      M(out_.NewCost) + " for the possible refinancing";
+    if (out_.Points > 0 && in_.PointsAre == PointsPaid::Amortized)
+        sum += ", less " + M(out_.Points) + " of amortized points";
+    if (out_.PaymentInvestGain != 0)
+        sum += std::string(out_.PaymentInvestGain > 0 ? ", plus " : ", less ") +
+               M(std::fabs(out_.PaymentInvestGain)) + " from investing the payment difference";
+    if (out_.DifferenceInvestGain != 0)
+        sum += std::string(out_.DifferenceInvestGain > 0 ? ", plus " : ", less ") +
+               M(std::fabs(out_.DifferenceInvestGain)) + " from the difference in amounts";
+    sum += isDeductible() && in_.TaxRate != 0 ? ", all after tax." : ".";
     if (n >= 500)
         return "     Bottom line? Your total net SAVINGS will be " + M(n) +
-               ". Why are you waiting? ";
+               ". Why are you waiting?" + sum;
     if (n >= 0.01)
         return "     Bottom line? Your total net SAVINGS will be " + M(n) +
-               ". It hardly seems worth the trouble.";
+               ". It hardly seems worth the trouble." + sum;
     if (n <= -0.01)
         return "     Bottom line? Your total LOSS will be " + M(n) +
-               ". We do not recommend you assume the possible refinancing.";
+               ". We do not recommend you assume the possible refinancing." + sum;
     return "Bottom line? There seems to be no difference between these two loans. It hardly "
            "seems worth the trouble.";
 }

@@ -20,8 +20,11 @@
 #include "ui/framework/locale_setup.h"
 #include "ui/framework/toolbar_icons.h"
 
+#include "ui/framework/date_edit.h"
+#include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QAction>
+
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -102,7 +105,7 @@ TFieldBinding dateField(const TMasks& masks, const char* labelName, const char* 
     b.kind = FieldKind::List; // an entry of its own kind: not masked as a number
     b.label = new QLabel(parent);
     b.label->setObjectName(labelName);
-    auto* edit = new QDateEdit(parent);
+    auto* edit = new TDateEdit(parent);
     edit->setObjectName(controlName);
     edit->setCalendarPopup(true);
     edit->setDateRange(QDate(1900, 1, 1), QDate(2078, 12, 31));
@@ -437,9 +440,11 @@ TcalcAmortSimple::TcalcAmortSimple(TSession& session, QWidget* parent)
     askOkCancel = [this](const QString& text) {
         // Help shows the window's help page and asks again
         for (;;) {
-            const auto answer =
-                QMessageBox::warning(this, windowTitle(), messageText(text),
-                                     QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Help);
+            QMessageBox box(QMessageBox::Warning, windowTitle(), messageText(text),
+                            QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Help, this);
+            // the program's own help picture, not the style's stand-in
+            box.button(QMessageBox::Help)->setIcon(toolbarIcon("help-contents", ToolGlyph::Help));
+            const int answer = box.exec();
             if (answer != QMessageBox::Help)
                 return answer == QMessageBox::Ok;
             btnHelpClick();
@@ -630,9 +635,19 @@ void TcalcAmortSimple::btnResetClick() {
     changes_->showChanges();
     changes_->showComparison();
     ShowSchedule(false);
+    // the disclosure was the hidden schedule's: it goes with it
+    for (QLabel* l : disclosureLabels_)
+        l->clear();
     setCalculated(false);
     amortBuffer().ClearRows();
     TCalcForm::btnResetClick();
+    // a Reset starts a new loan from today, without the last calculation's
+    // changes, whichever start values it read
+    TAmortRecord& r = amortBuffer().Record;
+    r.OrgDate = CurrentDate();
+    r.FirstPmtDate = TbufSimpleAmort::ResetFirstPaymentDate(r.OrgDate);
+    amortBuffer().Changes = {};
+    RecordToControls();
     settings.QuickSaveLoad = quick;
     refreshStatus();
 }
@@ -709,6 +724,11 @@ void TcalcAmortSimple::btnLastClick() {
 
 void TcalcAmortSimple::showEvent(QShowEvent* event) {
     TCalcForm::showEvent(event);
+    if (!opened_) {
+        // the changes the start values brought (the last calculation's)
+        opened_ = true;
+        changes_->showChanges();
+    }
     // a loan brought back at the opening was calculated: its schedule shows
     if (amortBuffer().HasSchedule() && !shown_) {
         enterScheduleState();
@@ -837,7 +857,10 @@ void TcalcAmortSimple::btnSaveClick() {
     setCalculated(false);
     if (action("mnuQuickSaveLoad")->isChecked()) {
         askLoanDetails(amortBuffer().ScheduleRecord());
-        const QString path = chooseFile(true, dataFolder(buffer().Session()), amoFilter);
+        // the data folder (where the last schedule was saved or loaded), with
+        // a name for the borrower or the loan
+        const QString path = chooseFile(
+            true, suggestedFile(dataFolder(buffer().Session()), "amo", false), amoFilter);
         if (path.isEmpty()) {
             QMessageBox::information(this, windowTitle(),
                                      messageText("Invalid file name.\r\rSchedule not saved."));
@@ -858,9 +881,11 @@ void TcalcAmortSimple::btnSaveClick() {
 void TcalcAmortSimple::mnuExportCsvClick() {
     if (!amortBuffer().HasSchedule())
         return;
-    QString path = chooseFile(true, dataFolder(buffer().Session()), "CSV (*.csv);;All files (*.*)");
+    QString path = chooseFile(true, suggestedFile(dataFolder(buffer().Session()), "csv"),
+                              "CSV (*.csv);;All files (*.*)");
     if (path.isEmpty())
         return;
+    rememberFileFolder(path);
     if (QFileInfo(path).suffix().isEmpty())
         path += ".csv"; // the file name only; a dotted folder keeps its name
     const bool saved = runCommand(this, [&] {
@@ -876,10 +901,11 @@ void TcalcAmortSimple::mnuExportCsvClick() {
 void TcalcAmortSimple::mnuExportXlsxClick() {
     if (!amortBuffer().HasSchedule())
         return;
-    QString path = chooseFile(true, dataFolder(buffer().Session()),
+    QString path = chooseFile(true, suggestedFile(dataFolder(buffer().Session()), "xlsx"),
                               "Excel Workbook (*.xlsx);;All files (*.*)");
     if (path.isEmpty())
         return;
+    rememberFileFolder(path);
     if (QFileInfo(path).suffix().isEmpty())
         path += ".xlsx";
     if (runCommand(this, [&] { amortBuffer().SaveWorkbook(path.toStdString()); }))
@@ -935,6 +961,29 @@ void TcalcAmortSimple::showChartRow(int row) {
     static_cast<ScheduleChartView*>(chart_)->showRow(row);
 #else
     Q_UNUSED(row);
+#endif
+}
+
+} // namespace quorvant
+
+namespace quorvant {
+
+// A schedule's files are named for the borrower ("Smith John"), or for
+// the loan when there is none ("Loan 100000.00 360").
+QString TcalcAmortSimple::suggestedName() const {
+    const TAccountRecord& account = amortBuffer().AccountRecord();
+    const QString borrower = QString::fromStdString(account.LASTNAME + " " + account.FIRSTNAME);
+    if (!borrower.trimmed().isEmpty())
+        return borrower.trimmed();
+    const TAmortRecord& r = amortBuffer().Record;
+    return QString("Loan %1 %2").arg(r.PV, 0, 'f', 2).arg(r.NumPmts);
+}
+
+bool TcalcAmortSimple::LiveChartAvailable() {
+#ifdef QUORVANT_CHARTS
+    return true;
+#else
+    return false;
 #endif
 }
 

@@ -34,7 +34,14 @@ public:
     ~TcalcAmortSimple() override;
 
     TbufSimpleAmort& amortBuffer() const { return static_cast<TbufSimpleAmort&>(buffer()); }
+    // Whether this build draws the Chart page live (Qt Charts) rather than
+    // as the report's drawing.
+    static bool LiveChartAvailable();
 
+protected:
+    QString suggestedName() const override;
+
+public:
     void btnCalcClick() override;
     void btnResetClick() override;
     void btnUndoClick() override;
@@ -133,6 +140,7 @@ private:
     // the schedule shown is the last calculation's, built at the opening:
     // nothing to save before a Load
     bool fromOpening_ = false;
+    bool opened_ = false; // shown once: the start values are in the window
     // the loan settings before a Reset since the last Calc, for Undo
     std::optional<TAmortSettings> settingsBeforeReset_;
     TScheduleChanges changesBeforeReset_;

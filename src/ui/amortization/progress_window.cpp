@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -79,6 +80,9 @@ TfrmProgress* PrepareScheduleDatabase(const std::filesystem::path& folder, QWidg
         progress->show();
         progress->Pack();
         progress->RebuildIndexes();
+        // nothing to answer: the finished window goes by itself after a
+        // moment in which it can be read (OK closes it at once)
+        QTimer::singleShot(PreparedWindowSeconds * 1000, progress, &QWidget::close);
     });
     return progress;
 }

@@ -38,10 +38,11 @@ private:
 
 // The first run's preparation of the schedule database in `folder`: an
 // empty database when none of its tables exists yet, then pack and index
-// rebuild shown in a progress window, which stays open until the user
-// closes it. An error goes to the error box and ends the preparation.
-// Returns the progress window, or null when the preparation failed before
-// it could be shown.
+// rebuild shown in a progress window, which closes by itself
+// PreparedWindowSeconds after it is finished (or when the user closes it). An error goes to the
+// error box and ends the preparation. Returns the progress window, or null when the preparation
+// failed before it could be shown.
+inline constexpr int PreparedWindowSeconds = 3;
 TfrmProgress* PrepareScheduleDatabase(const std::filesystem::path& folder, QWidget* parent);
 
 } // namespace quorvant

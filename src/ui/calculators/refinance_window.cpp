@@ -153,12 +153,13 @@ TadvRefinance::TadvRefinance(TSession& session, QWidget* parent)
     for (const auto& def : TbufRefinance::Fields().defaults) {
         TFieldBinding field = bindField(def, b.DefaultsRecord, buffer().Session().Format(), this);
         // "Points &are?:" has Alt+A on this page: the payment period shows
-        // Alt+Y (its caption, which names the stored value, stays)
+        // Alt+Y, and ends in "?:" as the other captions do (its caption,
+        // which names the stored value, stays)
         if (std::string_view(def.labelName) == "lDefaultCurrentPyr") {
             QLabel* label = field.label;
             field.toControl = [label, show = field.toControl] {
                 show();
-                label->setText(label->text().replace("P&ayment", "Pa&yment"));
+                label->setText(label->text().replace("P&ayment", "Pa&yment").trimmed() + "?:");
             };
         }
         addDefaultField(std::move(field));
@@ -361,7 +362,8 @@ void rememberFolder(const TSession& session, const QString& fileName) {
 
 void TadvRefinance::mnuSaveClick() {
     const QString chosen = QFileDialog::getSaveFileName(
-        this, "Save Analysis", dataFolder(buffer().Session()), fileFilter, nullptr);
+        this, "Save Analysis", suggestedFile(dataFolder(buffer().Session()), "ref"), fileFilter,
+        nullptr);
     // a cancelled dialog writes nothing
     if (chosen.isEmpty())
         return;

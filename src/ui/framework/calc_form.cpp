@@ -94,7 +94,9 @@ void keepFrameAt(QWidget* window, QPoint frameCorner) {
         });
 }
 
-QColor TCalcForm::markerColour(bool calculated) {
+QColor TCalcForm::markerColour(bool calculated, const QColor& window) {
+    if (qGray(window.rgb()) < 128)
+        return calculated ? QColor(90, 230, 90) : QColor(255, 110, 110);
     return calculated ? QColor(Qt::darkGreen) : QColor(Qt::red);
 }
 
@@ -309,6 +311,11 @@ bool TCalcForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TCalcForm::finishCreate() {
     watchInputs();
+    // A list is as wide as its longest entry from the start, on every page:
+    // a page not yet shown (the Options page) is then no wider when it is,
+    // and the window, sized for all its pages at once, keeps its size.
+    for (auto* combo : findChildren<QComboBox*>())
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const auto* fields : {&fields_, &defaultFields_})
         for (const auto& f : *fields)
             if (auto* edit = qobject_cast<QLineEdit*>(f.control))
@@ -540,6 +547,9 @@ void TCalcForm::Initialize(int number, TCalcSlot* slot, bool savePositions, bool
                 return;
             FormPosition pos{x(), y(), width(), height(), WindowState::Normal};
             RestoreFormPosition(pos, store);
+            // the size the user gave the window, no smaller than its least
+            RestoreFormSize(pos, store);
+            resize(QSize(pos.width, pos.height).expandedTo(minimumSize()));
             const QRect frame(pos.left, pos.top, std::max(width(), 100), std::max(height(), 100));
             if (titleBarOnSomeScreen(frame)) {
                 move(pos.left, pos.top);
@@ -549,6 +559,15 @@ void TCalcForm::Initialize(int number, TCalcSlot* slot, bool savePositions, bool
         });
     }
     fitToScreen(availableArea(this).size());
+    if (placedFromStore_) {
+        // a position stored on a larger screen, or at a smaller scale, is
+        // fitted to the screen the window opens on: the whole frame on it
+        QSize chrome = frameGeometry().size() - size();
+        if (chrome.width() <= 0 && chrome.height() <= 0)
+            chrome = FrameAllowance;
+        storedCorner_ = placeInArea(storedCorner_, size() + chrome, availableArea(this));
+        move(storedCorner_);
+    }
     show();
 }
 
@@ -646,7 +665,70 @@ void TCalcForm::RecordToControls() {
     for (auto& f : fields_)
         if (f.toControl)
             f.toControl();
+    resolveKeyLetters(fields_, calculatorPage_);
     showTermStatus();
+}
+
+namespace {
+
+// The letter after the key mark of a caption, lower case; 0 when none.
+QChar keyLetter(const QString& text) {
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toLower();
+    }
+    return QChar();
+}
+
+} // namespace
+
+void TCalcForm::resolveKeyLetters(const std::vector<TFieldBinding>& fields,
+                                  const QWidget* page) const {
+    // the question pages of an advisor have their letters chosen page by page
+    if (traits_.questionPages)
+        return;
+    QString used;
+    // the buttons below the pages and the menus are there on every page
+    for (auto* b : findChildren<QPushButton*>())
+        if (!pages_->isAncestorOf(b))
+            if (const QChar c = keyLetter(b->text()); !c.isNull())
+                used += c;
+    if (auto* bar = findChild<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            if (const QChar c = keyLetter(a->text()); !c.isNull())
+                used += c;
+    for (auto* b : page->findChildren<QAbstractButton*>())
+        if (const QChar c = keyLetter(b->text()); !c.isNull())
+            used += c;
+    for (auto* g : page->findChildren<QGroupBox*>())
+        if (const QChar c = keyLetter(g->title()); !c.isNull())
+            used += c;
+    for (const auto& f : fields) {
+        if (!f.label || !page->isAncestorOf(f.label))
+            continue;
+        QString text = f.label->text();
+        const QChar c = keyLetter(text);
+        if (c.isNull())
+            continue;
+        if (!used.contains(c)) {
+            used += c;
+            continue;
+        }
+        text.remove(text.indexOf('&'), 1);
+        for (int i = 0; i < text.size(); ++i) {
+            if (text[i].isLetter() && !used.contains(text[i].toLower())) {
+                used += text[i].toLower();
+                text.insert(i, '&');
+                f.label->setText(text);
+                break;
+            }
+        }
+    }
 }
 
 QPushButton* TCalcForm::button(const char* name) const {
@@ -665,6 +747,7 @@ void TCalcForm::DefaultsToControls() {
         f.toControl();
     for (auto& r : radios_)
         r.toControl();
+    resolveKeyLetters(defaultFields_, optionsPage_);
 }
 
 void TCalcForm::ControlsToDefaults() {
@@ -682,7 +765,8 @@ void TCalcForm::MarkSolvedField() {
             continue;
         f.asterisk->setVisible(f.solvedAs == solved && solved != 0);
         QPalette p = f.asterisk->palette();
-        p.setColor(QPalette::WindowText, markerColour(calculated_ && !stale_));
+        p.setColor(QPalette::WindowText,
+                   markerColour(calculated_ && !stale_, p.color(QPalette::Window)));
         f.asterisk->setPalette(p);
     }
 }
@@ -948,11 +1032,35 @@ void TCalcForm::printPreview() {
     });
 }
 
+QString TCalcForm::suggestedName() const {
+    return windowTitle();
+}
+
+QString TCalcForm::suggestedFile(const QString& fallbackFolder, const QString& extension,
+                                 bool lastUsed) const {
+    const std::string& last = buffer_->Session().LastFolder();
+    const QString folder =
+        last.empty() || !lastUsed ? fallbackFolder : QString::fromStdString(last);
+    // no character a file name cannot hold on the desktops it goes to
+    QString name = suggestedName().simplified();
+    name.replace(QRegularExpression(R"([\\/:*?"<>|])"), "-");
+    if (name.isEmpty())
+        return folder;
+    return QDir(folder).filePath(name + "." + extension);
+}
+
+void TCalcForm::rememberFileFolder(const QString& file) const {
+    if (!file.isEmpty())
+        buffer_->Session().SetLastFolder(QFileInfo(file).absolutePath().toStdString());
+}
+
 void TCalcForm::saveAsPdf() {
-    QString path = QFileDialog::getSaveFileName(this, "Save as PDF", QString(),
-                                                "PDF files (*.pdf);;All files (*)");
+    QString path =
+        QFileDialog::getSaveFileName(this, "Save as PDF", suggestedFile(QDir::homePath(), "pdf"),
+                                     "PDF files (*.pdf);;All files (*)");
     if (path.isEmpty())
         return; // cancelled: nothing is written
+    rememberFileFolder(path);
     if (QFileInfo(path).suffix().isEmpty())
         path += ".pdf"; // the file name only; a dotted folder keeps its name
     saveAsPdfTo(path);
@@ -1022,6 +1130,13 @@ void TCalcForm::keyPressEvent(QKeyEvent* event) {
         showHelp(topic.isValid() ? topic.toInt() : helpTopic_);
         return;
     }
+    case Qt::Key_F9:
+        // Calc from anywhere in the window, as the manual says; from the
+        // Options page the choices made there are taken first
+        if (pages_->currentWidget() == optionsPage_)
+            pages_->setCurrentWidget(calculatorPage_);
+        btnCalcClick();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // on a button Enter presses that button; in a field it runs Calc
@@ -1052,6 +1167,7 @@ void TCalcForm::closeEvent(QCloseEvent* event) {
             store.SetCurrentKey(windowKey().toStdString());
             FormPosition pos{x(), y(), width(), height(), WindowState::Normal};
             SaveFormPosition(pos, store);
+            SaveFormSize(pos, store);
             store.Flush();
         }
     });

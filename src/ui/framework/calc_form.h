@@ -106,7 +106,9 @@ public:
     const std::vector<TFieldBinding>& fields() const { return fields_; }
 
     // Red until the first successful Calc, green after.
-    static QColor markerColour(bool calculated);
+    // Green for a result calculated from the inputs shown, red for a stale
+    // one; on a dark window both are light, so that they stand out there too.
+    static QColor markerColour(bool calculated, const QColor& window = QColor(Qt::white));
 
 protected:
     // FormCreate: the calculator's buffer, its kind caption and help topic.
@@ -123,6 +125,15 @@ protected:
     void addPanelButton(QPushButton* button);
     // Runs after every change of page, with the page left and the page shown.
     virtual void pageChanged(int from, int to);
+    // A file dialog's start: the last folder used (else, or when not
+    // `lastUsed`, `folder`) and a name for the file from what the window
+    // holds, with `extension`.
+    QString suggestedFile(const QString& folder, const QString& extension,
+                          bool lastUsed = true) const;
+    // The name a file of this window is suggested under (without extension).
+    virtual QString suggestedName() const;
+    // Remembers the folder of a file chosen in a dialog.
+    void rememberFileFolder(const QString& file) const;
     QWidget* optionsPage() const { return optionsPage_; }
     bool showButtonHints() const { return showButtonHints_; }
 
@@ -172,6 +183,10 @@ private:
     void linkTermFields();
     // Shows what the buffer says about its term (a term running backwards).
     void showTermStatus();
+    // Moves a field caption's key letter that another caption or a button of
+    // the window already has to a free letter of the caption (as shown; the
+    // caption kept in the settings stays as it is).
+    void resolveKeyLetters(const std::vector<TFieldBinding>& fields, const QWidget* page) const;
     void applyHints();
     // The tooltips of the fields and the toolbars, as the hint options say.
     void applyFieldAndToolbarHints();

@@ -9,7 +9,9 @@
 #include "ui/framework/numeric_edit.h"
 #include "ui/framework/palettes.h"
 
+#include "ui/framework/date_edit.h"
 #include <QComboBox>
+
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,7 +116,7 @@ TFieldBinding bindField(const TFieldDef<R>& def, R& record, const TNumberFormat&
     };
     b.link = def.link;
     if (def.kind == FieldKind::Date) {
-        auto* edit = new QDateEdit(parent);
+        auto* edit = new TDateEdit(parent);
         edit->setDateRange(qdateOf(MinDate), qdateOf(MaxDate));
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto member = std::get<std::int32_t R::*>(def.value);

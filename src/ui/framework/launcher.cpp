@@ -209,6 +209,19 @@ void TfrmLoanCalcMain::restorePosition() {
                 at = QPoint(pos.left, pos.top);
         }
     }
+    // A launcher already open from these settings (a file opened while the
+    // program runs starts a second one) keeps its place: this one opens
+    // beside it, and leaves the stored position to it.
+    const QString ini = store_.Location().iniFile;
+    if (!ini.isEmpty()) {
+        running_ = std::make_unique<QLockFile>(ini + ".launcher.lock");
+        running_->setStaleLockTime(0); // a lock of a killed program is taken over
+        if (!running_->tryLock(0)) {
+            running_.reset();
+            secondLauncher_ = true;
+            at += QPoint(40, 40);
+        }
+    }
     move(at);
     intendedPosition_ = at;
 }
@@ -248,7 +261,7 @@ void TfrmLoanCalcMain::buildMenus() {
         TfrmSetPrinter dialog(store_, this);
         dialog.exec();
     });
-    QAction* exit = file->addAction("Exit");
+    QAction* exit = file->addAction("E&xit");
     exit->setObjectName("mnuExit");
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
@@ -593,7 +606,7 @@ bool TfrmLoanCalcMain::event(QEvent* event) {
         firstActivation_ = false;
         // the first run prepares the schedule database
         const bool prepare = store_.RunTimes() == 0;
-        const bool tips = qEnvironmentVariableIsEmpty("QUORVANT_NO_TIPS") && tipsAtStartup();
+        const bool tips = session_.TipsAllowed() && tipsAtStartup();
         QMetaObject::invokeMethod(
             this, [this, prepare, tips] { startUp(prepare, tips); }, Qt::QueuedConnection);
     }
@@ -658,7 +671,7 @@ void TfrmLoanCalcMain::closeEvent(QCloseEvent* event) {
                 event->ignore();
                 return;
             }
-    if (preference("mnuSavePositions")->isChecked()) {
+    if (preference("mnuSavePositions")->isChecked() && !secondLauncher_) {
         runCommand(this, [this] {
             FormPosition pos{x(), y(), width(), height(), WindowState::Normal};
             store_.SetCurrentKey(ProductKey);

@@ -2,11 +2,13 @@
 
 #include "ui/framework/calc_form.h"
 
+#include <QLockFile>
 #include <QMainWindow>
 
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -93,6 +95,10 @@ private:
     bool firstActivation_ = true;
     bool shown_ = false;
     QPoint intendedPosition_;
+    // held while this launcher runs; a second launcher of the same settings
+    // opens beside the first and does not store its position
+    std::unique_ptr<QLockFile> running_;
+    bool secondLauncher_ = false;
 };
 
 // The gradient background of the launcher: bands from near black at the top

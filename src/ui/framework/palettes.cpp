@@ -37,11 +37,14 @@ QPalette makePalette(const TPaletteColours& c) {
         p.setColor(group, QPalette::ToolTipText, c.toolTipText);
         // the frames of fields and buttons: the text's colour where the
         // palette is one of high contrast
-        p.setColor(group, QPalette::Light, c.windowText);
+        // palette is one of high contrast; a disabled control's frame is
+        // drawn as dimly as its text
+        const QColor frame = off ? c.disabledText : c.windowText;
+        p.setColor(group, QPalette::Light, frame);
         p.setColor(group, QPalette::Midlight, c.button.lighter(130));
-        p.setColor(group, QPalette::Mid, c.windowText);
-        p.setColor(group, QPalette::Dark, c.windowText);
-        p.setColor(group, QPalette::Shadow, c.windowText);
+        p.setColor(group, QPalette::Mid, frame);
+        p.setColor(group, QPalette::Dark, frame);
+        p.setColor(group, QPalette::Shadow, frame);
     }
     return p;
 }
@@ -114,11 +117,11 @@ std::optional<QPalette> namedPalette(const QString& name) {
     if (name == "high-contrast")
         return makePalette({Qt::black, Qt::white, Qt::black, Qt::black, Qt::white, Qt::black,
                             Qt::white, QColor(0, 255, 255), Qt::black, QColor(255, 255, 0),
-                            QColor(63, 242, 63), Qt::black, Qt::white});
+                            QColor(140, 140, 140), Qt::black, Qt::white});
     if (name == "high-contrast-light")
         return makePalette({Qt::white, Qt::black, Qt::white, Qt::white, Qt::black, Qt::white,
                             Qt::black, QColor(0, 0, 160), Qt::white, QColor(0, 0, 200),
-                            QColor(96, 0, 0), Qt::white, Qt::black});
+                            QColor(112, 112, 112), Qt::white, Qt::black});
     return std::nullopt;
 }
 

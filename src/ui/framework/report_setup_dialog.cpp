@@ -124,10 +124,25 @@ bool TReportSetupDialog::collate() const {
     return cbCollate_->isChecked();
 }
 
+void TReportSetupDialog::showEvent(QShowEvent* event) {
+    offeredName_ = fileName();
+    QDialog::showEvent(event);
+}
+
 void TReportSetupDialog::accept() {
     if (destination() == Destination::File && fileName().isEmpty()) {
         QMessageBox::warning(this, windowTitle(), "Enter the name of the file to write.");
         return;
+    }
+    // a report is not written where the user never said: the name the
+    // dialog offered is confirmed first (and an existing file's overwrite)
+    if (destination() == Destination::File && fileName() == offeredName_) {
+        const QString name =
+            QFileDialog::getSaveFileName(this, "Save Report", fileName(), "PDF files (*.pdf)");
+        if (name.isEmpty())
+            return;
+        edFile_->setText(name);
+        offeredName_.clear();
     }
     if (firstPage() > lastPage()) {
         QMessageBox::warning(this, windowTitle(), "The first page comes after the last page.");

@@ -32,12 +32,16 @@ public:
 
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QPrinter& printer_;
     QRadioButton* rbPreview_;
     QRadioButton* rbPrinter_;
     QRadioButton* rbFile_;
     QLineEdit* edFile_;
+    QString offeredName_; // the file name the dialog opened with
     QRadioButton* rbAll_;
     QRadioButton* rbPages_;
     QSpinBox* spFrom_;

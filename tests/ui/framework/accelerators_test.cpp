@@ -57,8 +57,16 @@ void checkMenus(QMenuBar* bar, std::map<QChar, QString>& seen, const QString& wh
         claim(seen, a->text(), where);
         if (QMenu* menu = a->menu()) {
             std::map<QChar, QString> items;
-            for (QAction* item : menu->actions())
+            for (QAction* item : menu->actions()) {
+                if (item->isSeparator() || item->text().isEmpty())
+                    continue;
+                // Exit can be chosen with its letter in every window
+                if (item->objectName() == "mnuExit") {
+                    EXPECT_FALSE(accelerator(item->text()).isNull())
+                        << where.toStdString() << ": \"" << item->text().toStdString() << "\"";
+                }
                 claim(items, item->text(), where + " > " + a->text());
+            }
         }
     }
 }

@@ -31,7 +31,6 @@ inline void press(QWidget* w, const char* name) {
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qputenv("QUORVANT_NO_TIPS", "1");
         ASSERT_TRUE(dir.isValid());
         open();
     }
@@ -55,6 +54,7 @@ private:
         session_.reset();
         store_ = std::make_unique<TStRegIniEx>(SettingsLocation::InFolder(dir.path()));
         session_ = std::make_unique<TSession>(*store_);
+        session_->SetTipsAllowed(false); // no tip of the day over the windows under test
     }
     std::unique_ptr<TStRegIniEx> store_;
     std::unique_ptr<TSession> session_;
