@@ -211,8 +211,11 @@ TEST(ScheduleWorkbook, RecalculatedCellsAreTheJsonFigures) {
                         "--extra-lowers-payment", "--points-how", "With Origination"}),
         with(mortgage, {"--method", "Fixed Principal", "--extra", "100@13/3", "--rate-change",
                         "8@2027-05-01", "--payment-change", "800@2030-01-01"}),
-        with(mortgage, {"--method", "Interest Only", "--periods", "120", "--lump",
-                        "25000@2028-01-01", "--rate-change", "7@2029-01-01"}),
+        with({"schedule", "--amount", "250000", "--periods", "120", "--rate", "6.5",
+              "--origination", "2024-01-17", "--first-payment", "2024-03-01", "--points", "1.5",
+              "--method", "Interest Only", "--lump", "25000@2028-01-01", "--rate-change",
+              "7@2029-01-01"},
+             {}),
         with(mortgage, {"--method", "Canadian", "--compounding", "Semiannually", "--extra", "50@1",
                         "--lump", "3000@2026-12-15"}),
     };
