@@ -117,6 +117,7 @@ Money TbufLoan::settledInterest(int freq, int comp, float rate, PaymentTiming ti
                        .Amount = MoneyToFloat(Amount()),
                        .Payment = MoneyToFloat(Payment()),
                        .AnnualRate = static_cast<float>(RateFromFloat(rate) / 100.0L),
+                       .ShownRatePct = RateFromFloat(rate),
                        .CompFreq = codes::compoundingFromCode(comp),
                        .Method = method,
                        .Timing = timing,

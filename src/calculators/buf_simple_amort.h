@@ -278,6 +278,10 @@ private:
     // Results.ChangeRows of loaded rows: the first row each change is due
     // with (on or after its date, or its payment number).
     void markChangeRows();
+    // The row a change falls due with (0: after the payoff), and whether it
+    // re-amortizes at or after the term's last payment (not applied).
+    int dueRow(const TScheduleChange& c) const;
+    bool reamortizedTooLate(const TScheduleChange& c) const;
     TScheduleRecord scheduleRecord_;
     TAccountRecord* account_ = nullptr;
     // The row storage of the schedule before the last, for the next

@@ -15,18 +15,29 @@ std::string ordinalEvery(int every) {
 
 } // namespace
 
+int TbufSimpleAmort::dueRow(const TScheduleChange& c) const {
+    for (std::size_t k = 1; k < Schedule.Rows.size(); ++k) {
+        const TschFlexRow& row = Schedule.Rows[k];
+        if (c.StartDate != 0 ? row.Date >= c.StartDate : row.PmtNo >= c.StartPayment)
+            return row.RowNo;
+    }
+    return 0;
+}
+
+bool TbufSimpleAmort::reamortizedTooLate(const TScheduleChange& c) const {
+    // at or after the term's last payment no payments are left to spread the
+    // balance over (the engine leaves such a change out)
+    if (c.Kind != ChangeKind::RateChange || !c.Reamortize)
+        return false;
+    const int row = dueRow(c);
+    return row > 0 && row >= Record.NumPmts;
+}
+
 void TbufSimpleAmort::markChangeRows() {
     Schedule.Results.ChangeRows.assign(Changes.List.size(), 0);
-    for (std::size_t i = 0; i < Changes.List.size(); ++i) {
-        const TScheduleChange& c = Changes.List[i];
-        for (std::size_t k = 1; k < Schedule.Rows.size(); ++k) {
-            const TschFlexRow& row = Schedule.Rows[k];
-            if (c.StartDate != 0 ? row.Date >= c.StartDate : row.PmtNo >= c.StartPayment) {
-                Schedule.Results.ChangeRows[i] = row.RowNo;
-                break;
-            }
-        }
-    }
+    for (std::size_t i = 0; i < Changes.List.size(); ++i)
+        if (!reamortizedTooLate(Changes.List[i]))
+            Schedule.Results.ChangeRows[i] = dueRow(Changes.List[i]);
 }
 
 std::vector<std::string> TbufSimpleAmort::ChangesSummary() const {
@@ -62,8 +73,11 @@ std::vector<std::string> TbufSimpleAmort::ChangesSummary() const {
             break;
         }
         const int row = i < Schedule.Results.ChangeRows.size() ? Schedule.Results.ChangeRows[i] : 0;
-        text += row > 0 ? std::string(" (from payment ") + std::to_string(row) + ")"
-                        : " (after the payoff: not applied)";
+        if (row > 0 && !(c.StartDate == 0 && row == c.StartPayment))
+            text += std::string(" (from payment ") + std::to_string(row) + ")";
+        else if (row == 0)
+            text += reamortizedTooLate(c) ? " (no payments left to re-amortize over: not applied)"
+                                          : " (after the payoff: not applied)";
         lines.push_back(padLeft(std::to_string(i + 1), 3) + ". " + text);
     }
     lines.push_back(Changes.ExtraLowersPayment
@@ -79,7 +93,9 @@ std::vector<std::string> TbufSimpleAmort::ChangesSummary() const {
             date(Schedule.Results.LastPmtDate));
         row("Number of Payments:", std::to_string(Schedule.Results.BaselineRowNo),
             std::to_string(Schedule.Results.LastRowNo));
-        row("Total of Payments:", money(Schedule.Results.BaselinePayments),
+        // what is paid at closing too: the disclosure's "Total of Payments"
+        // counts the payments after it alone
+        row("Paid, Closing Included:", money(Schedule.Results.BaselinePayments),
             money(Schedule.Results.TotalPayments));
         row("Total Interest:", money(Schedule.Results.BaselineInterest),
             money(Schedule.Results.FinanceCharge));

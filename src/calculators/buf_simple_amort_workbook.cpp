@@ -228,33 +228,61 @@ void TbufSimpleAmort::SaveWorkbook(const std::string& path) const {
                                               value));
         };
 
-        // The schedule: a heading, then one line a row from line 2 on.
-        const char* const columns[] = {"#/Yr",     "Date",      "Payment",
-                                       "Interest", "Principal", "Balance"};
-        for (int c = 0; c < 6; ++c)
+        // The schedule: a heading, then one line a row from line 2 on, with
+        // the window's columns: Payment + Extra = Interest + Principal on
+        // every line, the rate where the interest is first charged at a new
+        // one.
+        const char* const columns[] = {"#/Yr",     "Date",      "Payment", "Extra",
+                                       "Interest", "Principal", "Balance", "Rate"};
+        for (int c = 0; c < 8; ++c)
             text(schedule, 0, c, columns[c], c == 0 ? bold : heading);
         for (std::size_t i = 0; i < Schedule.Rows.size(); ++i) {
             const TschFlexRow& row = Schedule.Rows[i];
             text(schedule, i + 1, 0, row.Label);
             writeDate(schedule, i + 1, 1, row.Date);
             number(schedule, i + 1, 2, moneyValue(row.Payment), money);
-            number(schedule, i + 1, 3, moneyValue(row.Interest), money);
-            number(schedule, i + 1, 4, moneyValue(row.Principal), money);
-            number(schedule, i + 1, 5, moneyValue(row.Balance), money);
+            number(schedule, i + 1, 3, moneyValue(row.ExtraPayment), money);
+            number(schedule, i + 1, 4, moneyValue(row.Interest), money);
+            number(schedule, i + 1, 5, moneyValue(row.Principal), money);
+            number(schedule, i + 1, 6, moneyValue(row.Balance), money);
+            if (row.RateChange)
+                number(schedule, i + 1, 7, row.RatePct, rate);
         }
         const std::size_t firstLine = 1;
         const std::size_t lastLine = Schedule.Rows.size();
         // The sum of a schedule column over the lines [from, to].
+        // (appended piece by piece: a "literal" + string temporary trips a
+        // false GCC 12 warning at -O3)
         auto sum = [&](char column, std::size_t from, std::size_t to, bool fixedFrom = false) {
-            return "=SUM(Schedule!" + cell(column, from, fixedFrom) + ":" + cell(column, to) + ")";
+            std::string f("SUM(Schedule!");
+            f += cell(column, from, fixedFrom);
+            f += ':';
+            f += cell(column, to);
+            f += ')';
+            return f;
+        };
+        // A formula of the sum of one column, and what the borrower paid over
+        // the lines: the payments and the extra.
+        auto total = [&](char column, std::size_t from, std::size_t to, bool fixedFrom = false) {
+            std::string f(1, '=');
+            f += sum(column, from, to, fixedFrom);
+            return f;
+        };
+        auto paid = [&](std::size_t from, std::size_t to, bool fixedFrom = false) {
+            std::string f = total('C', from, to, fixedFrom);
+            f += '+';
+            f += sum('D', from, to, fixedFrom);
+            return f;
         };
         check(worksheet_set_column(schedule, 0, 0, 8, nullptr));
         check(worksheet_set_column(schedule, 1, 1, 12, nullptr));
-        check(worksheet_set_column(schedule, 2, 5, 15, nullptr));
+        check(worksheet_set_column(schedule, 2, 6, 15, nullptr));
+        check(worksheet_set_column(schedule, 7, 7, 10, nullptr));
         worksheet_freeze_panes(schedule, 1, 0);
 
         // The fiscal years: each one's rows are one run of lines, the running
-        // totals every line up to its last.
+        // totals every line up to its last; payments with the extra, as the
+        // year view sums them.
         const char* const yearColumns[] = {"Year",
                                            "Payments",
                                            "Interest",
@@ -265,46 +293,30 @@ void TbufSimpleAmort::SaveWorkbook(const std::string& path) const {
         for (int c = 0; c < 7; ++c)
             text(years, 0, c, yearColumns[c], c == 0 ? bold : heading);
         std::size_t line = 1;
-        for (const TFiscalYear& year : FiscalYears()) {
-            auto byDate = [](const TschFlexRow& row, Date d) { return row.Date < d; };
-            const auto begin =
-                std::lower_bound(Schedule.Rows.begin(), Schedule.Rows.end(),
-                                 DMYtoDate(1, year.startMonth, year.startYear), byDate);
-            const auto end =
-                std::lower_bound(begin, Schedule.Rows.end(),
-                                 DMYtoDate(1, year.startMonth, year.startYear + 1), byDate);
-            Money payments = 0, interest = 0, principal = 0;
-            for (auto it = begin; it != end; ++it) {
-                payments = addMoney(payments, MoneyFromFloat(it->Payment));
-                interest = addMoney(interest, MoneyFromFloat(it->Interest));
-                principal = addMoney(principal, MoneyFromFloat(it->Principal));
+        for (const TYearTotals& year : YearTotals()) {
+            check(worksheet_write_number(years, static_cast<lxw_row_t>(line), 0, year.year.label,
+                                         count));
+            const bool empty = year.lastRow < year.firstRow;
+            const std::size_t from = firstLine + static_cast<std::size_t>(year.firstRow);
+            const std::size_t to = firstLine + static_cast<std::size_t>(year.lastRow);
+            if (empty) {
+                for (int c = 1; c <= 3; ++c)
+                    number(years, line, c, 0, money);
+            } else {
+                formula(years, line, 1, paid(from, to), money, MoneyToFloat(year.payments));
+                formula(years, line, 2, total('E', from, to), money, MoneyToFloat(year.interest));
+                formula(years, line, 3, total('F', from, to), money, MoneyToFloat(year.principal));
             }
-            check(
-                worksheet_write_number(years, static_cast<lxw_row_t>(line), 0, year.label, count));
-            const std::size_t from =
-                firstLine + static_cast<std::size_t>(begin - Schedule.Rows.begin());
-            const std::size_t to =
-                firstLine + static_cast<std::size_t>(end - Schedule.Rows.begin());
-            const Money amounts[] = {payments, interest, principal};
-            for (int c = 0; c < 3; ++c) {
-                const char column = static_cast<char>('C' + c);
-                if (begin == end)
-                    number(years, line, 1 + c, 0, money);
-                else
-                    formula(years, line, 1 + c, sum(column, from, to - 1), money,
-                            MoneyToFloat(amounts[c]));
-            }
-            const TschFlexRow* last = end == Schedule.Rows.begin() ? nullptr : &*(end - 1);
-            const double running[] = {last ? moneyValue(last->CumPayments) : 0.0,
-                                      last ? moneyValue(last->CumInterest) : 0.0,
-                                      last ? moneyValue(last->CumPrincipal) : 0.0};
-            for (int c = 0; c < 3; ++c) {
-                const char column = static_cast<char>('C' + c);
-                if (!last)
-                    number(years, line, 4 + c, 0, money);
-                else
-                    formula(years, line, 4 + c, sum(column, firstLine, to - 1, true), money,
-                            running[c]);
+            if (year.lastRow < 0) {
+                for (int c = 4; c <= 6; ++c)
+                    number(years, line, c, 0, money);
+            } else {
+                formula(years, line, 4, paid(firstLine, to, true), money,
+                        MoneyToFloat(year.runningPayments));
+                formula(years, line, 5, total('E', firstLine, to, true), money,
+                        MoneyToFloat(year.runningInterest));
+                formula(years, line, 6, total('F', firstLine, to, true), money,
+                        MoneyToFloat(year.runningPrincipal));
             }
             ++line;
         }
@@ -312,7 +324,8 @@ void TbufSimpleAmort::SaveWorkbook(const std::string& path) const {
         check(worksheet_set_column(years, 1, 6, 18, nullptr));
         worksheet_freeze_panes(years, 1, 0);
 
-        // The loan: its inputs, then the totals over the schedule's lines.
+        // The loan: its inputs, the totals over the schedule's lines, the
+        // disclosure, then the changes and the schedule without them.
         const auto& r = Record;
         const auto& c = r.captions;
         text(loan, 0, 0, title_.empty() ? std::string(KindCaption) : title_, bold);
@@ -342,17 +355,69 @@ void TbufSimpleAmort::SaveWorkbook(const std::string& path) const {
         text(loan, at, 0, label("Per&iodic Payment?:"));
         number(loan, at++, 1, moneyValue(Schedule.Results.SolvedPayment), money);
         ++at;
+        const TRowSums all = AllRowSums(Schedule.Rows);
         text(loan, at, 0, "Total Payments:", bold);
-        formula(loan, at++, 1, sum('C', firstLine, lastLine), boldMoney,
+        formula(loan, at++, 1, paid(firstLine, lastLine), boldMoney,
                 MoneyToFloat(Schedule.Results.TotalPayments));
+        text(loan, at, 0, "Total Extra Principal:", bold);
+        Money extra = 0;
+        for (const TschFlexRow& row : Schedule.Rows)
+            extra = addMoney(extra, MoneyFromFloat(row.ExtraPayment));
+        formula(loan, at++, 1, total('D', firstLine, lastLine), boldMoney, MoneyToFloat(extra));
         text(loan, at, 0, "Total Interest:", bold);
-        formula(loan, at++, 1, sum('D', firstLine, lastLine), boldMoney,
-                MoneyToFloat(Schedule.Results.FinanceCharge));
+        formula(loan, at++, 1, total('E', firstLine, lastLine), boldMoney,
+                MoneyToFloat(all.interest));
         text(loan, at, 0, "Total Principal:", bold);
-        formula(loan, at++, 1, sum('E', firstLine, lastLine), boldMoney,
-                MoneyToFloat(Schedule.Results.TotalPrincipal));
+        formula(loan, at++, 1, total('F', firstLine, lastLine), boldMoney,
+                MoneyToFloat(all.principal));
+
+        // The disclosure: its total counts the payments after closing alone.
+        if (const auto d = ScheduleDisclosure()) {
+            ++at;
+            text(loan, at++, 0, "Truth in Lending Disclosure", bold);
+            text(loan, at, 0, "Annual Percentage Rate:");
+            number(loan, at++, 1, static_cast<double>(d->Apr), rate);
+            text(loan, at, 0, "Finance Charge:");
+            number(loan, at++, 1, static_cast<double>(d->FinanceCharge), money);
+            text(loan, at, 0, "Amount Financed:");
+            number(loan, at++, 1, static_cast<double>(d->AmountFinanced), money);
+            text(loan, at, 0, "Total of Payments:");
+            number(loan, at++, 1, static_cast<double>(d->TotalOfPayments), money);
+        }
+
+        if (HasChanges()) {
+            const auto& res = Schedule.Results;
+            ++at;
+            // the changes as the report lists them, one a line
+            for (const std::string& l : ChangesSummary()) {
+                if (l.empty())
+                    break;
+                text(loan, at++, 0, l, l == "Schedule Changes:" ? bold : nullptr);
+            }
+            ++at;
+            text(loan, at, 1, "Without Changes", heading);
+            text(loan, at++, 2, "With Changes", heading);
+            if (res.BaselineRowNo > 0) {
+                text(loan, at, 0, "Payoff Date:");
+                writeDate(loan, at, 1, res.BaselinePayoff);
+                writeDate(loan, at++, 2, res.LastPmtDate);
+                text(loan, at, 0, "Number of Payments:");
+                number(loan, at, 1, res.BaselineRowNo, count);
+                number(loan, at++, 2, res.LastRowNo, count);
+                text(loan, at, 0, "Paid, Closing Included:");
+                number(loan, at, 1, MoneyToFloat(res.BaselinePayments), money);
+                number(loan, at++, 2, MoneyToFloat(res.TotalPayments), money);
+                text(loan, at, 0, "Total Interest:");
+                number(loan, at, 1, MoneyToFloat(res.BaselineInterest), money);
+                number(loan, at++, 2, MoneyToFloat(res.FinanceCharge), money);
+                text(loan, at, 0, "Interest Saved:");
+                number(loan, at++, 2, MoneyToFloat(Schedule.InterestSaved()), money);
+                text(loan, at, 0, "Payments Saved:");
+                number(loan, at++, 2, res.BaselineRowNo - res.LastRowNo, count);
+            }
+        }
         check(worksheet_set_column(loan, 0, 0, 26, nullptr));
-        check(worksheet_set_column(loan, 1, 1, 18, nullptr));
+        check(worksheet_set_column(loan, 1, 2, 18, nullptr));
 
         // Closing writes the file and frees the workbook.
         const lxw_error closed = workbook_close(owner.release());

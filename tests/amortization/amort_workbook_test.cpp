@@ -167,20 +167,22 @@ TEST(AmortWorkbook, RecalculatesToTheProgramsTotalsRowsAndYears) {
         const Sheet& shownRows = back.shown.at("Schedule");
         ASSERT_EQ(rows.size(), b.Schedule.Rows.size() + 1);
         ASSERT_EQ(shownRows.size(), b.Schedule.Rows.size() + 1);
-        EXPECT_EQ(rows[0], (Line{"#/Yr", "Date", "Payment", "Interest", "Principal", "Balance"}));
+        EXPECT_EQ(rows[0], (Line{"#/Yr", "Date", "Payment", "Extra", "Interest", "Principal",
+                                 "Balance", "Rate"}));
         for (std::size_t i = 0; i < b.Schedule.Rows.size(); ++i) {
             const TschFlexRow& row = b.Schedule.Rows[i];
             const Line& line = rows[i + 1];
-            ASSERT_EQ(line.size(), 6u) << i;
+            ASSERT_EQ(line.size(), 8u) << i;
             EXPECT_EQ(line[0], row.Label) << i;
             EXPECT_EQ(shownRows[i + 1][1], DateText(row.Date, c.datePicture)) << i;
             EXPECT_EQ(cents(line[2]), cents(row.Payment)) << i;
-            EXPECT_EQ(cents(line[3]), cents(row.Interest)) << i;
-            EXPECT_EQ(cents(line[4]), cents(row.Principal)) << i;
-            EXPECT_EQ(cents(line[5]), cents(row.Balance)) << i;
+            EXPECT_EQ(cents(line[3]), 0) << i;
+            EXPECT_EQ(cents(line[4]), cents(row.Interest)) << i;
+            EXPECT_EQ(cents(line[5]), cents(row.Principal)) << i;
+            EXPECT_EQ(cents(line[6]), cents(row.Balance)) << i;
             EXPECT_EQ(shownRows[i + 1][2], b.Session().Format().money(row.Payment)) << i;
         }
-        EXPECT_EQ(cents(rows.back()[5]), 0);
+        EXPECT_EQ(cents(rows.back()[6]), 0);
 
         // The fiscal years and their running totals, as the year view sums them.
         const auto years = b.YearTotals();

@@ -13,6 +13,7 @@
 #include "core/equations/period_tables.h"
 #include "core/foundation/dates.h"
 #include "core/foundation/errors.h"
+#include "core/foundation/typed_rate.h"
 
 #include <gtest/gtest.h>
 
@@ -416,4 +417,270 @@ TEST(OneLoanConsistency, EveryMethodAgreesAcrossLoanRemainingAndSchedule) {
                     << "k " << k;
             }
         }
+}
+
+namespace {
+
+// A loan of `n` payments in advance replayed in cents by its method's rule:
+// payment 1 falls on the loan's date, before any interest accrues; every
+// later payment pays the interest of the period just ended (on the balance,
+// rounded to the cent) and, Fixed Principal, its principal part A / n
+// rounded, Interest Only, nothing more (the balance with the last payment).
+// `method` 2 Fixed Principal, 3 Interest Only. The payment the calculators
+// show: the principal part, or one period's interest on the amount.
+Replay replayInAdvance(int method, std::int64_t amount, long double r, int n) {
+    Replay out;
+    const std::int64_t part = roundCents(static_cast<long double>(amount) / n);
+    out.payment = method == 2 ? part : roundCents(static_cast<long double>(amount) * r);
+    std::int64_t balance = amount;
+    for (int k = 1; k <= n; ++k) {
+        const std::int64_t interest =
+            k == 1 ? 0 : roundCents(static_cast<long double>(balance) * r);
+        out.interest += interest;
+        if (method == 2)
+            balance = k == n ? 0 : balance - part;
+        else if (k == n)
+            balance = 0;
+        out.balances.push_back(balance);
+    }
+    return out;
+}
+
+// The loan `l` describes as a dated monthly schedule; in advance the first
+// payment is due on the origination date.
+TbufSimpleAmort scheduleOf(double amount, float rate, int periods, int method, bool advance) {
+    TbufSimpleAmort s;
+    s.Record.PV = amount;
+    s.Record.NumPmts = static_cast<std::uint16_t>(periods);
+    s.Record.Rate = rate;
+    s.Record.OrgDate = DMYtoDate(1, 1, 2025);
+    s.Record.FirstPmtDate = advance ? s.Record.OrgDate : DMYtoDate(1, 2, 2025);
+    s.Record.Points = 0;
+    s.Settings.AmortMethod = static_cast<AmortizingMethod>(method);
+    return s;
+}
+
+} // namespace
+
+// Payments in advance, every method: the Loan calculator, the dated
+// schedule and Remaining Balance follow one rule (payment 1 on the loan's
+// date, before any interest), and the Fixed Principal, Interest Only and
+// Normal loans are their replays in cents. 1,200 over 12 months at 12 %
+// Fixed Principal pays 66.00 of interest (0.01 x 100 x (11 + 10 + ... + 1));
+// 10,000 at 6 % Interest Only pays 50.00 from payment 2, 550.00 in all.
+TEST(OneLoanConsistency, PaymentsInAdvanceAgreeForEveryMethod) {
+    struct Case {
+        double amount;
+        float rate;
+        int periods;
+    } cases[] = {{1200, 12, 12},      {10000, 6, 12},   {12345.67, 7.35f, 36},
+                 {200000, 6.5f, 360}, {999.99, 18, 13}, {50000, 3.21f, 120}};
+    for (const Case& c : cases)
+        for (int method : {0, 1, 2, 3, 5}) {
+            SCOPED_TRACE(testing::Message() << c.amount << " at " << c.rate << " % over "
+                                            << c.periods << ", method " << method);
+            TbufLoan l;
+            l.Record.PV = c.amount;
+            l.Record.NumPmts = static_cast<std::int16_t>(c.periods);
+            l.Record.Rate = c.rate;
+            l.Record.PmtMthd = PaymentTiming::Advance;
+            l.Record.AmortMthd = codes::fromListIndex<AmortizingMethod>(method);
+            l.Calculate();
+
+            const long double r = periodicRate(std::round(c.rate * 10000.0L) / 10000.0L, 12);
+            if (method == 0 || method == 2 || method == 3) {
+                const Replay replay = method == 0
+                                          ? replayNormal(cents(c.amount), r, c.periods, true)
+                                          : replayInAdvance(method, cents(c.amount), r, c.periods);
+                EXPECT_EQ(cents(l.Record.Pmt), replay.payment);
+                EXPECT_EQ(cents(l.Record.Interest), replay.interest);
+                for (int k : {1, 2, c.periods / 2, c.periods - 1}) {
+                    TbufRemainingBalance rb;
+                    rb.Record.PV = c.amount;
+                    rb.Record.NumPmts = static_cast<std::int16_t>(c.periods);
+                    rb.Record.Rate = c.rate;
+                    rb.Record.BalAfter = static_cast<std::int16_t>(k);
+                    rb.Record.PmtMthd = PaymentTiming::Advance;
+                    rb.Record.AmortMthd = codes::fromListIndex<AmortizingMethod>(method);
+                    rb.Calculate();
+                    EXPECT_EQ(cents(rb.Record.Pmt), replay.payment) << "k " << k;
+                    EXPECT_EQ(cents(rb.Record.FV), replay.balances[static_cast<std::size_t>(k - 1)])
+                        << "k " << k;
+                }
+            }
+            if (method == 5)
+                continue; // the dated schedule has no Rule of 78's in advance
+            TbufSimpleAmort s = scheduleOf(c.amount, c.rate, c.periods, method, true);
+            s.Calculate();
+            EXPECT_EQ(cents(s.Schedule.Results.SolvedPayment), cents(l.Record.Pmt));
+            EXPECT_EQ(s.Schedule.Results.FinanceCharge, MoneyFromFloat(l.Record.Interest));
+        }
+}
+
+// A rate the Loan calculator solves is the rate it shows, and the interest
+// it gives is that loan's: the schedule of the loan at the rate shown and a
+// replay in cents at that rate (the payment given, the last settling) agree.
+// Among them the loans whose payment barely covers the interest, where a
+// rate rounded once more moved the interest by hundreds.
+TEST(OneLoanConsistency, ASolvedRatesInterestIsTheScheduleOfTheRateShown) {
+    struct Case {
+        double amount, payment;
+        int periods, pyr, comp; // list indexes
+    } cases[] = {
+        {100000, 678.53, 360, 5, 6}, {250000, 1500, 360, 5, 6},  {3648851.26, 0, 488, 4, 9},
+        {1200, 105, 12, 5, 6},       {98765.43, 2500, 48, 5, 6}, {1000000, 6000.01, 240, 5, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.amount << " paying " << c.payment << " over " << c.periods);
+        TbufLoan l;
+        l.Record.PV = c.amount;
+        l.Record.NumPmts = static_cast<std::int16_t>(c.periods);
+        l.Record.PYR = codes::fromListIndex<PaymentFrequency>(c.pyr);
+        l.Record.CmpPYR = codes::fromListIndex<Compounding>(c.comp);
+        if (c.payment == 0) {
+            // the payment of a loan at 27.734201 % every 4 weeks, compounded
+            // twice a year, then the rate solved back from it
+            l.Record.Rate = 27.734201f;
+            l.Calculate();
+            l.Record.Rate = 0;
+        } else {
+            l.Record.Pmt = c.payment;
+            l.Record.Rate = 0;
+        }
+        l.Calculate();
+        const long double shown = RateFromFloat(l.Record.Rate);
+
+        // the replay at the rate shown: the periodic rate of the nominal
+        // annual rate compounded `cpy` times a year, paid `ppy` times
+        const int ppy = PeriodsPerYear(c.pyr + 1);
+        const int cpy = CompPerYear(c.comp);
+        const long double r =
+            std::pow(1.0L + shown / 100.0L / cpy, static_cast<long double>(cpy) / ppy) - 1.0L;
+        std::int64_t balance = cents(c.amount), interest = 0;
+        for (int k = 1; k <= c.periods && balance > 0; ++k) {
+            const std::int64_t charged = roundCents(static_cast<long double>(balance) * r);
+            interest += charged;
+            balance += charged - (k == c.periods ? balance + charged : cents(l.Record.Pmt));
+        }
+        EXPECT_EQ(cents(l.Record.Interest), interest) << "rate " << static_cast<double>(shown);
+
+        if (c.pyr == 5 && c.comp == 6) {
+            TbufSimpleAmort s = scheduleOf(c.amount, l.Record.Rate, c.periods, 0, false);
+            s.Calculate();
+            EXPECT_EQ(cents(s.Schedule.Results.SolvedPayment), cents(l.Record.Pmt));
+            EXPECT_EQ(s.Schedule.Results.FinanceCharge, MoneyFromFloat(l.Record.Interest));
+        }
+    }
+}
+
+// Continuous compounding grows a balance by the exact e^(rate x time) in the
+// payment and in every period's interest alike: a weekly loan at 17.2403 %
+// over 1,307 weeks paying 69.32 is replayed in cents with the periodic rate
+// e^(0.172403 / 52) - 1 (the amount its present value; 70,002.70 of
+// interest, where the constant 2.718281828 gave 70,002.47).
+TEST(OneLoanConsistency, ContinuousCompoundingUsesTheExactExponential) {
+    struct Case {
+        double payment;
+        float rate;
+        int periods, pyr;
+    } cases[] = {{69.32, 17.2403f, 1307, 1}, {1500, 6.5f, 360, 5}, {250, 9.99f, 104, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.payment << " at " << c.rate << " % over " << c.periods);
+        TbufLoan l;
+        l.Record.PV = 0;
+        l.Record.Pmt = c.payment;
+        l.Record.NumPmts = static_cast<std::int16_t>(c.periods);
+        l.Record.Rate = c.rate;
+        l.Record.PYR = codes::fromListIndex<PaymentFrequency>(c.pyr);
+        l.Record.CmpPYR = Compounding::Continuous;
+        l.Calculate();
+
+        const int ppy = PeriodsPerYear(c.pyr + 1);
+        const long double annual = std::round(c.rate * 10000.0L) / 10000.0L / 100.0L;
+        const long double i = std::expm1(annual / ppy);
+        const std::int64_t payment = cents(c.payment);
+        const std::int64_t amount = roundCents(static_cast<long double>(payment) *
+                                               (1.0L - std::pow(1.0L + i, -c.periods)) / i);
+        EXPECT_EQ(cents(l.Record.PV), amount);
+        std::int64_t balance = amount, interest = 0;
+        for (int k = 1; k <= c.periods && balance > 0; ++k) {
+            const std::int64_t charged = roundCents(static_cast<long double>(balance) * i);
+            interest += charged;
+            balance += charged - (k == c.periods ? balance + charged : payment);
+        }
+        EXPECT_EQ(cents(l.Record.Interest), interest);
+    }
+}
+
+// Extra principal on an Interest Only loan: with "shorter term" the
+// borrower keeps paying the payment paid before (what is over the interest
+// repays principal), in the Accelerated Payment calculator and the schedule
+// alike; with "lower payment" the schedule's payment falls with the
+// interest. Both against replays in cents.
+TEST(OneLoanConsistency, InterestOnlyExtraPrincipalKeepsOrLowersThePayment) {
+    struct Case {
+        double amount;
+        float rate;
+        int periods, start;
+        double extra;
+    } cases[] = {
+        {5243.40, 9.39f, 329, 181, 8.97}, {100000, 6, 120, 13, 250}, {20000, 4.5f, 60, 1, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.amount << " at " << c.rate << " % over " << c.periods
+                                        << ", extra " << c.extra << " from " << c.start);
+        const long double r = periodicRate(std::round(c.rate * 10000.0L) / 10000.0L, 12);
+        const std::int64_t payment = roundCents(static_cast<long double>(cents(c.amount)) * r);
+        const std::int64_t extra = cents(c.extra);
+        // interest and payments of the loan replayed; `keep` the payment
+        auto replay = [&](bool withExtra, bool keep, int& periods) {
+            std::int64_t balance = cents(c.amount), interest = 0;
+            periods = 0;
+            while (balance > 0 && periods < c.periods) {
+                ++periods;
+                const std::int64_t charged = roundCents(static_cast<long double>(balance) * r);
+                interest += charged;
+                std::int64_t paid =
+                    keep ? std::max(charged, std::min(payment, balance + charged)) : charged;
+                if (periods == c.periods)
+                    paid = balance + charged;
+                balance += charged - paid;
+                if (withExtra && periods >= c.start)
+                    balance -= std::min(extra, balance);
+            }
+            return interest;
+        };
+        int regularPeriods = 0, keptPeriods = 0, loweredPeriods = 0;
+        const std::int64_t regular = replay(false, false, regularPeriods);
+        const std::int64_t kept = replay(true, true, keptPeriods);
+        const std::int64_t lowered = replay(true, false, loweredPeriods);
+
+        TbufAcceleratedPmt acc;
+        acc.Record.PV = c.amount;
+        acc.Record.NumPmts = static_cast<std::int16_t>(c.periods);
+        acc.Record.Rate = c.rate;
+        acc.Record.IncAfter = static_cast<std::int16_t>(c.start);
+        acc.Record.ExtraPd = c.extra;
+        acc.Record.AmortMthd = AmortizingMethod::InterestOnly;
+        acc.Record.PYR = PaymentFrequency::Monthly;
+        acc.Record.CmpPYR = Compounding::Monthly;
+        acc.Calculate();
+        EXPECT_EQ(cents(acc.Record.IntSaved), regular - kept);
+        EXPECT_EQ(acc.Record.NewNumPmts, keptPeriods);
+
+        for (bool lowers : {false, true}) {
+            SCOPED_TRACE(lowers ? "lower payment" : "shorter term");
+            TbufSimpleAmort s = scheduleOf(c.amount, c.rate, c.periods, 3, false);
+            s.Changes.List.push_back({.Kind = ChangeKind::Extra,
+                                      .Amount = MoneyFromFloat(c.extra),
+                                      .StartPayment = c.start});
+            s.Changes.ExtraLowersPayment = lowers;
+            s.Calculate();
+            EXPECT_EQ(cents(MoneyToFloat(s.Schedule.Results.BaselineInterest)), regular);
+            EXPECT_EQ(cents(MoneyToFloat(s.Schedule.InterestSaved())),
+                      regular - (lowers ? lowered : kept));
+            EXPECT_EQ(s.Schedule.Results.LastRowNo, lowers ? loweredPeriods : keptPeriods);
+        }
+    }
 }

@@ -44,13 +44,21 @@ TEST(FieldLimits, InterestBeyondAMoneyValueIsACalculationError) {
         {"loan", "--amount", "10000", "--periods", "360", "--rate", "777777777776", "--json"},
         {"loan", "--amount", "10000", "--periods", "360", "--rate", "777777777776", "--payment",
          "0"},
-        // the rate solved for is so high that a period's interest overflows
-        {"loan", "--amount", "78564", "--periods", "26", "--rate", "0", "--payment",
-         "99998999999.96995"},
     };
     for (const auto& args : cases) {
         auto r = run(args);
         EXPECT_EQ(r.code, 1) << r.out << r.err;
         EXPECT_NE(r.err.find("does not fit a money value"), std::string::npos) << r.err;
     }
+    // A rate solved that high is the rate shown (1,527,401,856 %), and the
+    // interest that of the loan at it: a replay in Python's decimal module
+    // (each month's interest the balance x 15,274,018.56 / 12 rounded half
+    // up) pays the loan off with payment 2, 99,998,999,512.32 +
+    // 99,378,301,583.09 of interest; the rate rounded once more had the
+    // balance grow past any money value.
+    const auto r = run({"loan", "--amount", "78564", "--periods", "26", "--rate", "0", "--payment",
+                        "99998999999.96995", "--json"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"rate\":1527401856,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"total_interest\":199377301095.41,"), std::string::npos) << r.out;
 }

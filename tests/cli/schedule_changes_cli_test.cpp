@@ -134,3 +134,41 @@ TEST(ScheduleChangesCommand, ErrorsSayWhatIsWrong) {
     // changes belong to one loan: not with a batch nor a loaded file
     EXPECT_EQ(run({"schedule", "--batch", "x.csv", "--extra", "1@1"}).code, 2);
 }
+
+// The report names each total for what it counts: the disclosure's "Total
+// of Payments" the payments after closing, the comparison's line what is
+// paid at closing too (the points here); a change from a payment number is
+// not told twice.
+TEST(ScheduleChangesCommand, EachTotalIsNamedForWhatItCounts) {
+    const auto r = run(with(mortgage, {"--points", "2", "--extra", "100@13"}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::size_t totals = 0;
+    for (std::size_t at = r.out.find("Total of Payments:"); at != std::string::npos;
+         at = r.out.find("Total of Payments:", at + 1))
+        ++totals;
+    EXPECT_EQ(totals, 1u) << r.out.substr(0, 2500);
+    EXPECT_NE(r.out.find("Paid, Closing Included:"), std::string::npos);
+    EXPECT_NE(r.out.find("  1. Extra principal of $100.00 with every payment from payment 13\r\n"),
+              std::string::npos)
+        << r.out.substr(0, 2500);
+    EXPECT_EQ(r.out.find("(from payment 13)"), std::string::npos);
+}
+
+// A re-amortizing rate change due with the term's last payment, on a loan a
+// kept payment has extended, is reported as not applied, and why.
+TEST(ScheduleChangesCommand, ReamortizingAfterTheTermIsReportedNotApplied) {
+    const auto args = with(
+        mortgage, {"--rate-change", "6.5@2030-01-01", "--rate-change", "9@2056-01-01:reamortize"});
+    const auto json = run(with(args, {"--json"}));
+    ASSERT_EQ(json.code, 0) << json.err;
+    EXPECT_EQ(
+        member(json.out, "changes"),
+        "[{\"kind\":\"rate-change\",\"value\":\"6.5@2030-01-01:keep-payment\",\"first_row\":48,"
+        "\"applied\":true},{\"kind\":\"rate-change\",\"value\":\"9@2056-01-01:reamortize\","
+        "\"first_row\":null,\"applied\":false}]");
+    const auto text = run(args);
+    EXPECT_NE(text.out.find("payment re-amortized (no payments left to re-amortize over: not "
+                            "applied)\r\n"),
+              std::string::npos)
+        << text.out.substr(0, 2500);
+}

@@ -63,6 +63,7 @@ void TschFlexAmort::ApplyChanges() {
     const bool balloon = In.BalloonTerm > 0 || In.BalloonAmount > 0;
     Money payment = LoanPayment;
     Money principalPart = RegularPrincipal();
+    Money keptPayment = LoanPayment; // the interest-only payment before extra principal
     bool extending = false;
     bool reamortize = false;
     Date termChangeDate = 0;
@@ -78,14 +79,20 @@ void TschFlexAmort::ApplyChanges() {
         while (next < dated.size() && In.Changes.List[dated[next]].StartDate <= row.Date) {
             const std::size_t i = dated[next++];
             const TScheduleChange& c = In.Changes.List[i];
+            // re-amortizing at or after the term's last payment has no
+            // payments left to spread the balance over: not applied
+            if (c.Kind == ChangeKind::RateChange && c.Reamortize && row.RowNo >= LoanTerm)
+                continue;
             noteApplied(i, row.RowNo);
             switch (c.Kind) {
             case ChangeKind::LumpSum:
                 extra += c.Amount;
                 break;
             case ChangeKind::RateChange:
-                row.RatePct = row.AccrualRatePct = c.RatePct;
-                row.RateChange = row.AccrualRateChange = true;
+                // accrues from this row on: the next row is the first
+                // whose interest is charged at it (and shows it)
+                row.AccrualRatePct = c.RatePct;
+                row.AccrualRateChange = true;
                 if (c.Reamortize) {
                     reamortize = true;
                 } else if (level && !balloon) {
@@ -170,11 +177,24 @@ void TschFlexAmort::ApplyChanges() {
         reamortize = false;
     };
 
-    // Payment 1, in place.
+    // Payment 1, in place. A new payment (or principal part) dated on or
+    // before it is its payment already: the difference goes to principal.
     Rows.resize(2);
     {
         TschFlexRow& row1 = Rows[1];
+        const Money paymentBefore = payment, principalBefore = principalPart;
         const Money extra = takeDated(row1) + takeRecurring(row1);
+        const Money raised = std::min(
+            level ? payment - paymentBefore
+                  : principalPart - (principalBefore != 0 ? principalBefore : M(row1.Principal)),
+            M(row1.Balance));
+        if (raised != 0) {
+            row1.Payment = D(M(row1.Payment) + raised);
+            row1.Principal = D(M(row1.Principal) + raised);
+            row1.Balance = D(M(row1.Balance) - raised);
+            row1.CumPayments = D(M(row1.CumPayments) + raised);
+            row1.CumPrincipal = D(M(row1.CumPrincipal) + raised);
+        }
         afterRow(row1, payExtra(row1, Rows[0], extra));
         if (!level && !interestOnly && principalPart == 0)
             principalPart = M(row1.Principal); // a method without a set principal
@@ -186,7 +206,9 @@ void TschFlexAmort::ApplyChanges() {
         TschFlexRow row;
         InitRow(row);
         TschFlexRow& prev = Rows.back();
+        // the rate this row's interest is charged at
         row.RatePct = row.AccrualRatePct = prev.AccrualRatePct;
+        row.RateChange = prev.AccrualRateChange;
         if (!NextRow(prev, row))
             throw EScheduleException(221);
         const Money extra = takeDated(row) + takeRecurring(row);
@@ -198,7 +220,18 @@ void TschFlexAmort::ApplyChanges() {
         } else {
             interest = AccrueInterest(prev, row);
             row.Interest = D(interest);
-            paid = interestOnly ? interest : principalPart + interest;
+            paid = principalPart + interest;
+            if (interestOnly) {
+                // once extra principal is paid, "shorter term" keeps the
+                // payment the borrower paid (the part over the interest
+                // repays principal); "lower payment" lets it fall with the
+                // interest
+                const bool keep = M(prev.CumExtraPayments) > 0 && !In.Changes.ExtraLowersPayment;
+                paid = keep ? std::max(interest, std::min(keptPayment, M(prev.Balance) + interest))
+                            : interest;
+                if (!keep)
+                    keptPayment = interest;
+            }
         }
         FillPaymentRow(row, prev, paid, interest);
         if (interestOnly && row.RowNo >= LoanTerm) {

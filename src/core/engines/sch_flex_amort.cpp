@@ -317,7 +317,7 @@ Money TschFlexAmort::AccrueInterest(TschFlexRow& prev, const TschFlexRow& row) {
                                                         year, RateBasisCode);
         if (!byDays)
             time *= row.PeriodFraction;
-        FutureValue.FVContinuous(pv, row.AccrualRatePct / 100.0L, static_cast<double>(time));
+        FutureValue.FVContinuous(pv, prev.AccrualRatePct / 100.0L, static_cast<double>(time));
     }
     return MoneyFromFloat(checkedFinite(FutureValue.Interest));
 }

@@ -38,6 +38,7 @@ void TschSimpleBaseAmort::SetLoan(const TSimpleLoanInputs& in) {
     Amount = in.Amount;
     Payment = in.Payment;
     AnnualRate = in.AnnualRate;
+    shownRatePct_ = in.ShownRatePct;
     CompFreq = codes::code(in.CompFreq);
     Method = in.Method;
     Timing = codes::code(in.Timing);
@@ -48,9 +49,14 @@ void TschSimpleBaseAmort::SetLoan(const TSimpleLoanInputs& in) {
     OddInterest = in.OddInterest;
 }
 
+long double TschSimpleBaseAmort::annualFraction() const {
+    // the rate the float stands for (0.0321, not 0.032100000...), or the
+    // rate shown, whose places a float fraction would round a second time
+    return shownRatePct_ >= 0 ? shownRatePct_ / 100.0L : RateFractionFromFloat(AnnualRate);
+}
+
 void TschSimpleBaseAmort::refreshRates() {
-    // the rate the float stands for (0.0321, not 0.032100000...)
-    const long double annual = RateFractionFromFloat(AnnualRate);
+    const long double annual = annualFraction();
     periodRate_ = RateConverter.PeriodicRate(PmtFreq, CompFreq, RateBasis, annual);
     dailyRate_ = RateConverter.PeriodicRate(1, CompFreq, RateBasis, annual);
 }
@@ -85,9 +91,9 @@ void TschSimpleBaseAmort::prepareAccrual() {
         growth_ = 1.0L + static_cast<long double>(rate);
         growthFloor_ = 0.01L;
     } else {
-        const long double rate = RateFractionFromFloat(AnnualRate);
+        const long double rate = annualFraction();
         const double time = static_cast<double>(TequRate::YearFraction(1, PmtFreq, RateBasis));
-        growth_ = time == 0 || rate == 0 ? 1.0L : TequPower::Power(2.718281828L, rate * time);
+        growth_ = time == 0 || rate == 0 ? 1.0L : std::exp(rate * static_cast<long double>(time));
         growthFloor_ = 0.0001L;
     }
     growthDouble_ = static_cast<double>(growth_);

@@ -82,10 +82,14 @@ protected:
 private:
     const TschSimpleRow& rowAt(int i, int error) const;
     void refreshRates();
+    // The annual rate interest is charged at, as a fraction: the rate shown
+    // when the calculator gave one, else the decimal AnnualRate stands for.
+    long double annualFraction() const;
     // The growth of one period, worked out at the schedule's first accrual.
     void prepareAccrual();
     void setGrowth(long double pv, long double fv);
 
+    long double shownRatePct_ = -1;
     long double periodRate_ = 0;
     long double dailyRate_ = 0;
     // One period's growth factor, and the magnitude below which a balance

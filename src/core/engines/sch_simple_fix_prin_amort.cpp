@@ -13,6 +13,12 @@ void TschSimpleFixPrinAmort::SetLoan(const TSimpleLoanInputs& in) {
         static_cast<double>(RoundAtDigit(MoneyDecimals, static_cast<long double>(Amount) / Term));
 }
 
+// In advance the first payment falls on the loan's date, before any
+// interest accrues: principal alone (the rule of every method in advance).
+Money TschSimpleFixPrinAmort::periodInterest(std::int32_t period, Money balance) {
+    return period == 1 && Timing != 0 ? 0 : AccrueInterest(balance);
+}
+
 void TschSimpleFixPrinAmort::BuildRows() {
     ClearRows();
     const Money principal = MoneyFromFloat(FixedPrincipal);
@@ -20,7 +26,7 @@ void TschSimpleFixPrinAmort::BuildRows() {
     std::int32_t period = 0;
     do {
         ++period;
-        const Money interest = AccrueInterest(balance);
+        const Money interest = periodInterest(period, balance);
         balance = AppendRow(period, balance, principal + interest, interest);
     } while (Continues(period, balance));
     FinishRows();
@@ -33,7 +39,7 @@ Money TschSimpleFixPrinAmort::SumInterest() {
     std::int32_t period = 0;
     do {
         ++period;
-        const Money interest = AccrueInterest(balance);
+        const Money interest = periodInterest(period, balance);
         balance = subMoney(balance, principal);
         total = addMoney(total, interest);
     } while (Continues(period, balance));

@@ -18,6 +18,9 @@ public:
 
 protected:
     Money SumInterest() override;
+
+private:
+    Money periodInterest(std::int32_t period, Money balance);
 };
 
 } // namespace quorvant

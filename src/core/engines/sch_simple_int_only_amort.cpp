@@ -2,13 +2,20 @@
 
 namespace quorvant {
 
+// In advance the first payment falls on the loan's date, before any
+// interest accrues: it pays nothing, and each later payment the interest of
+// the period just ended (the rule of every method in advance).
+Money TschSimpleIntOnlyAmort::periodInterest(std::int32_t period, Money balance) {
+    return period == 1 && Timing != 0 ? 0 : AccrueInterest(balance);
+}
+
 void TschSimpleIntOnlyAmort::BuildRows() {
     ClearRows();
     Money balance = MoneyFromFloat(Amount);
     std::int32_t period = 0;
     do {
         ++period;
-        const Money interest = AccrueInterest(balance);
+        const Money interest = periodInterest(period, balance);
         balance = AppendRow(period, balance, interest, interest);
     } while (Continues(period, balance));
     FinishRows();
@@ -21,7 +28,7 @@ Money TschSimpleIntOnlyAmort::SumInterest() {
     std::int32_t period = 0;
     do {
         ++period;
-        total = addMoney(total, AccrueInterest(balance));
+        total = addMoney(total, periodInterest(period, balance));
     } while (Continues(period, balance));
     return total;
 }

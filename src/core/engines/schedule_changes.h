@@ -21,8 +21,8 @@ enum class ChangeKind : std::uint8_t {
 
 // One change to a dated schedule. A change dated D takes effect with the
 // first payment dated on or after D: an extra or a new payment is paid with
-// it, a new rate is the rate of that row and every period after it accrues
-// at that rate.
+// it (a new payment dated on or before payment 1 is payment 1), a new rate
+// accrues from that row on, the next row being the first charged at it.
 struct TScheduleChange {
     ChangeKind Kind = ChangeKind::Extra;
     Money Amount = 0;   // extra principal, lump sum or new payment (money value)

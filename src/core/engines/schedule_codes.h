@@ -15,6 +15,10 @@ struct TSimpleLoanInputs {
     double Amount = 0;    // currency units
     double Payment = 0;   // currency units
     float AnnualRate = 0; // nominal annual rate as a fraction (0.085 is 8.5%)
+    // The annual percent the calculator shows, when it has more places than
+    // a float fraction reads back as (a solved rate, 7.1961856): the interest
+    // is charged at this rate. Negative: AnnualRate's decimal is the rate.
+    long double ShownRatePct = -1;
     Compounding CompFreq = Compounding::Monthly;
     AmortizingMethod Method = AmortizingMethod::Normal;
     PaymentTiming Timing = PaymentTiming::Arrears;

@@ -17,7 +17,7 @@ long double TequFV::FVAnnuity(int n, int timing, long double pv, long double pay
 long double TequFV::FVContinuous(long double pv, long double rate, double time) {
     if (std::fabs(pv) < 0.0001L || time == 0 || rate == 0)
         return finish(pv, pv);
-    return finish(pv, pv * TequPower::Power(2.718281828L, rate * time));
+    return finish(pv, pv * std::exp(rate * time));
 }
 
 long double TequFV::FVLumpSum(int n, bool simple, long double pv, double rate) {

@@ -91,7 +91,8 @@ void TequLoan::CalculateUnguarded() {
             interest = rate_ * a * (timing_ == PaymentTiming::Arrears ? n + 1 : n - 1) / 2;
             break;
         case AmortizingMethod::InterestOnly:
-            interest = n * p;
+            // in advance payment 1 falls before any interest accrues
+            interest = (timing_ == PaymentTiming::Arrears ? n : n - 1) * p;
             break;
         default:
             interest = n * p - a;
@@ -127,8 +128,9 @@ void TequLoan::solvePayment() {
         p = a / n;
         break;
     case AmortizingMethod::InterestOnly:
-        // in advance the interest is paid at the start of the period it is for
-        p = timing_ == PaymentTiming::Arrears ? a * r : a * r / (1.0L + r);
+        // one period's interest on the amount; in advance payment 1, on the
+        // loan's date, pays nothing and each later one the period just ended
+        p = a * r;
         break;
     default:
         throw ELoanException(701);
@@ -158,8 +160,6 @@ void TequLoan::solveAmount() {
         a = n * p;
         break;
     case AmortizingMethod::InterestOnly:
-        if (timing_ == PaymentTiming::Advance)
-            throw ELoanException(701);
         a = p / r;
         break;
     case AmortizingMethod::NoInterest:
@@ -225,8 +225,8 @@ void TequLoan::solveRate() {
     case AmortizingMethod::NoInterest:
         throw ELoanException(707);
     case AmortizingMethod::InterestOnly:
-        // inverse of the interest-only payment of either timing
-        rate_ = static_cast<double>(timing_ == PaymentTiming::Arrears ? p / a : p / (a - p));
+        // inverse of the interest-only payment, the same in either timing
+        rate_ = static_cast<double>(p / a);
         return;
     default:
         rate_ = static_cast<double>(

@@ -2,10 +2,12 @@
 
 #include "core/equations/tequ_power.h"
 
+#include <cmath>
+
 namespace quorvant {
 
 long double TequPV::PVContinuous(long double amount, long double rate, double time) {
-    return amount * TequPower::Power(2.718281828L, -(rate * time));
+    return amount * std::exp(-(rate * time));
 }
 
 long double TequPV::PVLumpSum(int n, bool simple, long double amount, double rate) {

@@ -4,7 +4,8 @@ namespace quorvant {
 
 // Present values of a single amount.
 struct TequPV {
-    // The base is the constant 2.718281828, not the exact e.
+    // Continuous growth and discounting use the exact e (std::exp), as the
+    // periodic-rate conversion does: one value of e for every figure.
     static long double PVContinuous(long double amount, long double rate, double time);
     static long double PVLumpSum(int n, bool simple, long double amount, double rate);
 };

@@ -113,13 +113,19 @@ TEST(ScheduleChanges, ReplayInCentsOfEveryKind) {
         ASSERT_EQ(cents(row.Balance), balance) << at;
         ASSERT_EQ(cents(row.CumInterest), cumInterest) << at;
         ASSERT_EQ(cents(row.CumExtraPayments), cumExtra) << at;
-        // the new rate is the rate of the row dated 2031-01-01 and of the
-        // periods after it
+        // the new rate accrues from the row dated 2031-01-01 on: that row's
+        // interest is still at 6.5 %, the next is the first charged at
+        // 7.25 % and the first to show it
         if (d.year == 2031 && d.month == 1) {
-            EXPECT_TRUE(row.RateChange);
-            EXPECT_DOUBLE_EQ(row.RatePct, 7.25);
+            EXPECT_FALSE(row.RateChange);
+            EXPECT_DOUBLE_EQ(row.RatePct, 6.5);
+            EXPECT_TRUE(row.AccrualRateChange);
             num = 29;
             den = 4800;
+        }
+        if (d.year == 2031 && d.month == 2) {
+            EXPECT_TRUE(row.RateChange);
+            EXPECT_DOUBLE_EQ(row.RatePct, 7.25);
         }
     }
     EXPECT_EQ(balance, 0);
@@ -238,7 +244,11 @@ TEST(ScheduleChanges, MethodsThatTakeChangesAndThoseThatRefuse) {
     s = calculated(in);
     EXPECT_EQ(cents(s->Rows[12].Balance), 6'000'000);
     EXPECT_EQ(cents(s->Rows[13].Interest), roundedRatio(6'000'000 * 65, 12000));
-    EXPECT_EQ(cents(s->Rows[24].Payment), 6'000'000 + cents(s->Rows[24].Interest));
+    // the term shorter: the payment stays 541.67, its part over the
+    // interest repays principal
+    EXPECT_EQ(cents(s->Rows[13].Payment), 54167);
+    EXPECT_EQ(cents(s->Rows[13].Principal), 54167 - roundedRatio(6'000'000 * 65, 12000));
+    EXPECT_EQ(cents(s->Rows[24].Payment), cents(s->Rows[23].Balance) + cents(s->Rows[24].Interest));
     EXPECT_EQ(cents(s->Rows.back().Balance), 0);
 
     // Canadian: as level payments
@@ -335,4 +345,61 @@ TEST(ScheduleChanges, OptionTextsRoundTrip) {
         EXPECT_FALSE(ParseChangeOption(c.kind, c.text, why)) << c.text;
         EXPECT_FALSE(why.empty()) << c.text;
     }
+}
+
+// A new payment dated on or before payment 1 (the day after the origination, a day
+// between, payment 1's own date) is payment 1 already; the replay in cents:
+// 10,000 at 6 % over 24 months, 0.5 % a month, paying 500 from payment 1.
+// Fixed principal likewise: a principal part of 600 from payment 1.
+TEST(ScheduleChanges, ANewPaymentDatedOnOrBeforePaymentOneAppliesFromIt) {
+    for (const Date on : {ymd(2026, 1, 2), ymd(2026, 1, 15), ymd(2026, 2, 1)})
+        for (int method : {0, 2}) {
+            SCOPED_TRACE(testing::Message() << "dated " << on << ", method " << method);
+            FlexInputs in;
+            in.term = 24;
+            in.amount = method == 0 ? 10000 : 12000;
+            in.rate = 6;
+            in.orig = ymd(2026, 1, 1);
+            in.first = ymd(2026, 2, 1);
+            in.method = method;
+            in.changes.List = {newPayment(method == 0 ? 500 : 600, on)};
+            const auto s = calculated(in);
+            const auto& rows = s->Rows;
+            std::int64_t balance = method == 0 ? 1'000'000 : 1'200'000, interest = 0;
+            for (std::size_t k = 1; k < rows.size(); ++k) {
+                const std::int64_t charged = roundedRatio(balance, 200);
+                std::int64_t paid = method == 0 ? 50000 : 60000 + charged;
+                if (balance + charged <= paid || k + 1 == rows.size())
+                    paid = balance + charged;
+                balance += charged - paid;
+                interest += charged;
+                ASSERT_EQ(cents(rows[k].Payment), paid) << "row " << k;
+                ASSERT_EQ(cents(rows[k].Balance), balance) << "row " << k;
+            }
+            EXPECT_EQ(balance, 0);
+            EXPECT_EQ(s->Results().FinanceCharge, interest * 100);
+            EXPECT_EQ(s->Results().ChangeRows, std::vector<int>{1});
+            EXPECT_EQ(rows.size(), method == 0 ? 23u : 21u); // 22 and 20 payments
+        }
+}
+
+// Re-amortizing needs payments left in the term: a re-amortizing rate
+// change due with the term's last payment or after it (the loan extended by
+// a rate kept at its payment) is not applied and leaves the schedule as it
+// was; one due a payment earlier is.
+TEST(ScheduleChanges, ReamortizingAtOrAfterTheTermsEndIsNotApplied) {
+    FlexInputs in = mortgage();
+    in.changes.List = {rate(7, ymd(2030, 1, 1))};
+    const auto extended = calculated(in);
+    ASSERT_GT(extended->Rows.size(), 362u);
+    for (const Date on : {ymd(2056, 1, 1), ymd(2056, 6, 1)}) {
+        in.changes.List = {rate(7, ymd(2030, 1, 1)), rate(9, on, true)};
+        const auto s = calculated(in);
+        EXPECT_EQ(s->Results().ChangeRows, (std::vector<int>{48, 0})) << on;
+        EXPECT_EQ(s->Rows, extended->Rows) << on;
+    }
+    in.changes.List = {rate(7, ymd(2030, 1, 1)), rate(9, ymd(2055, 12, 1), true)};
+    const auto s = calculated(in);
+    EXPECT_EQ(s->Results().ChangeRows, (std::vector<int>{48, 359}));
+    EXPECT_EQ(s->Rows.size(), 361u);
 }

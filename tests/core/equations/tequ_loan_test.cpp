@@ -70,9 +70,10 @@ TEST(TequLoan, SolvesEachUnknown) {
         // interest only: A x r, n payments of interest
         {"interest only arrears", 360, 0, 10000, 0.005, 0, AmortizingMethod::InterestOnly,
          luPayment, 50, 18000},
-        // in advance the interest is paid a period early: A x r / (1 + r) = 49.7512
+        // in advance payment 1, on the loan's date, pays nothing (nothing has
+        // accrued) and each later one the period just ended: A x r = 50, 359 times
         {"interest only advance", 360, 1, 10000, 0.005, 0, AmortizingMethod::InterestOnly,
-         luPayment, 49.75, 360 * 49.75},
+         luPayment, 50, 359 * 50},
         // equal principal parts; interest r x A x (n + 1) / 2, in advance (n - 1) / 2
         {"fixed principal arrears", 360, 0, 10000, 0.005, 0, AmortizingMethod::FixedPrincipal,
          luPayment, 27.78, 0.005 * 10000 * 361 / 2},
@@ -86,6 +87,9 @@ TEST(TequLoan, SolvesEachUnknown) {
          luAmount, 600, 0.01 * 600 * 11 / 2},
         {"amount interest only", 12, 0, 0, 0.01, 10, AmortizingMethod::InterestOnly, luAmount, 1000,
          120},
+        // the same payment in advance: 50 / 0.01, 11 payments of interest
+        {"amount interest only advance", 12, 1, 0, 0.01, 50, AmortizingMethod::InterestOnly,
+         luAmount, 5000, 11 * 50},
         // term: ln(1 / (1 - 0.01 x 1000 / 100)) / ln 1.01 = 10.588644; interest from it,
         // 58.8644, to the cent
         {"term arrears", 0, 0, 1000, 0.01, 100, AmortizingMethod::Normal, luTerm, 11, 58.86},
@@ -162,8 +166,6 @@ TEST(TequLoan, NumberedErrors) {
         {"interest only has no term", 0, 0, 1000, 0.01, 50, AmortizingMethod::InterestOnly, 702},
         {"fixed principal amount in arrears", 12, 0, 0, 0.01, 50, AmortizingMethod::FixedPrincipal,
          713},
-        {"interest only amount in advance", 12, 1, 0, 0.01, 50, AmortizingMethod::InterestOnly,
-         701},
         {"unknown method, payment", 12, 0, 1000, 0.01, 0, unknownMethod, 701},
         {"unknown method, amount", 12, 0, 0, 0.01, 100, unknownMethod, 701},
         {"unknown method, term", 0, 0, 1000, 0.01, 100, unknownMethod, 701},
@@ -324,10 +326,10 @@ TEST(TequLoan, RateSolveSpecialMethods) {
                     .Method = AmortizingMethod::InterestOnly});
     EXPECT_DOUBLE_EQ(loan.Rate(), 0.01);
     loan = TequLoan();
-    // payments in advance of A x r / (1 + r)
+    // in advance the payment is A x r too (payment 1 pays nothing)
     loan.SetInputs({.Term = 12,
                     .Timing = PaymentTiming::Advance,
-                    .Amount = money(1010),
+                    .Amount = money(1000),
                     .Rate = 0,
                     .Payment = money(10),
                     .Method = AmortizingMethod::InterestOnly});

@@ -80,7 +80,7 @@ TEST(TequFV, LumpSumsGrowAtSmallRealRates) {
     EXPECT_NEAR(static_cast<double>(fv.Interest), 1.00, 1e-9);
     EXPECT_NEAR(static_cast<double>(fv.FVLumpSumFractional(true, 10000, 365, 0.0001 / 365)),
                 10001.00, 1e-9);
-    // continuous growth with the constant base 2.718281828
+    // continuous growth: 10000 x e^0.00001 = 10000.10
     EXPECT_NEAR(static_cast<double>(fv.FVContinuous(10000, 0.00001L, 1.0)), 10000.10, 1e-9);
     EXPECT_EQ(fv.FVLumpSum(12, false, 500, 0.0), 500);
     // simple interest: 1000 x (1 + 0.01 x 12)
