@@ -9,6 +9,8 @@
 #include "core/foundation/date_text.h"
 #include "core/foundation/errors.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <ostream>
 
@@ -24,7 +26,8 @@ const char* const help =
     "  --amount-financed X     what the borrower receives, net of prepaid charges\n"
     "  --origination DATE      the start of the term (YYYY-MM-DD)\n"
     "  --payments FILE.csv     the payments, one a line: date (YYYY-MM-DD), amount;\n"
-    "                          a first line that is not a payment is a header\n"
+    "                          a first line without digits in its date column is\n"
+    "                          a header\n"
     "  --payment P             or a regular schedule: the payment,\n"
     "  --periods N             the number of payments (1 to 100000)\n"
     "  --first-payment DATE    and the first payment's date\n"
@@ -50,8 +53,12 @@ std::vector<TCashFlow> readPayments(const std::string& path) {
         if (fields.size() == 1 && fields[0].empty())
             continue; // a blank line
         const Date date = fields.empty() ? BadDate : ParseIsoDate(fields[0]);
-        if (date == BadDate && first)
-            continue; // a header
+        // a header names its columns: no digit in its date column (a date
+        // mistyped on the first line is an error, not a header)
+        if (date == BadDate && first && !fields.empty() &&
+            std::none_of(fields[0].begin(), fields[0].end(),
+                         [](unsigned char c) { return std::isdigit(c) != 0; }))
+            continue;
         if (fields.size() != 2)
             throw UsageError(where + ": a payment is a date and an amount");
         if (date == BadDate)

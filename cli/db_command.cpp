@@ -32,14 +32,18 @@ const char* const usageText =
     "       quorvant-cli db list FOLDER [--json]\n"
     "       quorvant-cli db get FOLDER LOAN FILE.amo [--json]\n"
     "       quorvant-cli db delete FOLDER LOAN [--json]\n"
+    "       quorvant-cli db delete FOLDER --account ACCOUNTNO [--json]\n"
     "       quorvant-cli db pack FOLDER [--json]\n"
     "init creates an empty schedule database in FOLDER (never over existing tables);\n"
     "check reports each table's layout against the expected one, its record count\n"
     "and the database version; save stores a schedule file as a new loan of the\n"
     "named account (or of a new account made from the file's account record);\n"
     "list shows the accounts with their loans; get writes a stored loan as a\n"
-    "schedule file; delete removes a loan with its links, rows and changes;\n"
-    "pack removes deleted records and rebuilds the indexes.\n";
+    "schedule file; delete removes a loan with its links, rows and changes, or\n"
+    "an account that has no loans linked to it;\n"
+    "pack removes deleted records and what saves and deletions cut short left\n"
+    "(the rows, links and changes of loans that do not exist), and rebuilds\n"
+    "the indexes.\n";
 
 // The text, then spaces up to the width, for a column of a listing. (A
 // manipulator rather than a padded copy: GCC 12 at -O3 misreads the copy.)
@@ -199,6 +203,18 @@ int remove(const std::filesystem::path& folder, const std::string& loan, const D
     return exitOk;
 }
 
+int removeAccount(const std::filesystem::path& folder, const std::string& account, const DbArgs& a,
+                  std::ostream& out) {
+    ScheduleStore store(folder);
+    store.RequireCurrentVersion();
+    store.RemoveAccount(account);
+    if (a.json)
+        out << JsonObject().string("deleted_account", account).str() << "\n";
+    else
+        out << "Account " << account << " deleted.\n";
+    return exitOk;
+}
+
 int pack(const std::filesystem::path& folder, const DbArgs& a, std::ostream& out,
          std::ostream& err) {
     ScheduleStore store(folder);
@@ -211,15 +227,27 @@ int pack(const std::filesystem::path& folder, const DbArgs& a, std::ostream& out
             err << "\r" << percent << "%" << std::flush;
         }
     };
-    store.Pack(progress);
+    const PackedFragments removed = store.Pack(progress);
     last = -1;
     store.RebuildIndexes(progress);
     if (terminal)
         err << "\n";
-    if (a.json)
-        out << JsonObject().string("packed", folder.string()).str() << "\n";
-    else
+    if (a.json) {
+        out << JsonObject()
+                   .string("packed", folder.string())
+                   .integer("rows_removed", static_cast<long long>(removed.rows))
+                   .integer("links_removed", static_cast<long long>(removed.links))
+                   .integer("changes_removed", static_cast<long long>(removed.changes))
+                   .str()
+            << "\n";
+    } else {
+        if (removed.rows + removed.links + removed.changes > 0)
+            out << "Removed what saves and deletions cut short left of loans that do not exist: "
+                << removed.rows << (removed.rows == 1 ? " row, " : " rows, ") << removed.links
+                << (removed.links == 1 ? " link, " : " links, ") << removed.changes
+                << (removed.changes == 1 ? " change.\n" : " changes.\n");
         out << "Packed and reindexed the database in " << folder.string() << ".\n";
+    }
     return exitOk;
 }
 
@@ -350,15 +378,17 @@ int runDb(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         if (!w.empty()) {
             if (w[0] == "init" || w[0] == "check" || w[0] == "list" || w[0] == "pack")
                 expected = 2;
-            else if (w[0] == "save" || w[0] == "delete")
+            else if (w[0] == "save" || (w[0] == "delete" && !a.account))
                 expected = 3;
+            else if (w[0] == "delete")
+                expected = 2;
             else if (w[0] == "get")
                 expected = 4;
         }
         if (expected == 0 || w.size() != expected)
             throw UsageError("");
-        if (a.account && w[0] != "save")
-            throw UsageError("--account is only for db save");
+        if (a.account && w[0] != "save" && w[0] != "delete")
+            throw UsageError("--account is only for db save and db delete");
     } catch (const UsageError& e) {
         if (*e.what())
             err << "quorvant-cli db: " << e.what() << "\n";
@@ -381,6 +411,8 @@ int runDb(const std::vector<std::string>& args, std::ostream& out, std::ostream&
             return list(folder, a, out);
         if (w[0] == "get")
             return get(folder, w[2], w[3], a, out);
+        if (w[0] == "delete" && a.account)
+            return removeAccount(folder, *a.account, a, out);
         if (w[0] == "delete")
             return remove(folder, w[2], a, out);
         return pack(folder, a, out, err);

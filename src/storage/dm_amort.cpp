@@ -1,6 +1,8 @@
 #include "storage/dm_amort.h"
 
+#include "core/foundation/atomic_file.h"
 #include "core/foundation/errors.h"
+#include "core/foundation/money.h"
 #include "core/foundation/text_helpers.h"
 #include "storage/dbase/amort_db_exception.h"
 #include "storage/dbase/database_check.h"
@@ -17,6 +19,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <set>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -267,6 +271,26 @@ std::optional<long long> accountSerial(const std::string& accountNo, const std::
 
 } // namespace
 
+namespace {
+
+// The rows table keeps no running totals: they are the sums of the rows'
+// own figures, in whole money units as a schedule adds them up.
+void addRunningTotals(std::vector<TschFlexRow>& rows) {
+    Money payments = 0, principal = 0, interest = 0, extra = 0;
+    for (TschFlexRow& row : rows) {
+        payments = addMoney(payments, MoneyFromFloat(row.Payment));
+        principal = addMoney(principal, MoneyFromFloat(row.Principal));
+        interest = addMoney(interest, MoneyFromFloat(row.Interest));
+        extra = addMoney(extra, MoneyFromFloat(row.ExtraPayment));
+        row.CumPayments = MoneyToFloat(payments);
+        row.CumPrincipal = MoneyToFloat(principal);
+        row.CumInterest = MoneyToFloat(interest);
+        row.CumExtraPayments = MoneyToFloat(extra);
+    }
+}
+
+} // namespace
+
 std::string MaskedSSNumber(const std::string& ssn) {
     std::string out = ssn;
     int keep = 4;
@@ -319,11 +343,13 @@ void TdmAmort::requireDatabase() const {
                                           " (" + layout->fileName + " is missing).");
 }
 
-TdmAmort::WriteScope::WriteScope(TdmAmort& dm, bool refresh) : dm_(dm) {
+TdmAmort::WriteScope::WriteScope(TdmAmort& dm, bool refresh)
+    : dm_(dm), exceptions_(std::uncaught_exceptions()) {
     if (dm_.writeDepth_++ > 0)
         return;
     try {
         dm_.lock_.emplace(dm_.folder_, dm_.lockWait_);
+        dm_.removeStaleTemporaries();
         if (refresh && dm_.IsOpen())
             dm_.refreshTables();
     } catch (...) {
@@ -333,9 +359,32 @@ TdmAmort::WriteScope::WriteScope(TdmAmort& dm, bool refresh) : dm_(dm) {
     }
 }
 
-TdmAmort::WriteScope::~WriteScope() {
-    if (--dm_.writeDepth_ == 0)
+TdmAmort::WriteScope::~WriteScope() noexcept(false) {
+    if (--dm_.writeDepth_ > 0)
+        return;
+    // what was written reaches the disk before the change counts as made
+    const bool failing = std::uncaught_exceptions() > exceptions_;
+    try {
+        if (!failing)
+            dm_.syncTables();
+    } catch (...) {
         dm_.lock_.reset();
+        throw;
+    }
+    dm_.lock_.reset();
+}
+
+void TdmAmort::syncTables() {
+    for (DbfTable* t : {&accounts_, &loans_, &links_, &rows_, &system_, &changes_})
+        if (t->isOpen())
+            t->sync();
+}
+
+void TdmAmort::removeStaleTemporaries() const {
+    for (const dbase::TableLayout* layout : dbase::allScheduleTables())
+        for (const std::string& name : {layout->fileName, layout->indexName})
+            if (!name.empty())
+                quorvant::removeStaleTemporaries(tablePath(name));
 }
 
 void TdmAmort::refreshTables() {
@@ -512,6 +561,10 @@ void TdmAmort::DeleteAccount() {
         return;
     }
     WriteScope lock(*this);
+    // asked again under the lock: a loan may have been saved to the account
+    // since the caller looked
+    if (!LoansOfCurrentAccount().empty())
+        throw EAmortDB(320);
     accounts_.deleteRecord();
 }
 
@@ -705,6 +758,14 @@ int TdmAmort::OtherLinks(const std::string& accountNo, const std::string& loanNo
     return n;
 }
 
+void TdmAmort::recallRecords(DbfTable& table, const std::vector<RecNo>& records) {
+    for (const RecNo r : records) {
+        table.goTo(r);
+        if (table.isDeleted())
+            table.recall();
+    }
+}
+
 void TdmAmort::deleteRecords(DbfTable& table, const std::vector<RecNo>& records) {
     for (const RecNo r : records) {
         table.goTo(r);
@@ -725,19 +786,40 @@ void TdmAmort::DeleteLoan() {
         throw EAmortDB(301);
     WriteScope lock(*this);
     const std::string loan = *currentLoan_;
-    // the links first: a loan without them is no longer shown
-    deleteRecords(links_, links_.recordsOfKey("LOANNO", loan));
-    deleteRecords(loans_, loans_.recordsOfKey("LOANNO", loan));
-    rows_.beginBatch(); // the marks of many rows with few writes
+    const std::vector<RecNo> links = links_.recordsOfKey("LOANNO", loan);
+    const std::vector<RecNo> loans = loans_.recordsOfKey("LOANNO", loan);
+    const std::vector<RecNo> rows = rowRecords(loan);
+    const std::vector<RecNo> changes =
+        changes_.isOpen() ? changeRecords(loan) : std::vector<RecNo>{};
     try {
-        deleteRecords(rows_, rowRecords(loan));
+        // the links first: a loan without them is no longer shown
+        deleteRecords(links_, links);
+        deleteRecords(loans_, loans);
+        rows_.beginBatch(); // the marks of many rows with few writes
+        try {
+            deleteRecords(rows_, rows);
+        } catch (...) {
+            rows_.abandonBatch();
+            throw;
+        }
+        rows_.commitBatch();
+        if (changes_.isOpen())
+            deleteRecords(changes_, changes);
     } catch (...) {
-        rows_.abandonBatch();
+        // what was marked is taken back: the loan stays listed, whole (a
+        // deletion killed part-way leaves records of no loan, which a pack
+        // removes)
+        try {
+            if (changes_.isOpen())
+                recallRecords(changes_, changes);
+            recallRecords(rows_, rows);
+            recallRecords(loans_, loans);
+            recallRecords(links_, links);
+        } catch (...) {
+            // the deletion's failure is the one to report
+        }
         throw;
     }
-    rows_.commitBatch();
-    if (changes_.isOpen())
-        deleteRecords(changes_, changeRecords(loan));
     currentLoan_.reset();
 }
 
@@ -795,6 +877,7 @@ void TdmAmort::load() {
             readColumn(t, at[i], RowColumns[i], row);
         rows.push_back(std::move(row));
     }
+    addRunningTotals(rows);
     *rowList_ = std::move(rows);
     schedule_->NumberOfRows = static_cast<std::int32_t>(rowList_->size());
     if (changeList_)
@@ -943,13 +1026,8 @@ void TdmAmort::stageRows(const std::string& loan) {
     // One batch: the new rows go to the file in a few large writes, then the count
     // that makes them part of the table, and only then the old rows' marks.
     rows_.beginBatch(rowList_->size());
-    std::size_t written = 0;
     try {
         for (const TschFlexRow& row : *rowList_) {
-            if (failSaveAfter_ && written >= *failSaveAfter_) {
-                failSaveAfter_.reset();
-                throw EQuorvantError(0, "The save was stopped part-way.");
-            }
             DbfTable& t = rows_;
             t.append();
             t.setText("LOANNO", loan);
@@ -958,7 +1036,6 @@ void TdmAmort::stageRows(const std::string& loan) {
             t.setDate("RECDATE", day);
             t.setText("RECTIME", time);
             t.post();
-            ++written;
         }
         deleteRecords(rows_, old);
     } catch (...) {
@@ -970,18 +1047,69 @@ void TdmAmort::stageRows(const std::string& loan) {
 
 // ---- maintenance
 
-void TdmAmort::Pack(const std::function<void(int)>& progress) {
+TdmAmort::PackResult TdmAmort::removeFragments() {
+    // the tables without their orders: a pack repairs a broken index file
+    const auto openTable = [&](DbfTable& t, const dbase::TableLayout& layout) {
+        t.open(tablePath(layout.fileName), Open::Shared, false);
+    };
+    DbfTable loans, links, rows, changes;
+    openTable(loans, dbase::loansTable());
+    std::set<std::string> known;
+    const std::size_t loanNo = loans.fieldPosition("LOANNO");
+    for (loans.first(); !loans.eof(); loans.next())
+        known.insert(TrimSpaces(loans.textAt(loanNo)));
+    const auto ofNoLoan = [&](DbfTable& t) {
+        std::vector<RecNo> found;
+        const std::size_t at = t.fieldPosition("LOANNO");
+        for (t.first(); !t.eof(); t.next())
+            if (!known.contains(TrimSpaces(t.textAt(at))))
+                found.push_back(t.recordNumber());
+        return found;
+    };
+    PackResult removed;
+    openTable(links, dbase::linksTable());
+    const std::vector<RecNo> orphanLinks = ofNoLoan(links);
+    deleteRecords(links, orphanLinks);
+    removed.links = orphanLinks.size();
+    openTable(rows, dbase::scheduleRowsTable());
+    const std::vector<RecNo> orphanRows = ofNoLoan(rows);
+    rows.beginBatch();
+    try {
+        deleteRecords(rows, orphanRows);
+    } catch (...) {
+        rows.abandonBatch();
+        throw;
+    }
+    rows.commitBatch();
+    removed.rows = orphanRows.size();
+    if (HasChangesTable()) {
+        openTable(changes, dbase::scheduleChangesTable());
+        const std::vector<RecNo> orphanChanges = ofNoLoan(changes);
+        deleteRecords(changes, orphanChanges);
+        removed.changes = orphanChanges.size();
+        changes.sync();
+    }
+    links.sync();
+    rows.sync();
+    return removed;
+}
+
+TdmAmort::PackResult TdmAmort::Pack(const std::function<void(int)>& progress) {
     requireDatabase();
     WriteScope lock(*this, false);
     const bool wasOpen = IsOpen();
     CloseAll();
+    // what saves and deletions cut short left of loans that do not exist
+    const PackResult removed = removeFragments();
+    // The tables are packed shared: a reader keeping them open (a window)
+    // reads the new files at its next change; the lock keeps writers away.
     const dbase::TableLayout* layouts[] = {&dbase::accountsTable(), &dbase::loansTable(),
                                            &dbase::linksTable(), &dbase::scheduleRowsTable()};
     const int bases[] = {28, 42, 70, 84};
     for (int i = 0; i < 4; ++i) {
         DbfTable t;
         // without its orders: a pack needs none, and repairs a broken index file
-        t.open(tablePath(layouts[i]->fileName), Open::Exclusive, false);
+        t.open(tablePath(layouts[i]->fileName), Open::Shared, false);
         if (progress)
             t.setProgress([&, i](int percent) { progress(bases[i] + percent / 6); });
         t.pack();
@@ -990,7 +1118,7 @@ void TdmAmort::Pack(const std::function<void(int)>& progress) {
     if (HasChangesTable()) {
         // small beside the rows: its share of the progress is not shown
         DbfTable t;
-        t.open(tablePath(dbase::scheduleChangesTable().fileName), Open::Exclusive, false);
+        t.open(tablePath(dbase::scheduleChangesTable().fileName), Open::Shared, false);
         t.pack();
         t.close();
     }
@@ -998,6 +1126,7 @@ void TdmAmort::Pack(const std::function<void(int)>& progress) {
         progress(100);
     if (wasOpen)
         OpenAll();
+    return removed;
 }
 
 void TdmAmort::RebuildIndexes(const std::function<void(int)>& progress) {
@@ -1012,7 +1141,7 @@ void TdmAmort::RebuildIndexes(const std::function<void(int)>& progress) {
         steps += static_cast<int>(layout->tags.size());
     for (const auto* layout : layouts) {
         DbfTable t;
-        t.open(tablePath(layout->fileName), Open::Exclusive, false);
+        t.open(tablePath(layout->fileName), Open::Shared, false);
         // every tag at once, in a new index file renamed over the old one:
         // a run cut short leaves the old file whole
         const int base = 100 * step / steps;

@@ -34,7 +34,7 @@ namespace quorvant {
 //
 // Searches compare values through the index orders; no text a user typed
 // ever becomes part of an expression. Numbered errors are EAmortDB (300 to
-// 318) and EAmortDBVer (313); errors of the table engine pass unchanged.
+// 320) and EAmortDBVer (313); errors of the table engine pass unchanged.
 //
 // Every change (an account posted, a loan made, saved, linked or deleted, a
 // pack) is made under the database's lock (dbase::DatabaseLock), after the
@@ -80,7 +80,8 @@ public:
     // without an account number is numbered from its names (error 300 when
     // both are empty) with the highest number of its prefix plus one.
     void PostAccount();
-    // Deletes the current account (its links and loans stay).
+    // Deletes the current account; 320 when a loan is linked to it (checked
+    // under the lock: a loan another program saved meanwhile counts).
     void DeleteAccount();
     // Moves to the account with this number (any case); false when none.
     bool SelectAccount(const std::string& accountNo);
@@ -128,7 +129,10 @@ public:
     void Unlink(const std::string& accountNo, const std::string& loanNo);
     // The number of links of the loan to accounts other than `accountNo`.
     int OtherLinks(const std::string& accountNo, const std::string& loanNo);
-    // Deletes the current loan with all its links and schedule rows.
+    // Deletes the current loan with all its links, schedule rows and changes,
+    // the links first. When a deletion fails, what was marked is taken back
+    // and the loan stays listed; what a deletion killed part-way leaves
+    // belongs to no loan, and a pack removes it.
     void DeleteLoan();
 
     // Posts pending edits, then loads the current loan into the attached
@@ -138,9 +142,19 @@ public:
     // removed with its links.
     void Finish();
 
-    // Maintenance; both take the tables exclusively and reopen them after
-    // when they were open. `progress` receives whole percentages 0 to 100.
-    void Pack(const std::function<void(int)>& progress = {});
+    // What a pack found of saves and deletions cut short: the records of
+    // loans that do not exist, which it removed.
+    struct PackResult {
+        std::size_t rows = 0;
+        std::size_t links = 0;
+        std::size_t changes = 0;
+    };
+    // Maintenance; both wait for the database's lock as every change does
+    // (readers that keep the tables open read them anew at their next
+    // change) and reopen the tables after when they were open. `progress`
+    // receives whole percentages 0 to 100. A pack removes the rows, links and
+    // changes of loans that do not exist, then the deleted records.
+    PackResult Pack(const std::function<void(int)>& progress = {});
     void RebuildIndexes(const std::function<void(int)>& progress = {});
 
     // Whether the folder has the changes table (made with the first saved
@@ -158,12 +172,6 @@ public:
     // raising 314 ("the database is busy").
     void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
-    // For tests: the next save fails after writing this many rows.
-    void FailSaveAfterRows(std::optional<std::size_t> rows) { failSaveAfter_ = rows; }
-    // For tests: the next save fails once its rows are written, before the
-    // count that makes them part of the table.
-    void FailSaveBeforeRowCount() { rows_.failNextCommitBeforeCount(); }
-
 private:
     // The store of values works through this object's tables.
     friend class ScheduleStore;
@@ -174,19 +182,25 @@ private:
                                     const char* valueField);
 
     // Holds the database's lock from its construction on; the outermost one
-    // takes the lock and reads the tables again.
+    // takes the lock, removes the new files killed packs left beside the
+    // tables and reads the tables again, and when it ends without an error
+    // syncs every table written (a failing sync is raised from it).
     class WriteScope {
     public:
         explicit WriteScope(TdmAmort& dm, bool refresh = true);
-        ~WriteScope();
+        ~WriteScope() noexcept(false);
         WriteScope(const WriteScope&) = delete;
         WriteScope& operator=(const WriteScope&) = delete;
 
     private:
         TdmAmort& dm_;
+        int exceptions_ = 0; // in flight when it began
     };
 
     void requireDatabase() const;
+    void syncTables();
+    void removeStaleTemporaries() const;
+    PackResult removeFragments();
     void refreshTables();
     void stageRows(const std::string& loanNo);
     // The changes table: opened when it is there, made (under the lock) when
@@ -215,6 +229,7 @@ private:
     void save();
     std::vector<dbase::RecNo> rowRecords(const std::string& loanNo);
     void deleteRecords(dbase::DbfTable& table, const std::vector<dbase::RecNo>& records);
+    void recallRecords(dbase::DbfTable& table, const std::vector<dbase::RecNo>& records);
     std::filesystem::path tablePath(const std::string& fileName) const;
 
     std::filesystem::path folder_;
@@ -231,7 +246,6 @@ private:
     TScheduleChanges* changeList_ = nullptr; // none: a get reads none, a save writes none
     Mode mode_ = ModeGet;
     std::optional<std::string> currentLoan_;
-    std::optional<std::size_t> failSaveAfter_;
 
     std::chrono::milliseconds lockWait_ = dbase::DatabaseLock::DefaultWait;
     std::optional<dbase::DatabaseLock> lock_;

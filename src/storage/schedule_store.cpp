@@ -96,6 +96,14 @@ void ScheduleStore::RequireCurrentVersion() {
 
 // ---- accounts
 
+void ScheduleStore::Reload() {
+    if (!db_->IsOpen())
+        return;
+    // read between two programs' changes, as an opening reads
+    const dbase::DatabaseLock reading(folder_, db_->lockWait_, dbase::DatabaseLock::Mode::Shared);
+    db_->refreshTables();
+}
+
 std::vector<StoredAccount> ScheduleStore::Accounts(AccountOrder order) {
     TdmAmort& db = open();
     dbase::DbfTable& t = db.accounts_;
@@ -114,10 +122,10 @@ std::vector<AccountListing> ScheduleStore::ListAccounts() {
     return accounts;
 }
 
-void ScheduleStore::VisitAccounts(const std::function<void(const AccountListing&)>& visit) {
-    TdmAmort& db = open();
-    dbase::DbfTable& t = db.accounts_;
-    const dbase::DbfTable& links = db.links_;
+namespace {
+
+void visitListing(dbase::DbfTable& t, const dbase::DbfTable& links,
+                  const std::function<void(const AccountListing&)>& visit) {
     t.setOrder("ACCOUNTNO");
     const std::size_t number = t.fieldPosition("ACCOUNTNO"), last = t.fieldPosition("LASTNAME"),
                       first = t.fieldPosition("FIRSTNAME"), business = t.fieldPosition("BUSINESS");
@@ -134,6 +142,28 @@ void ScheduleStore::VisitAccounts(const std::function<void(const AccountListing&
                 a.loans.push_back(links.textOf(r, "LOANNO"));
         visit(a);
     }
+}
+
+} // namespace
+
+void ScheduleStore::VisitAccounts(const std::function<void(const AccountListing&)>& visit) {
+    if (db_->IsOpen()) {
+        visitListing(db_->accounts_, db_->links_, visit);
+        return;
+    }
+    // A listing needs the accounts and the links alone: the rows table, by
+    // far the largest, is not read for it.
+    db_->requireDatabase();
+    dbase::DbfTable accounts, links;
+    {
+        const dbase::DatabaseLock reading(folder_, db_->lockWait_,
+                                          dbase::DatabaseLock::Mode::Shared);
+        accounts.open(db_->tablePath(dbase::accountsTable().fileName),
+                      dbase::DbfTable::OpenMode::ReadOnly);
+        links.open(db_->tablePath(dbase::linksTable().fileName),
+                   dbase::DbfTable::OpenMode::ReadOnly);
+    }
+    visitListing(accounts, links, visit);
 }
 
 std::optional<StoredAccount> ScheduleStore::Account(const std::string& accountNo) {
@@ -373,8 +403,9 @@ int ScheduleStore::OtherLinks(const std::string& accountNo, const std::string& l
 
 // ---- maintenance
 
-void ScheduleStore::Pack(const std::function<void(int)>& progress) {
-    db_->Pack(progress);
+PackedFragments ScheduleStore::Pack(const std::function<void(int)>& progress) {
+    const TdmAmort::PackResult removed = db_->Pack(progress);
+    return {removed.rows, removed.links, removed.changes};
 }
 
 void ScheduleStore::RebuildIndexes(const std::function<void(int)>& progress) {
@@ -389,20 +420,34 @@ void ScheduleStore::Upgrade() {
 }
 
 void ScheduleStore::RefuseDatabaseFile(const std::filesystem::path& file) const {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error))
-        return;
     std::vector<std::string> names{dbase::DatabaseLock::FileName};
     for (const auto* layout : dbase::allScheduleTables())
         for (const std::string& name : {layout->fileName, layout->indexName})
             if (!name.empty())
                 names.push_back(name);
+    const auto refuse = [&](const std::string& name) {
+        throw EQuorvantError(318, "Not written: " + file.string() + " is " + name +
+                                      " of the schedule database in " + folder_.string() + ".");
+    };
+    std::error_code error;
+    // the tables are found in any case of their names: a file of the
+    // database's folder whose name differs in case alone would shadow one
+    const std::filesystem::path written =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(file, error), error);
+    const std::filesystem::path database =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(folder_, error), error);
+    const std::string writtenName = UpperAscii(written.filename().string());
+    if (!written.parent_path().empty() &&
+        std::filesystem::equivalent(written.parent_path(), database, error))
+        for (const auto& name : names)
+            if (UpperAscii(name) == writtenName)
+                refuse(name);
+    if (!std::filesystem::exists(file, error))
+        return;
     for (const auto& name : names)
         if (const auto found = dbase::findTableFile(folder_, name))
             if (std::filesystem::equivalent(*found, file, error))
-                throw EQuorvantError(
-                    318, "Not written: " + file.string() + " is " + found->filename().string() +
-                             " of the schedule database in " + folder_.string() + ".");
+                refuse(found->filename().string());
 }
 
 } // namespace quorvant

@@ -34,6 +34,14 @@ struct SavedLoan {
     std::string accountNo;
 };
 
+// What a pack removed besides the deleted records: the rows, links and
+// changes of loans that do not exist (left by saves and deletions cut short).
+struct PackedFragments {
+    std::size_t rows = 0;
+    std::size_t links = 0;
+    std::size_t changes = 0;
+};
+
 // An account as a list of accounts shows it: its number, names and loans.
 struct AccountListing {
     std::string accountNo;
@@ -63,7 +71,7 @@ enum class AccountOrder { Number, LastName, FirstName };
 // row's date that cannot be stored, 313 a layout of another version, 314
 // busy, 315 no database in the folder, 316 no such account, 317 no such
 // loan, 318 a file of the database given as a file to write, 319 the
-// changes table cannot be made.
+// changes table cannot be made, 320 an account to remove has loans.
 class ScheduleStore {
 public:
     explicit ScheduleStore(std::filesystem::path folder);
@@ -81,6 +89,10 @@ public:
     void RequireCurrentVersion();
 
     // ---- accounts
+
+    // Reads the tables again (when they are open), as other programs may
+    // have changed them since.
+    void Reload();
 
     // Every account, in the order asked for.
     std::vector<StoredAccount> Accounts(AccountOrder order = AccountOrder::Number);
@@ -103,7 +115,8 @@ public:
     // none) and returns its number, which is the new one when the values
     // carry another.
     std::string UpdateAccount(const std::string& accountNo, const StoredAccount& account);
-    // Removes an account (316 when there is none); its links and loans stay.
+    // Removes an account (316 when there is none; 320 when a loan is linked
+    // to it, as found under the lock).
     void RemoveAccount(const std::string& accountNo);
     // The number the next new account of these names would get.
     std::string NextAccountNumber(const std::string& lastName, const std::string& firstName);
@@ -172,9 +185,10 @@ public:
 
     // ---- maintenance
 
-    // Remove the deleted records, rebuild the index files; both hold the
-    // tables exclusively. `progress` receives whole percentages 0 to 100.
-    void Pack(const std::function<void(int)>& progress = {});
+    // Remove the records of loans that do not exist and the deleted
+    // records, rebuild the index files; both wait for the database's lock as
+    // every change does. `progress` receives whole percentages 0 to 100.
+    PackedFragments Pack(const std::function<void(int)>& progress = {});
     void RebuildIndexes(const std::function<void(int)>& progress = {});
     // Converts a database of the earlier layout and rebuilds its indexes
     // (see TdmAmort::Upgrade).

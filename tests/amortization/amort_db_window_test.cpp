@@ -3,9 +3,11 @@
 
 #include "ui/framework/shell_fixture.h"
 
+#include "storage/dbase/database_check.h"
 #include "storage/dbase/dbf_date.h"
 #include "storage/dbase/empty_database.h"
 #include "storage/schedule_store.h"
+#include "support/child_process.h"
 #include "ui/amortization/amort_db_window.h"
 
 #include <QAbstractButton>
@@ -376,4 +378,73 @@ TEST(TfrmAmortDb, AnAccountEditStaysInTheWindowUntilPostedOrDropped) {
     EXPECT_EQ(storedCity("CARKIM001"), "Medford");
     EXPECT_EQ(w.accountField("LASTNAME")->text(), "Baker");
     EXPECT_EQ(w.accountField("CITY")->text(), "Salem");
+}
+
+// While "Delete record?" is open another program saves a loan to the
+// account; Yes then finds the loan under the database's lock and deletes
+// nothing: the loan stays listed under its account.
+TEST(TfrmAmortDb, AnAccountGainingALoanWhileTheQuestionIsOpenIsKept) {
+    Folder folder;
+    std::string account;
+    {
+        ScheduleStore store(folder.path);
+        account = store.AddAccount(person("Baker", "Kim"));
+    }
+    Records r = sampleLoan();
+    TfrmAmortDb w(folder.path);
+    ASSERT_TRUE(w.Prepare(&r.account, &r.schedule, TfrmAmortDb::ModeSave, &r.rows));
+    ASSERT_EQ(w.CurrentAccountNo(), account);
+
+    QStringList texts;
+    int saved = -1;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        texts << box->text();
+        if (box->text() == "Delete record?") // the other program saves meanwhile
+            saved = test::runInChild([&] {
+                Records other = sampleLoan();
+                return ScheduleStore(folder.path)
+                                   .SaveSchedule(account, other.schedule, other.rows)
+                                   .loanNo == "1"
+                           ? 0
+                           : 1;
+            });
+        if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+            yes->click();
+        else
+            box->done(QMessageBox::Ok);
+    });
+    timer.start();
+    w.NavigateAccount("Delete");
+    timer.stop();
+    EXPECT_EQ(saved, 0);
+    ASSERT_EQ(texts.size(), 2) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts[1].contains("at least one loan linked")) << texts[1].toStdString();
+    ScheduleStore reader(folder.path);
+    EXPECT_EQ(reader.LoansOfAccount(account), std::vector<std::string>{"1"});
+    EXPECT_TRUE(dbase::checkDatabase(folder.path).ok());
+}
+
+// Refresh shows the accounts another program added since the window opened.
+TEST(TfrmAmortDb, RefreshReadsTheAccountsAnotherProgramAdded) {
+    Folder folder;
+    {
+        ScheduleStore store(folder.path);
+        store.AddAccount(person("Baker", "Kim"));
+    }
+    Records r = sampleLoan();
+    TfrmAmortDb w(folder.path);
+    ASSERT_TRUE(w.Prepare(&r.account, &r.schedule, TfrmAmortDb::ModeSave, &r.rows));
+    {
+        ScheduleStore other(folder.path);
+        other.AddAccount(person("Carter", "Lee"));
+    }
+    w.NavigateAccount("Refresh");
+    EXPECT_EQ(w.accountField("LASTNAME")->text(), "Baker"); // the account shown stays
+    w.NavigateAccount("Last");
+    EXPECT_EQ(w.accountField("LASTNAME")->text(), "Carter");
 }

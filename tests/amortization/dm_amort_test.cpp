@@ -9,11 +9,15 @@
 #include "storage/dm_amort.h"
 #include "storage/schedule_file.h"
 
+#include "support/file_faults.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -58,6 +62,22 @@ int expectCode(const std::function<void()>& action) {
         return e.code();
     }
     return 0;
+}
+
+// The running totals a schedule carries (the rows table keeps none: a loan
+// read back carries the sums of its rows), summed in whole cents.
+void addRunningTotals(std::vector<TschFlexRow>& rows) {
+    long long payments = 0, principal = 0, interest = 0, extra = 0;
+    for (TschFlexRow& r : rows) {
+        payments += std::llround(r.Payment * 100);
+        principal += std::llround(r.Principal * 100);
+        interest += std::llround(r.Interest * 100);
+        extra += std::llround(r.ExtraPayment * 100);
+        r.CumPayments = static_cast<double>(payments) / 100;
+        r.CumPrincipal = static_cast<double>(principal) / 100;
+        r.CumInterest = static_cast<double>(interest) / 100;
+        r.CumExtraPayments = static_cast<double>(extra) / 100;
+    }
 }
 
 // A schedule whose every stored value fits its table field exactly: amounts
@@ -146,6 +166,7 @@ TScheduleFile sampleSchedule(int rowCount) {
         r.Comment = "row " + std::to_string(i);
         f.rows.push_back(r);
     }
+    addRunningTotals(f.rows);
     return f;
 }
 
@@ -334,9 +355,16 @@ TEST(TdmAmortFinish, AFailurePartWayLeavesTheSavedScheduleIntact) {
     d.rows = sampleSchedule(40).rows;
     for (auto& r : d.rows)
         r.Comment = "second save";
-    d.dm.FailSaveAfterRows(17);
-    EXPECT_THROW(d.dm.Finish(), EQuorvantError);
+    const auto rowsFile = d.folder / "Trans.dbf";
+    const auto sizeBefore = std::filesystem::file_size(rowsFile);
+    {
+        // the disk fills up part-way through the new rows
+        const file_faults::FailWrites full(file_faults::failAfterBytes("Trans.dbf", 5000, ENOSPC));
+        EXPECT_THROW(d.dm.Finish(), EQuorvantError);
+    }
     EXPECT_EQ(d.dm.RowCount(loan), 20u);
+    // the rows that never became part of the table gave their room back
+    EXPECT_EQ(std::filesystem::file_size(rowsFile), sizeBefore);
 
     // read back from the files by a fresh object
     EXPECT_EQ(savedRows(d, loan), first.rows);
@@ -369,8 +397,13 @@ TEST(TdmAmortFinish, AFailureBeforeTheRowCountLeavesTheSavedScheduleIntact) {
     const TScheduleFile first = sampleSchedule(20);
     const std::string loan = saveNew(d, first);
     d.rows = sampleSchedule(40).rows;
-    d.dm.FailSaveBeforeRowCount();
-    EXPECT_THROW(d.dm.Finish(), EQuorvantError);
+    {
+        // every write of the rows succeeds but the header's (the count)
+        const file_faults::FailWrites failing(file_faults::failWritesTo(
+            "Trans.dbf", [](const file_faults::Write& w) { return w.offset >= 0 && w.offset < 32; },
+            EIO));
+        EXPECT_THROW(d.dm.Finish(), EQuorvantError);
+    }
     EXPECT_EQ(d.dm.RowCount(loan), 20u);
 
     EXPECT_EQ(savedRows(d, loan), first.rows);

@@ -13,10 +13,13 @@
 #include "storage/dbase/schedule_tables.h"
 #include "storage/dm_amort.h"
 
+#include "support/file_faults.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,6 +67,7 @@ std::vector<TschFlexRow> rows() {
         r.RowNo = r.PmtNo = static_cast<std::int16_t>(i + 1);
         r.Label = std::to_string(i + 1);
         r.Payment = 33667.79;
+        r.CumPayments = 3366779.0 * (i + 1) / 100; // the running total a schedule carries
         list.push_back(r);
     }
     return list;
@@ -219,8 +223,13 @@ TEST(ScheduleStoreChanges, AFailedSaveLeavesTheSavedChangesAsTheyWere) {
     const std::string loan = dm.CurrentLoanNo();
 
     changes = oneLump(1);
-    dm.FailSaveBeforeRowCount();
-    EXPECT_THROW(dm.Finish(), EQuorvantError);
+    {
+        // the rows are written but not the count that makes them part of the table
+        const file_faults::FailWrites failing(file_faults::failWritesTo(
+            "Trans.dbf", [](const file_faults::Write& w) { return w.offset >= 0 && w.offset < 32; },
+            EIO));
+        EXPECT_THROW(dm.Finish(), EQuorvantError);
+    }
     EXPECT_EQ(ScheduleStore(folder.path).Changes(loan), everyKind());
 
     list.push_back(list.back());

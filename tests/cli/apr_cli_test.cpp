@@ -63,6 +63,8 @@ TEST(AprCommand, RefusesWhatHoldsNoLoan) {
     } cases[] = {
         {"empty", "", 1, "there are no payments"},
         {"bad date", "2026-02-01,10\n2026-13-01,10\n", 2, "is not a date"},
+        // a first line with digits in its date column is a payment, not a header
+        {"bad first date", "2026-13-01,600\n2026-02-01,600\n", 2, "line 1: '2026-13-01' is not"},
         {"before start", "2025-12-01,600\n2026-02-01,600\n", 1, "before the start"},
         {"negative", "2026-02-01,-600\n", 2, "is not an amount"},
         {"huge", "2026-02-01,1e300\n", 2, "is not an amount"},

@@ -4,9 +4,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,11 +43,16 @@ std::filesystem::path temporaryName(const std::filesystem::path& target, int att
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target_(target) {
-    std::error_code error;
-    if (std::filesystem::is_symlink(target_, error)) {
-        const auto resolved = std::filesystem::weakly_canonical(target_, error);
-        if (!error)
-            target_ = resolved;
+    struct stat link {};
+    if (::lstat(target_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        std::error_code error;
+        const auto resolved = std::filesystem::canonical(target_, error);
+        if (error) {
+            const auto pointsTo = std::filesystem::read_symlink(target_, error);
+            throw EQuorvantError(0, target_.string() + " is a link to " + pointsTo.string() +
+                                        ", which does not exist");
+        }
+        target_ = resolved;
     }
     if (target_.filename().empty())
         failWith(EISDIR);
@@ -52,6 +60,14 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target
     const bool exists = ::stat(target_.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
         failWith(EISDIR);
+    if (exists && !S_ISREG(old.st_mode)) {
+        // a device, a pipe or a socket is written, never replaced
+        handle_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (handle_ < 0)
+            failWith(errno);
+        return;
+    }
+    removeStaleTemporaries(target_);
     for (int attempt = 0; handle_ < 0; ++attempt) {
         temporary_ = temporaryName(target_, attempt);
         // 0666 less the umask, as a new file would be made
@@ -74,7 +90,8 @@ void AtomicFileWriter::discard() noexcept {
     if (handle_ >= 0) {
         ::close(handle_);
         handle_ = -1;
-        ::unlink(temporary_.c_str());
+        if (!temporary_.empty())
+            ::unlink(temporary_.c_str());
     }
 }
 
@@ -98,11 +115,17 @@ void AtomicFileWriter::commit() {
     if (handle_ < 0)
         failWith(EBADF);
     int why = 0;
-    if (::fsync(handle_) != 0)
+    // a pipe or a device that cannot be synced has nothing to keep
+    if (::fsync(handle_) != 0 && !(temporary_.empty() && (errno == EINVAL || errno == EROFS)))
         why = errno;
     if (::close(handle_) != 0 && why == 0)
         why = errno;
     handle_ = -1;
+    if (temporary_.empty()) {
+        if (why != 0)
+            failWith(why);
+        return;
+    }
     if (why == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0)
         why = errno;
     if (why != 0) {
@@ -117,6 +140,33 @@ void AtomicFileWriter::commit() {
         ::fsync(directory);
         ::close(directory);
     }
+}
+
+void removeStaleTemporaries(const std::filesystem::path& target) {
+    // ".NAME." then the process, two counts and ".new"
+    std::string prefix(1, '.'); // piece by piece, as temporaryName
+    prefix += target.filename().string();
+    prefix += '.';
+    const std::filesystem::path folder =
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    std::error_code error;
+    std::vector<std::filesystem::path> stale;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".new"))
+            continue;
+        const std::string_view numbers =
+            std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - 4);
+        long long process = 0;
+        const auto [end, problem] =
+            std::from_chars(numbers.data(), numbers.data() + numbers.size(), process);
+        if (problem != std::errc() || end == numbers.data() || *end != '.' || process <= 0)
+            continue;
+        if (::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH)
+            stale.push_back(entry.path());
+    }
+    for (const auto& path : stale)
+        std::filesystem::remove(path, error);
 }
 
 void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {

@@ -87,7 +87,7 @@ constexpr NumberedText numberedTexts[] = {
     {237, "'Rule-of-78s' does not support\r\reither adjustable rates or extra payments."},
     {238, "Balloon amount too low.\r\rBalloon needs to be greater than a payment."},
     {239, "'No Interest' schedules do not take\r\rextra payments or rate changes."},
-    // the schedule database (300 to 319)
+    // the schedule database (300 to 320)
     {300, "Account No MUST be given "},
     {301, "Loan No MUST be given "},
     {302, "Invalid Due date "},
@@ -108,6 +108,8 @@ constexpr NumberedText numberedTexts[] = {
     {317, "There is no such loan."},
     {318, "A file of the schedule database cannot be written over."},
     {319, "Changes.dbf not created."},
+    {320, "There's at least one loan linked to this account. Remove the links first or delete "
+          "the loans."},
     // the finance equations (401 to 421)
     {401, "Rounding Error."},
     {402, ""},

@@ -110,13 +110,36 @@ void checkRecords(const DatabaseCheck& check, std::vector<std::string>& problems
         gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
         return gone;
     };
+    // what saves and deletions cut short leave, which a pack removes
+    constexpr const char* packs = " (a pack removes them)";
     if (const auto gone = missing(columnOf(*t[3].file, "LOANNO")); !gone.empty())
-        problems.push_back("schedule rows of loans that do not exist: " + listed(gone));
-    if (const auto gone = missing(columnOf(*t[2].file, "LOANNO")); !gone.empty())
-        problems.push_back("links to loans that do not exist: " + listed(gone));
+        problems.push_back("schedule rows of loans that do not exist: " + listed(gone) + packs);
+    const std::vector<std::string> linkedLoans = columnOf(*t[2].file, "LOANNO");
+    if (const auto gone = missing(linkedLoans); !gone.empty())
+        problems.push_back("links to loans that do not exist: " + listed(gone) + packs);
     if (t[5].file && t[5].ok())
         if (const auto gone = missing(columnOf(*t[5].file, "LOANNO")); !gone.empty())
-            problems.push_back("schedule changes of loans that do not exist: " + listed(gone));
+            problems.push_back("schedule changes of loans that do not exist: " + listed(gone) +
+                               packs);
+    // a loan is listed under the accounts it is linked to: one whose
+    // accounts are all gone is hidden
+    std::sort(accounts.begin(), accounts.end());
+    const std::vector<std::string> linkedAccounts = columnOf(*t[2].file, "ACCOUNTNO");
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < linkedLoans.size() && i < linkedAccounts.size(); ++i)
+        if (std::binary_search(accounts.begin(), accounts.end(), UpperAscii(linkedAccounts[i])))
+            shown.push_back(linkedLoans[i]);
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> linked = linkedLoans;
+    std::sort(linked.begin(), linked.end());
+    std::vector<std::string> hidden;
+    for (const auto& loan : loans)
+        if (std::binary_search(linked.begin(), linked.end(), loan) &&
+            !std::binary_search(shown.begin(), shown.end(), loan))
+            hidden.push_back(loan);
+    if (!hidden.empty())
+        problems.push_back("loans whose account does not exist: " + listed(hidden) +
+                           " (link them to an account, or delete them)");
 }
 
 } // namespace

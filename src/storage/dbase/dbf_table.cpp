@@ -230,7 +230,10 @@ void DbfTable::open(const std::filesystem::path& path, OpenMode mode, bool openI
 }
 
 void DbfTable::close() {
-    file_.reset(); // closing the file releases its lock
+    if (file_ && unsynced_)
+        ::fsync(file_->handle()); // as far as it goes: sync() is the one that reports
+    file_.reset();                // closing the file releases its lock
+    unsynced_ = false;
     header_.clear();
     fields_.clear();
     offsets_.clear();
@@ -507,8 +510,18 @@ void DbfTable::cancel() {
     buffer_.clear();
 }
 
+void DbfTable::sync() {
+    requireOpen();
+    if (!unsynced_)
+        return;
+    if (::fsync(file_->handle()) != 0)
+        fail("cannot write table " + name() + " to the disk: " + std::strerror(errno));
+    unsynced_ = false;
+}
+
 void DbfTable::writeAt(std::int64_t offset, std::string_view bytes) {
     // positioned writes: the file is unbuffered and always addressed by offset
+    unsynced_ = true;
     while (!bytes.empty()) {
         const ssize_t written = ::pwrite(file_->handle(), bytes.data(), bytes.size(), offset);
         if (written < 0 && errno == EINTR)
@@ -646,6 +659,19 @@ void DbfTable::deleteRecord() {
     advanceFrom(r);
 }
 
+void DbfTable::recall() {
+    requireWritable();
+    requireNoBatch("recall a record");
+    cancel();
+    const RecNo r = recordNumber();
+    if (!recordDeleted(r))
+        return;
+    writeAt(static_cast<std::int64_t>(header_.size() + r * recordLength_), " ");
+    *records_.at(r) = ' ';
+    --deleted_;
+    writeHeaderCount();
+}
+
 // Batches ------------------------------------------------------------------
 
 void DbfTable::requireNoBatch(const char* operation) const {
@@ -686,6 +712,7 @@ void DbfTable::commitBatch() {
     checkBrowse();
     if (!batchStart_)
         fail("table " + name() + " has no batch of changes to write.");
+    std::optional<RecNo> newRecordsFrom; // where the batch's new records were written
     try {
         auto start = static_cast<RecNo>(*batchStart_);
         if (mode_ == OpenMode::Shared) {
@@ -707,16 +734,13 @@ void DbfTable::commitBatch() {
         }
         if (count_ > start) {
             // The new records in a few large writes, and the end mark...
+            newRecordsFrom = start;
             auto at = static_cast<std::int64_t>(header_.size() + start * recordLength_);
             records_.forPieces(start, count_, [&](const char* data, std::size_t size) {
                 writeAt(at, std::string_view(data, size));
                 at += static_cast<std::int64_t>(size);
             });
             writeAt(at, std::string_view(&fileEnd, 1));
-        }
-        if (commitFailBeforeCount_) {
-            commitFailBeforeCount_ = false;
-            fail("the batch of " + name() + " stopped before its record count was written.");
         }
         // ...then the count that makes them part of the table.
         batchStart_.reset();
@@ -727,6 +751,14 @@ void DbfTable::commitBatch() {
             throw;
         }
     } catch (...) {
+        // the new records the count never took in give their room back (a
+        // full disk stays no fuller than before)
+        if (newRecordsFrom) {
+            const auto end = static_cast<off_t>(header_.size() + *newRecordsFrom * recordLength_);
+            if (::ftruncate(file_->handle(), end + 1) == 0) {
+                [[maybe_unused]] const ssize_t marked = ::pwrite(file_->handle(), &fileEnd, 1, end);
+            }
+        }
         abandonBatch();
         throw;
     }
@@ -1060,7 +1092,7 @@ IndexOrder DbfTable::makeOrder(const TagDef& tag) {
 }
 
 void DbfTable::setTags(const std::vector<TagDef>& tags) {
-    requireExclusive("index it");
+    requireWritable();
     checkBrowse();
     requireNoBatch("be indexed");
     std::vector<IndexOrder> orders;
@@ -1231,7 +1263,7 @@ std::string DbfTable::textOf(RecNo record, std::string_view field) const {
 // Pack ---------------------------------------------------------------------
 
 void DbfTable::pack() {
-    requireExclusive("pack it");
+    requireWritable();
     checkBrowse();
     requireNoBatch("be packed");
     const std::size_t kept = count_ - deleted_;
@@ -1261,15 +1293,8 @@ void DbfTable::pack() {
             ++r;
             continue;
         }
-        if (packFailAfter_ && written == *packFailAfter_) {
-            packFailAfter_.reset();
-            fail("the pack of " + name() + " stopped after " + std::to_string(written) +
-                 " records.");
-        }
-        const std::size_t limit =
-            packFailAfter_ ? std::min(longestRun, *packFailAfter_ - written) : longestRun;
         std::size_t run = 1;
-        while (run < limit && r + run < count_ && !recordDeleted(static_cast<RecNo>(r + run)))
+        while (run < longestRun && r + run < count_ && !recordDeleted(static_cast<RecNo>(r + run)))
             ++run;
         try {
             records_.forPieces(r, r + run, [&](const char* data, std::size_t bytes) {
@@ -1294,7 +1319,7 @@ void DbfTable::pack() {
     file_.reset();
     auto file = std::make_unique<QFile>(qtPath(path_));
     if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered) ||
-        !lockFile(file->handle(), OpenMode::Exclusive)) {
+        !lockFile(file->handle(), mode_)) {
         close();
         fail("table " + name() + " was packed but could not be opened again.");
     }

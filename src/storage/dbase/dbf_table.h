@@ -99,6 +99,8 @@ public:
     void post();
     void cancel();
     void deleteRecord();
+    // Takes the deletion mark off the current record (outside a batch).
+    void recall();
 
     // Reads of the current record (the edited copy while editing).
     // Text without trailing blanks; numbers 0 and dates BadDate when blank.
@@ -161,7 +163,8 @@ public:
     void addTag(const TagDef& tag);
     // Builds the orders of these tags and writes them as the whole index
     // file at once (a new file renamed over the old one, so that a run cut
-    // short leaves the old index file whole); needs the table exclusively.
+    // short leaves the old index file whole); as pack, a table open shared
+    // only under a lock that keeps other writers away.
     void setTags(const std::vector<TagDef>& tags);
     // Forgets the orders; the index file stays.
     void closeIndexes();
@@ -190,17 +193,17 @@ public:
 
     // Removes the deleted records: writes the table anew to a temporary file
     // beside it and renames that over the table, so that a failure part-way
-    // leaves the table as it was. Needs the table exclusively.
+    // leaves the table as it was. A table open shared is packed only under a
+    // lock that keeps every other writer away (the schedule database's):
+    // other programs that have it open read the new file at their refresh.
     void pack();
 
     // Receives percentages (0 to 100) of pack and tag building.
     void setProgress(std::function<void(int)> progress) { progress_ = std::move(progress); }
-    // For tests: the next pack fails after writing this many records, as if
-    // the program had been stopped there.
-    void failPackAfter(std::optional<std::size_t> records) { packFailAfter_ = records; }
-    // For tests: the next commitBatch fails after writing the new records,
-    // before the header's count, as if the program had been stopped there.
-    void failNextCommitBeforeCount() { commitFailBeforeCount_ = true; }
+
+    // Makes what was written to the table since it was opened or last synced
+    // durable (fsync); nothing to do when nothing was written.
+    void sync();
 
 private:
     [[noreturn]] void fail(const std::string& message) const;
@@ -287,8 +290,7 @@ private:
     std::string buffer_;
 
     std::function<void(int)> progress_;
-    std::optional<std::size_t> packFailAfter_;
-    bool commitFailBeforeCount_ = false;
+    bool unsynced_ = false; // written since the last sync
 
     // The batch: the first record it appended, and the records stored before
     // it that it marked deleted.

@@ -1,5 +1,7 @@
 #include "storage/dbase/schedule_tables.h"
 
+#include "core/foundation/errors.h"
+
 #include <cctype>
 #include <system_error>
 
@@ -179,10 +181,20 @@ std::optional<std::filesystem::path> findTableFile(const std::filesystem::path& 
     };
     const std::string wanted = lower(fileName);
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (lower(entry.path().filename().string()) == wanted && entry.is_regular_file(error))
-            return entry.path();
-    return std::nullopt;
+    std::optional<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (lower(entry.path().filename().string()) != wanted || !entry.is_regular_file(error))
+            continue;
+        // two names that differ in case alone: neither is taken for the table
+        if (found)
+            throw EQuorvantError(0, "The folder " + folder.string() + " holds both " +
+                                        found->filename().string() + " and " +
+                                        entry.path().filename().string() +
+                                        ", names that differ in case alone: move the one that "
+                                        "is not the database's table out of it.");
+        found = entry.path();
+    }
+    return found;
 }
 
 } // namespace quorvant::dbase

@@ -49,7 +49,8 @@ int columnWidth(const TableLayout& table, std::string_view column);
 // The layout version this program writes in DBVER of the system table.
 constexpr double CurrentDatabaseVersion = 2.0;
 
-// The file of a table in a folder, its name compared without regard to case.
+// The file of a table in a folder, its name compared without regard to case;
+// an error when two files have the name in different cases.
 std::optional<std::filesystem::path> findTableFile(const std::filesystem::path& folder,
                                                    const std::string& fileName);
 

@@ -638,6 +638,10 @@ void TfrmAmortDb::NavigateAccount(const QString& action) {
             editedAccountNo_ = accountEdit_->ACCOUNTNO;
             inserting_ = false;
         }
+    } else if (action == "Refresh") {
+        // what other programs changed meanwhile: accounts added, changed, removed
+        runCommand(this, [this] { db_.Reload(); });
+        reloadAccounts(CurrentAccountNo());
     } else if (action == "First" && count > 0) {
         accountRow_ = 0;
     } else if (action == "Last" && count > 0) {

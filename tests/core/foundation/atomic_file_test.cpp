@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -116,6 +118,87 @@ TEST_F(AtomicFileTest, AFullDiskKeepsTheOldFile) {
         EXPECT_EQ(contents(file), old);
         EXPECT_EQ(filesInFolder(), 1u);
     }
+}
+
+// Targets that are no regular file. A character device and a pipe made in
+// the test's folder stand for /dev/null and a named pipe: they are written
+// in place and stay what they are; a device that is full fails; a folder and
+// a link to nothing are refused; a link to a file is written through it.
+TEST_F(AtomicFileTest, ADeviceOrAPipeIsWrittenInPlaceNeverReplaced) {
+    const fs::path null = folder_ / "null";
+    const fs::path full = folder_ / "full";
+    if (::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0 ||
+        ::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0)
+        GTEST_SKIP() << "character devices cannot be made here (not root)";
+    writeFileAtomically(null, "discarded");
+    EXPECT_TRUE(fs::is_character_file(null));
+    EXPECT_THROW(writeFileAtomically(full, "no room"), EQuorvantError);
+    EXPECT_TRUE(fs::is_character_file(full));
+
+    // a link to the device writes to the device
+    const fs::path toNull = folder_ / "to-null";
+    fs::create_symlink(null, toNull);
+    writeFileAtomically(toNull, "discarded");
+    EXPECT_TRUE(fs::is_symlink(toNull));
+    EXPECT_TRUE(fs::is_character_file(null));
+
+    // a pipe: what is written comes out at the other end
+    const fs::path pipe = folder_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t reader = test::startChild([&] {
+        std::ifstream in(pipe, std::ios::binary);
+        const std::string got(std::istreambuf_iterator<char>(in), {});
+        return got == "through the pipe" ? 0 : 1;
+    });
+    writeFileAtomically(pipe, "through the pipe");
+    EXPECT_EQ(test::waitForChild(reader), 0);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(filesInFolder(), 4u); // null, full, to-null, pipe: nothing beside them
+}
+
+TEST_F(AtomicFileTest, LinksAreWrittenThroughAndALinkToNothingIsRefused) {
+    const fs::path file = folder_ / "real.amo";
+    put(file, "old");
+    const fs::path link = folder_ / "link.amo";
+    fs::create_symlink(file, link);
+    writeFileAtomically(link, "new");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(contents(file), "new");
+
+    const fs::path dangling = folder_ / "dangling.amo";
+    fs::create_symlink(folder_ / "nowhere" / "x.amo", dangling);
+    EXPECT_THROW(writeFileAtomically(dangling, "x"), EQuorvantError);
+    EXPECT_TRUE(fs::is_symlink(dangling)); // still the link, not a file
+
+    const fs::path sub = folder_ / "sub";
+    fs::create_directory(sub);
+    EXPECT_THROW(writeFileAtomically(sub, "x"), EQuorvantError);
+    EXPECT_TRUE(fs::is_directory(sub));
+}
+
+// A writer killed part-way leaves its new file; the next write of the same
+// target removes it, while the new file of a process still running stays.
+TEST_F(AtomicFileTest, TheNextWriteRemovesTheNewFilesOfKilledWriters) {
+    const fs::path file = folder_ / "target.amo";
+    put(file, "old");
+    const pid_t killed = test::startChild([&] {
+        AtomicFileWriter writer(file);
+        writer.write(std::string(100000, 'x'));
+        ::raise(SIGKILL);
+        return 0;
+    });
+    EXPECT_EQ(test::waitForChild(killed), -1);
+    ASSERT_EQ(filesInFolder(), 2u); // the target and the killed writer's new file
+    const fs::path running = folder_ / (".target.amo." + std::to_string(::getpid()) + ".77.0.new");
+    put(running, "a writer of this process");
+    const fs::path other = folder_ / ".other.amo.1.0.0.new";
+    put(other, "another file's");
+
+    writeFileAtomically(file, "new");
+    EXPECT_EQ(contents(file), "new");
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_EQ(filesInFolder(), 3u);
 }
 
 } // namespace

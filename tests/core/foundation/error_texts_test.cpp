@@ -23,7 +23,10 @@ TEST(NumberedMessage, EachFamilyReadsItsOwnHundred) {
         {ErrorFamily::Schedule, 215, "Unknown Amortization Method."},
         {ErrorFamily::Schedule, 205, "Unknown schedule error."}, // a gap in the list
         {ErrorFamily::AmortDB, 319, "Changes.dbf not created."},
-        {ErrorFamily::AmortDB, 320, "Unknown Error "},
+        {ErrorFamily::AmortDB, 320,
+         "There's at least one loan linked to this account. Remove the links first or delete "
+         "the loans."},
+        {ErrorFamily::AmortDB, 321, "Unknown Error "},
         {ErrorFamily::Finance, 402, ""},
         {ErrorFamily::Finance, 407, "Rate can't be zero."},
         {ErrorFamily::Loan, 702, "Infinite term.\rPayment is less than interest."},

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "storage/dbase/dbf_table.h"
+#include "support/file_faults.h"
 
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,15 +68,19 @@ inline std::vector<std::string> names(quorvant::dbase::DbfTable& t) {
 
 // Starts a batch on `t` (open, with records) that appends a record named
 // `added` and deletes the first one, and makes its commit fail before the
-// record count is written: the commitBatch that follows throws.
-inline void batchWithFailingCommit(quorvant::dbase::DbfTable& t, const std::string& added) {
+// record count is written (the header cannot be written while the returned
+// rule lives): the commitBatch that follows throws.
+[[nodiscard]] inline std::unique_ptr<file_faults::FailWrites>
+batchWithFailingCommit(quorvant::dbase::DbfTable& t, const std::string& added) {
     t.beginBatch();
     t.append();
     t.setText("NAME", added);
     t.post();
     t.goTo(0);
     t.deleteRecord();
-    t.failNextCommitBeforeCount();
+    return std::make_unique<file_faults::FailWrites>(file_faults::failWritesTo(
+        t.path().filename().string(),
+        [](const file_faults::Write& w) { return w.offset >= 0 && w.offset < 32; }, EIO));
 }
 
 } // namespace dbase_test

@@ -137,7 +137,8 @@ TEST(DatabaseCheck, ReportsLayoutsUnlikeTheExpectedOnes) {
 }
 
 // Records that contradict each other, as two writers without a lock left
-// them: numbers given twice, rows and links of a loan that is not there.
+// them: numbers given twice, rows and links of a loan that is not there, a
+// loan hidden as no account it is linked to exists.
 TEST(DatabaseCheck, FindsNumbersGivenTwiceAndRowsOfMissingLoans) {
     QTemporaryDir dir;
     const std::filesystem::path folder = dir.path().toStdString();
@@ -164,8 +165,12 @@ TEST(DatabaseCheck, FindsNumbersGivenTwiceAndRowsOfMissingLoans) {
     EXPECT_EQ(check.problems, (std::vector<std::string>{
                                   "account numbers used more than once: SMIJOH001",
                                   "loan numbers used more than once: 2",
-                                  "schedule rows of loans that do not exist: 7, 8",
-                                  "links to loans that do not exist: 9",
+                                  "schedule rows of loans that do not exist: 7, 8 (a pack "
+                                  "removes them)",
+                                  "links to loans that do not exist: 9 (a pack removes them)",
+                                  // its one link names no account
+                                  "loans whose account does not exist: 1 (link them to an "
+                                  "account, or delete them)",
                               }));
 }
 

@@ -175,7 +175,7 @@ TEST(XBaseReader, ReadsTheStoredRecordsAfterAnInterruptedBatch) {
     {
         DbfTable t;
         t.open(s.path, Mode::Shared);
-        dbase_test::batchWithFailingCommit(t, "lost");
+        const auto failing = dbase_test::batchWithFailingCommit(t, "lost");
         EXPECT_THROW(t.commitBatch(), quorvant::EQuorvantError);
     }
     const std::string fields = fieldsLine(dbase_test::SampleTable::fields());
