@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -314,8 +315,12 @@ void TCalcForm::finishCreate() {
     // A list is as wide as its longest entry from the start, on every page:
     // a page not yet shown (the Options page) is then no wider when it is,
     // and the window, sized for all its pages at once, keeps its size.
-    for (auto* combo : findChildren<QComboBox*>())
+    for (auto* combo : findChildren<QComboBox*>()) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // never narrower than its longest entry: a window fitted to its
+        // least size does not cut a list to "Nor" or "Arre"
+        combo->setMinimumWidth(combo->sizeHint().width());
+    }
     for (const auto* fields : {&fields_, &defaultFields_})
         for (const auto& f : *fields)
             if (auto* edit = qobject_cast<QLineEdit*>(f.control))
@@ -572,6 +577,14 @@ void TCalcForm::Initialize(int number, TCalcSlot* slot, bool savePositions, bool
 }
 
 void TCalcForm::fitToScreen(const QSize& available) {
+    // the pages not shown (the Options page) are measured as they are now:
+    // a hidden page's layouts keep the sizes its parts had before their
+    // captions and lists were filled in. The window is sized for every page,
+    // and turning to one neither widens the pages nor cuts what they hold.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->updateGeometry();
+    for (QLayout* l : findChildren<QLayout*>())
+        l->invalidate();
     // the minimum a window asked for is the size it likes to open at
     if (!fitted_)
         wished_ = minimumSize();
@@ -893,6 +906,8 @@ void TCalcForm::FormShow() {
     RecordToControls();
     applyHints();
     applyFieldAndToolbarHints();
+    // the captions and lists as the start values left them: measured again
+    fitToScreen(availableArea(this).size());
     for (auto& f : fields_)
         if (f.kind != FieldKind::Result) {
             f.control->setFocus();
@@ -1117,6 +1132,10 @@ void TCalcForm::PageControl1Change(int index) {
     const int from = lastPage_;
     lastPage_ = index;
     pageChanged(from, index);
+    // a page that needs more room than the window has gets it (on the
+    // screen): nothing it holds is cut, and the other pages keep it
+    if (fitted_)
+        fitToScreen(availableArea(this).size());
 }
 
 void TCalcForm::keyPressEvent(QKeyEvent* event) {
