@@ -274,9 +274,9 @@ TEST(DbfTable, AFailedPackLeavesTheTableAsItWas) {
     const auto filesBefore = dbase_test::folderNames(s.folder);
     {
         // the new table's first record goes out, then the disk is full
-        const std::size_t headerAndRecord = 32 + 5 * 32 + 1 + 38;
+        constexpr std::size_t headerAndRecord = 32 + 5 * 32 + 1 + 38;
         const file_faults::FailWrites full(
-            [written = std::size_t{0}, headerAndRecord](const file_faults::Write& w) mutable {
+            [written = std::size_t{0}](const file_faults::Write& w) mutable {
                 if (!w.path.filename().string().starts_with(".Sample.dbf."))
                     return file_faults::Verdict{w.size, 0};
                 const std::size_t allowed = std::min(w.size, headerAndRecord - written);
