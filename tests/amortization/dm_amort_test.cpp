@@ -1,5 +1,6 @@
 // The schedule database object on an empty database made by the engine.
 
+#include "amort_test_support.h"
 #include "storage/dbase/amort_db_exception.h"
 #include "storage/dbase/database_check.h"
 #include "storage/dbase/dbf_date.h"
@@ -25,6 +26,7 @@
 #include <vector>
 
 using namespace quorvant;
+using quorvant::test::addRunningTotals;
 using dbase::DbfTable;
 using dbase::TableLayout;
 
@@ -62,22 +64,6 @@ int expectCode(const std::function<void()>& action) {
         return e.code();
     }
     return 0;
-}
-
-// The running totals a schedule carries (the rows table keeps none: a loan
-// read back carries the sums of its rows), summed in whole cents.
-void addRunningTotals(std::vector<TschFlexRow>& rows) {
-    long long payments = 0, principal = 0, interest = 0, extra = 0;
-    for (TschFlexRow& r : rows) {
-        payments += std::llround(r.Payment * 100);
-        principal += std::llround(r.Principal * 100);
-        interest += std::llround(r.Interest * 100);
-        extra += std::llround(r.ExtraPayment * 100);
-        r.CumPayments = static_cast<double>(payments) / 100;
-        r.CumPrincipal = static_cast<double>(principal) / 100;
-        r.CumInterest = static_cast<double>(interest) / 100;
-        r.CumExtraPayments = static_cast<double>(extra) / 100;
-    }
 }
 
 // A schedule whose every stored value fits its table field exactly: amounts

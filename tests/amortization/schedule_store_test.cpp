@@ -1,6 +1,7 @@
 // The store of values over the schedule database, on databases made by the
 // engine in temporary folders.
 
+#include "amort_test_support.h"
 #include "storage/schedule_store.h"
 
 #include "core/foundation/errors.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 using namespace quorvant;
+using quorvant::test::addRunningTotals;
 
 namespace {
 
@@ -39,22 +41,6 @@ StoredAccount person(const std::string& last, const std::string& first) {
     a.LASTNAME = last;
     a.FIRSTNAME = first;
     return a;
-}
-
-// The running totals a schedule carries (the rows table keeps none: a loan
-// read back carries the sums of its rows), summed in whole cents.
-void addRunningTotals(std::vector<TschFlexRow>& rows) {
-    long long payments = 0, principal = 0, interest = 0, extra = 0;
-    for (TschFlexRow& r : rows) {
-        payments += std::llround(r.Payment * 100);
-        principal += std::llround(r.Principal * 100);
-        interest += std::llround(r.Interest * 100);
-        extra += std::llround(r.ExtraPayment * 100);
-        r.CumPayments = static_cast<double>(payments) / 100;
-        r.CumPrincipal = static_cast<double>(principal) / 100;
-        r.CumInterest = static_cast<double>(interest) / 100;
-        r.CumExtraPayments = static_cast<double>(extra) / 100;
-    }
 }
 
 // Every value of a schedule fits its field exactly, so that it comes back
