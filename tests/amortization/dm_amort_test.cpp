@@ -26,9 +26,9 @@
 #include <vector>
 
 using namespace quorvant;
-using quorvant::test::addRunningTotals;
 using dbase::DbfTable;
 using dbase::TableLayout;
+using quorvant::test::addRunningTotals;
 
 namespace {
 
